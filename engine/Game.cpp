@@ -1,0 +1,308 @@
+#include "engine/Game.h"
+
+#include "engine/Component.h"
+#include "engine/Widgets.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace eng {
+
+namespace {
+
+thread_local Game* g_current = nullptr;
+
+// Harmless stand-ins for services a platform does not provide.
+class NullLog : public ILog {
+  public:
+    void info(const std::string&) override {}
+    void warning(const std::string& t) override { std::cerr << "warning: " << t << "\n"; }
+    void error(const std::string& t) override { std::cerr << "error: " << t << "\n"; }
+};
+class MemoryPrefs : public IPrefStorage {
+  public:
+    bool has(const std::string& k) const override { return values_.count(k) > 0; }
+    std::string get(const std::string& k) const override {
+        auto it = values_.find(k);
+        return it == values_.end() ? "" : it->second;
+    }
+    void set(const std::string& k, const std::string& v) override { values_[k] = v; }
+    void remove(const std::string& k) override { values_.erase(k); }
+    void removeAll() override { values_.clear(); }
+    void save() override {}
+    std::vector<std::string> keys() const override {
+        std::vector<std::string> out;
+        for (auto& [k, v] : values_)
+            out.push_back(k);
+        return out;
+    }
+
+  private:
+    std::map<std::string, std::string> values_;
+};
+class NullApp : public IApp {
+  public:
+    void openUrl(const std::string&) override {}
+    void quit() override { quit_ = true; }
+    bool quitRequested() const override { return quit_; }
+    std::string persistentDataPath() const override { return "."; }
+    bool captureScreen(const std::string&) override { return false; }
+
+  private:
+    bool quit_ = false;
+};
+class NullAudio : public IAudio {
+  public:
+    bool hasClip(const std::string& id) const override { return clips_.count(id) > 0; }
+    void loadClip(const std::string& id, std::vector<unsigned char>) override { clips_[id] = 1; }
+    double clipLength(const std::string&) const override { return 0; }
+    void playMusic(const std::string& id, bool) override { music_ = id; }
+    void stopMusic() override { music_.clear(); }
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    std::string currentMusic() const override { return music_; }
+    bool musicPlaying() const override { return !music_.empty(); }
+    double musicPosition() const override { return 0; }
+    void setMusicPosition(double) override {}
+    void setMusicVolume(float) override {}
+    void playEffect(const std::string&) override {}
+
+  private:
+    std::map<std::string, int> clips_;
+    std::string music_;
+};
+class NullShare : public IShare {
+  public:
+    void share(const SharePost&, std::function<void()> done) override {
+        if (done) done();
+    }
+};
+class NullVideo : public IRewardedVideo {
+  public:
+    void initialize(const std::string&) override {}
+    bool isReady(const std::string&) const override { return false; }
+    void show(const std::string&, std::function<void(VideoResult)> done) override {
+        if (done) done(VideoResult::Failed);
+    }
+};
+class NullBanner : public IBanner {
+  public:
+    void request(const std::string&) override {}
+    void show() override { visible_ = true; }
+    void hide() override { visible_ = false; }
+    bool visible() const override { return visible_; }
+
+  private:
+    bool visible_ = false;
+};
+class NullAnalytics : public IAnalytics {
+  public:
+    void event(const std::string&, const std::map<std::string, std::string>&) override {}
+};
+class NullNotifications : public INotifications {
+  public:
+    void schedule(int, std::int64_t, const std::string&, const std::string&) override {}
+};
+
+Platform withDefaults(Platform p) {
+    if (!p.log) p.log = std::make_shared<NullLog>();
+    if (!p.prefs) p.prefs = std::make_shared<MemoryPrefs>();
+    if (!p.clock) p.clock = std::make_shared<FakeClock>();
+    if (!p.app) p.app = std::make_shared<NullApp>();
+    if (!p.audio) p.audio = std::make_shared<NullAudio>();
+    if (!p.share) p.share = std::make_shared<NullShare>();
+    if (!p.video) p.video = std::make_shared<NullVideo>();
+    if (!p.banner) p.banner = std::make_shared<NullBanner>();
+    if (!p.analytics) p.analytics = std::make_shared<NullAnalytics>();
+    if (!p.notifications) p.notifications = std::make_shared<NullNotifications>();
+    if (!p.textMeasurer) p.textMeasurer = std::make_shared<ApproxTextMeasurer>();
+    return p;
+}
+
+} // namespace
+
+void destroyTree(Node& n) {
+    for (auto& c : n.children())
+        destroyTree(*c);
+    for (auto& c : n.components())
+        c->onDestroy();
+}
+
+void sweepDestroyed(Node& n) {
+    // Copy: onDestroy may touch the tree.
+    auto kids = n.children();
+    for (auto& c : kids) {
+        if (c->destroyed()) {
+            destroyTree(*c);
+            c->detachInternal();
+        } else {
+            sweepDestroyed(*c);
+        }
+    }
+}
+
+// ---- Scheduler ----
+
+void Scheduler::add(std::weak_ptr<int> owner, std::vector<std::pair<float, std::function<void()>>> steps) {
+    items_.push_back({std::move(owner), std::move(steps), 0, 0});
+}
+
+void Scheduler::update(float dt) {
+    // Steps added while running wait for the next frame.
+    size_t n = items_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (items_[i].owner.expired()) continue;
+        items_[i].elapsed += dt;
+        while (items_[i].next < items_[i].steps.size() && !items_[i].owner.expired() &&
+               items_[i].steps[items_[i].next].first <= items_[i].elapsed + 1e-6f) {
+            auto fn = std::move(items_[i].steps[items_[i].next].second);
+            items_[i].next++;
+            if (fn) fn(); // may add items: index access only
+        }
+    }
+    items_.erase(
+        std::remove_if(items_.begin(), items_.end(),
+                       [](const Item& it) { return it.owner.expired() || it.next >= it.steps.size(); }),
+        items_.end());
+}
+
+// ---- Game ----
+
+Game::Game(Platform platform)
+    : platform_(withDefaults(std::move(platform))), resources_(platform_.dataDirs, platform_.log.get()),
+      random_(static_cast<std::uint64_t>(platform_.clock->tickCountMillis())), tweens_(*this),
+      scenes_(*this) {
+    persistentScene_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    persistentScene_->sortOrder = 1000;
+}
+
+Game::~Game() {
+    Activation a(*this);
+    objects_.clear();
+}
+
+Game* Game::current() {
+    return g_current;
+}
+Game::Activation::Activation(Game& g) : previous_(g_current) {
+    g_current = &g;
+}
+Game::Activation::~Activation() {
+    g_current = previous_;
+}
+
+Game& currentGame() {
+    if (!g_current) throw std::logic_error("no game is running on this thread");
+    return *g_current;
+}
+
+void Game::forEachNode(const std::function<void(Node&)>& fn) const {
+    std::function<void(Node&)> walk = [&](Node& n) {
+        fn(n);
+        for (auto& c : n.children())
+            walk(*c);
+    };
+    for (Scene* s : scenes_.scenes())
+        walk(s->root());
+    walk(persistentScene_->root());
+}
+
+Button* Game::hitTest(Vec2 p) const {
+    // Topmost first: walk scenes and children in reverse draw order.
+    Button* result = nullptr;
+    bool done = false;
+    std::function<void(Node&, bool)> walk = [&](Node& n, bool clipOk) {
+        if (done || !n.activeSelf() || n.destroyed()) return;
+        bool inside = n.worldRect().contains(p);
+        if (n.clipsChildren() && !inside) return;
+        auto& kids = n.children();
+        for (size_t i = kids.size(); i-- > 0 && !done;)
+            walk(*kids[i], clipOk);
+        if (done) return;
+        if (!inside) return;
+        if (auto* b = n.get<Button>()) {
+            if (b->enabled()) {
+                result = b;
+                done = true;
+                return;
+            }
+        }
+        if (auto* img = n.get<Image>(); img && img->raycastTarget) done = true; // swallowed
+    };
+    std::vector<Scene*> order = scenes_.scenes();
+    for (size_t i = order.size(); i-- > 0 && !done;)
+        walk(order[i]->root(), true);
+    return result;
+}
+
+void Game::runComponents(float dt) {
+    std::vector<Scene*> order = scenes_.scenes();
+    order.push_back(persistentScene_.get());
+    std::vector<Component*> all;
+    std::function<void(Node&)> collect = [&](Node& n) {
+        if (!n.activeSelf() || n.destroyed()) return;
+        for (auto& c : n.components())
+            all.push_back(c.get());
+        for (auto& c : n.children())
+            collect(*c);
+    };
+    auto runGuarded = [&](Component* c, auto&& fn) {
+        try {
+            fn();
+        } catch (const FrameError&) {
+            throw;
+        } catch (const std::exception& e) {
+            Scene* s = c->node().scene();
+            throw FrameError(e.what(), s ? s->name() : "", c->typeName());
+        }
+    };
+    // Start: repeat while starting creates new components, so they start in the same frame.
+    for (int round = 0; round < 8; ++round) {
+        all.clear();
+        for (Scene* s : order)
+            collect(s->root());
+        bool any = false;
+        for (Component* c : all) {
+            if (c->started() || !c->enabled() || !c->node().activeInHierarchy()) continue;
+            c->markStartedInternal();
+            any = true;
+            runGuarded(c, [&] { c->start(); });
+        }
+        if (!any) break;
+    }
+    // Update: components removed meanwhile are skipped by their destroyed flag; the snapshot
+    // keeps the objects alive until removal, which happens only after the frame.
+    for (Component* c : all) {
+        if (!c->started() || !c->enabled() || !c->node().activeInHierarchy()) continue;
+        runGuarded(c, [&] { c->update(dt); });
+    }
+}
+
+void Game::frame(float dt) {
+    Activation active(*this);
+    input_.beginFrame();
+    for (const PointerEvent& e : input_.events()) {
+        if (e.type != PointerEvent::Up) continue;
+        if (Button* b = hitTest(e.canvas)) {
+            try {
+                b->click();
+            } catch (const std::exception& ex) {
+                Scene* s = b->node().scene();
+                throw FrameError(ex.what(), s ? s->name() : "", "Button " + b->node().path());
+            }
+        }
+    }
+    runComponents(dt);
+    scheduler_.update(dt);
+    tweens_.update(dt);
+    audio().update(dt);
+    for (Scene* s : scenes_.scenes())
+        sweepDestroyed(s->root());
+    sweepDestroyed(persistentScene_->root());
+    scenes_.applyPending();
+    input_.endFrame();
+    time_ += dt;
+    ++frames_;
+}
+
+} // namespace eng

@@ -1,0 +1,34 @@
+#include "engine/Math.h"
+
+#include <cstdio>
+
+namespace eng {
+
+static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<Color> Color::parseHex(std::string_view text) {
+    if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) return std::nullopt;
+    float parts[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        int hi = hexDigit(text[1 + i * 2]), lo = hexDigit(text[2 + i * 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        parts[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return Color{parts[0], parts[1], parts[2], parts[3]};
+}
+
+std::string Color::toHex() const {
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255));
+    };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
+    return buf;
+}
+
+} // namespace eng

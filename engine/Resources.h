@@ -1,0 +1,74 @@
+// Resources by path: text tables, sprites and packed archives. Files are looked up in the data
+// folders in order; a missing picture is logged once and never crashes.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace eng {
+
+class ILog;
+
+// A read-only SQLite "sqlar" archive.
+class Archive {
+  public:
+    // Throws std::runtime_error naming the file when it cannot be opened as an archive.
+    explicit Archive(const std::string& file);
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    bool has(const std::string& entry) const;
+    // The entry's bytes (decompressed); nothing when absent. Throws on a damaged entry.
+    std::optional<std::vector<unsigned char>> read(const std::string& entry) const;
+    std::vector<std::string> names() const;
+    const std::string& file() const { return file_; }
+
+  private:
+    std::string file_;
+    sqlite3* db_ = nullptr;
+};
+
+class Resources {
+  public:
+    Resources(std::vector<std::string> dataDirs, ILog* log);
+    const std::vector<std::string>& dataDirs() const { return dirs_; }
+
+    // First existing file of a relative path in the data folders.
+    std::optional<std::string> findFile(const std::string& relative) const;
+    // A text table by resource path ("Master/arm_master" -> Master/arm_master.csv, or .txt).
+    std::optional<std::string> readText(const std::string& resourcePath) const;
+    // An archive from <data>/Android/<name>, opened once and kept. Nothing when absent.
+    Archive* archive(const std::string& name);
+
+    // Sprites: "Arm/weapon3" is Resources/Arm/weapon3.png; "@bgasset/bg_1_1" is an archive entry.
+    std::optional<std::vector<unsigned char>> spriteBytes(const std::string& key);
+    // Native size in pixels (from the PNG header); nothing for a missing sprite.
+    std::optional<Vec2> spriteSize(const std::string& key);
+    bool hasSprite(const std::string& key) { return spriteSize(key).has_value(); }
+    // Registers picture bytes under a key (screen captures, generated pictures).
+    void putSprite(const std::string& key, std::vector<unsigned char> png);
+
+    static std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path);
+    static std::optional<Vec2> pngSize(const std::vector<unsigned char>& bytes);
+
+  private:
+    void missing(const std::string& key);
+    std::vector<std::string> dirs_;
+    ILog* log_;
+    std::map<std::string, std::unique_ptr<Archive>> archives_;
+    std::set<std::string> archiveMissing_;
+    std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> spriteCache_;
+    std::map<std::string, Vec2> sizeCache_;
+    std::set<std::string> reported_;
+};
+
+} // namespace eng
