@@ -45,9 +45,9 @@ Node* Scene::instantiate(const std::string& templateName, Node& parent) {
 namespace {
 
 const std::set<std::string> kNodeKeys = {
-    "name",     "active", "pos",      "size",       "pivot",    "anchor",   "scale",
-    "rotation", "color",  "alpha",    "groupAlpha", "clip",     "image",    "text",
-    "button",   "scroll", "animator", "components", "children", "template", "comment"};
+    "name",     "active",     "pos",        "size",     "pivot",  "anchor", "scale",  "rotation",
+    "color",    "alpha",      "groupAlpha", "clip",     "image",  "text",   "button", "scroll",
+    "animator", "components", "children",   "template", "prefab", "comment"};
 
 Vec3 vec3Of(const json& j, Vec3 def) {
     if (j.is_number()) return {j.get<float>(), j.get<float>(), 1};
@@ -152,6 +152,22 @@ std::shared_ptr<Node> LayoutBuilder::buildNode(const json& specIn, const std::st
         json merged = templates->at(tname);
         for (auto& [k, v] : spec.items())
             if (k != "template") merged[k] = v;
+        spec = merged;
+    }
+    if (spec.contains("prefab")) {
+        // A node tree shared by several scenes: data/Prefabs/<Name>.json, patched by this spec.
+        std::string pname = spec["prefab"].get<std::string>();
+        auto file = game_.resources().findFile("Prefabs/" + pname + ".json");
+        if (!file) fail(parentPath, "unknown prefab \"" + pname + "\" (no Prefabs/" + pname + ".json)");
+        json merged;
+        try {
+            std::ifstream in(*file);
+            merged = json::parse(in, nullptr, true, true);
+        } catch (const std::exception& e) {
+            throw LayoutError(*file + ": " + e.what());
+        }
+        for (auto& [k, v] : spec.items())
+            if (k != "prefab") merged[k] = v;
         spec = merged;
     }
     if (!spec.contains("name") || !spec["name"].is_string()) fail(parentPath, "node without a \"name\"");
@@ -309,6 +325,11 @@ void SceneManager::buildScene(const std::string& name) {
     if (j.contains("nodes"))
         for (auto& n : j["nodes"])
             b.build(n, raw->root(), raw, &templates);
+}
+
+Node* SceneManager::instantiatePrefab(const std::string& name, Node& parent) {
+    LayoutBuilder b(game_, "Prefabs/" + name + ".json");
+    return b.build(json{{"prefab", name}}, parent, parent.scene(), nullptr);
 }
 
 bool SceneManager::isLoaded(const std::string& name) const {

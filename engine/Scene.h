@@ -110,6 +110,8 @@ class SceneManager {
     // Resolves "Scene:Path" or a plain path searched in every loaded scene, topmost first.
     Node* findPath(const std::string& path) const;
 
+    // Builds a shared node tree (data/Prefabs/<name>.json) under `parent`.
+    Node* instantiatePrefab(const std::string& name, Node& parent);
     // Parses a layout file (cached), throwing LayoutError when it is unusable.
     const nlohmann::json& layout(const std::string& name);
     // Checks every layout in data/Scenes: parse, component names, template references.

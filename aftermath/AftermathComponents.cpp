@@ -1,0 +1,8 @@
+#include "aftermath/AftermathComponents.h"
+
+#include "engine/Scene.h"
+
+void registerAftermathComponents(eng::ComponentRegistry& registry) {
+    (void)registry;
+    // registry.add<SomeManager>("SomeManager");
+}

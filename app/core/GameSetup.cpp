@@ -1,0 +1,38 @@
+#include "app/core/GameSetup.h"
+
+#include "aftermath/AftermathComponents.h"
+#include "battle/BattleComponents.h"
+#include "collection/CollectionComponents.h"
+#include "engine/Game.h"
+#include "maker/MakerComponents.h"
+#include "shell/ShellComponents.h"
+#include "shop/ShopComponents.h"
+#include "social/SocialComponents.h"
+#include "sortie/SortieComponents.h"
+#include "story/StoryComponents.h"
+#include "world/WorldComponents.h"
+
+namespace zarvok {
+
+void registerAllComponents(eng::ComponentRegistry& r) {
+    registerShellComponents(r);
+    registerSocialComponents(r);
+    registerStoryComponents(r);
+    registerWorldComponents(r);
+    registerSortieComponents(r);
+    registerBattleComponents(r);
+    registerAftermathComponents(r);
+    registerShopComponents(r);
+    registerCollectionComponents(r);
+    registerMakerComponents(r);
+}
+
+void launch(eng::Game& game) {
+    eng::Game::Activation active(game);
+    registerAllComponents(game.registry());
+    // The first scene; its controller runs the start-up sequence.
+    game.scenes().load("RootScene");
+    game.scenes().applyPending();
+}
+
+} // namespace zarvok

@@ -1,0 +1,8 @@
+// Registers the collection screens' components by the names layout files use.
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+void registerCollectionComponents(eng::ComponentRegistry& registry);

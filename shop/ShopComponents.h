@@ -1,0 +1,8 @@
+// Registers the shop screens' components by the names layout files use.
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+void registerShopComponents(eng::ComponentRegistry& registry);

@@ -1,0 +1,8 @@
+#include "social/SocialComponents.h"
+
+#include "engine/Scene.h"
+
+void registerSocialComponents(eng::ComponentRegistry& registry) {
+    (void)registry;
+    // registry.add<SomeManager>("SomeManager");
+}

@@ -1,0 +1,8 @@
+// Registers the social screens' components by the names layout files use.
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+void registerSocialComponents(eng::ComponentRegistry& registry);

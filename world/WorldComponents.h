@@ -1,0 +1,8 @@
+// Registers the world screens' components by the names layout files use.
+#pragma once
+
+namespace eng {
+class ComponentRegistry;
+}
+
+void registerWorldComponents(eng::ComponentRegistry& registry);
