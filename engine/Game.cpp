@@ -178,6 +178,8 @@ Game::Game(Platform platform)
 
 Game::~Game() {
     Activation a(*this);
+    scenes_.clearAll();
+    persistentScene_.reset();
     objects_.clear();
 }
 
@@ -230,6 +232,7 @@ Button* Game::hitTest(Vec2 p) const {
         if (auto* img = n.get<Image>(); img && img->raycastTarget) done = true; // swallowed
     };
     std::vector<Scene*> order = scenes_.scenes();
+    order.push_back(persistentScene_.get()); // the platform's overlays live there, on top
     for (size_t i = order.size(); i-- > 0 && !done;)
         walk(order[i]->root(), true);
     return result;

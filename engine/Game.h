@@ -123,6 +123,11 @@ class Game {
     // Every node of loaded scenes and the persistent root, in draw order.
     void forEachNode(const std::function<void(Node&)>& fn) const;
 
+    // Ends the game abruptly (a killed process): nothing of the game runs any more, not even
+    // onDestroy, when it is destroyed.
+    void abandon() { abandoned_ = true; }
+    bool abandoned() const { return abandoned_; }
+
     // The game whose frame or set-up is running on this thread (static game classes use it).
     static Game* current();
     // Makes this game current for the scope of the object.
@@ -149,6 +154,7 @@ class Game {
     std::map<std::type_index, std::shared_ptr<void>> objects_;
     double time_ = 0;
     long frames_ = 0;
+    bool abandoned_ = false;
 };
 
 // The current game; throws when none is current.

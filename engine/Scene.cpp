@@ -28,6 +28,7 @@ Scene::Scene(Game& game, std::string name) : game_(game), name_(std::move(name))
 }
 
 Scene::~Scene() {
+    if (game_.abandoned()) return;
     Game::Activation a(game_);
     destroyTree(*root_);
 }

@@ -100,6 +100,12 @@ class SceneManager {
     // Applies the requests now (the frame loop calls this; tests may too between frames).
     void applyPending();
     bool hasPending() const { return !pending_.empty(); }
+    // Unloads every scene now, topmost first (the game is ending).
+    void clearAll() {
+        pending_.clear();
+        while (!scenes_.empty())
+            scenes_.pop_back();
+    }
 
     bool isLoaded(const std::string& name) const;
     Scene* get(const std::string& name) const;

@@ -1,0 +1,27 @@
+// Where the game's folders and settings come from, and the headless session the scenario
+// driver and the scene tests use (the same wiring the window uses).
+#pragma once
+
+#include "app/core/CommandLine.h"
+#include "driver/Session.h"
+#include "engine/Services.h"
+
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+// --data-dir folders, else the build's source and generated data, else the installed data.
+std::vector<std::string> resolveDataDirs(const CommandLine& cl);
+// --save-dir, else $XDG_DATA_HOME/zarvok (~/.local/share/zarvok).
+std::string resolveSaveDir(const CommandLine& cl);
+// The build's settings, overridden by --settings FILE. Throws with the file and line on errors.
+eng::Settings resolveSettings(const CommandLine& cl);
+eng::Settings parseSettings(const std::string& text, const std::string& source);
+
+// Options for a headless session: the real game, the real preference storage and database in
+// `saveDir`, recording services, offscreen screenshots.
+driver::Options headlessOptions(const std::string& saveDir, std::vector<std::string> dataDirs,
+                                eng::Settings settings);
+
+} // namespace zarvok

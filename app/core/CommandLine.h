@@ -1,0 +1,29 @@
+// The command line of `zarvok`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+struct CommandLine {
+    enum class Mode { Play, Run, CheckData, PrefsDump, Simulate, Help, Version } mode = Mode::Play;
+    std::string script;                 // run
+    std::string checkDir;               // check-data [DIR]
+    std::optional<std::string> saveDir; // --save-dir
+    std::vector<std::string> dataDirs;  // --data-dir (repeatable)
+    std::optional<std::string> settingsFile;
+    int windowW = 540, windowH = 960;
+    bool mute = false;
+    bool raw = false;              // prefs dump --raw
+    bool developer = false;        // --developer: the title's developer shortcut
+    bool verbose = false;          // --verbose: log to stderr too
+    std::vector<std::string> rest; // arguments a mode passes on (simulate)
+};
+
+// Parses argv; throws std::invalid_argument with a one-line message on a wrong command line.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+} // namespace zarvok

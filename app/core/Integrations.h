@@ -1,0 +1,18 @@
+// The pieces of the game that the app wires into the platform-neutral driver and start-up:
+// settings parsing, the preference storage, stored-value access, screenshots and text metrics.
+#pragma once
+
+#include "driver/Session.h"
+#include "engine/Services.h"
+
+#include <string>
+
+namespace zarvok::integrations {
+
+eng::Settings parseSettingsText(const std::string& text, const std::string& source);
+// `over` parsed from `overText`: only the keys that text sets replace those of `base`.
+eng::Settings mergeSettings(const eng::Settings& base, const eng::Settings& over,
+                            const std::string& overText);
+void fillHeadless(driver::Options& options);
+
+} // namespace zarvok::integrations

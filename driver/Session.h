@@ -1,0 +1,102 @@
+// A headless game session under the fake clock: what `zarvok run` scripts and in-process scene
+// tests drive. It launches the game from its first scene, kills it abruptly, moves the clock,
+// taps by node path or label and answers questions about the screen.
+#pragma once
+
+#include "engine/Game.h"
+#include "platform/headless/Recorders.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// A command that could not be carried out (missing node, hidden button, failed expectation).
+class DriverError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string saveDir;
+    std::vector<std::string> dataDirs;
+    eng::Settings settings;
+    // Starts the game inside a new eng::Game (registers components, loads the first scene).
+    std::function<void(eng::Game&)> launch;
+    // Opens the save folder's preference storage; called at every launch.
+    std::function<std::shared_ptr<eng::IPrefStorage>(const std::string& saveDir, eng::ILog&)> openPrefs;
+    // Game-level access to stored values (decrypted), used by `expect pref`, `set pref`, dumps.
+    std::function<std::optional<std::string>(eng::Game&, const std::string& key)> readPref;
+    std::function<void(eng::Game&, const std::string& key, const std::string& value)> writePref;
+    std::function<std::string(eng::Game&)> dumpPrefs;
+    std::function<std::string(eng::Game&, const std::string& table)> dumpDb;
+    // Offscreen rendering for screenshots, and real text metrics (both optional).
+    std::function<bool(eng::Game&, const std::string& png)> render;
+    std::function<std::shared_ptr<eng::ITextMeasurer>()> textMeasurer;
+    // Start of the fake clock (Unix ms) and its UTC offset.
+    std::int64_t startUnixMillis = 1'798'761'600'000; // 2027-01-01 00:00 UTC
+    std::int64_t utcOffsetSeconds = 9 * 3600;
+    bool verboseLog = false;
+    // Also write log lines to this (e.g. zarvok.log in the save folder).
+    std::shared_ptr<eng::ILog> logSink;
+};
+
+class Session {
+  public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    explicit Session(Options options);
+    ~Session();
+
+    void launch();
+    // Ends the game as a killed process would: nothing runs, nothing more is written.
+    void kill();
+    bool running() const { return game_ != nullptr; }
+    eng::Game& game();
+    headless::Recorders& recorders() { return rec_; }
+    eng::FakeClock& clock() { return *clock_; }
+    const Options& options() const { return options_; }
+
+    // ---- time ----
+    void frames(int n);
+    void wait(double seconds);
+    // Moves the device clock without running frames (may go back).
+    void clockJump(double seconds);
+    // Runs frames until `cond` holds; false when maxSeconds of frame time pass first.
+    bool advanceUntil(const std::function<bool()>& cond, double maxSeconds);
+
+    // ---- input ----
+    void tap(const std::string& path);
+    void tapLabel(const std::string& text);
+    void back();
+
+    // ---- questions ----
+    eng::Node* find(const std::string& path);
+    bool sceneLoaded(const std::string& name);
+    std::string text(const std::string& path);
+    bool visibleText(const std::string& text);
+    std::vector<eng::Button*> buttonsWithLabel(const std::string& label);
+    std::string dumpTree(const std::string& path = "");
+    bool screenshot(const std::string& png);
+
+    // ---- stored values ----
+    std::optional<std::string> readPref(const std::string& key);
+    void writePref(const std::string& key, const std::string& value);
+    std::string dumpPrefs();
+    std::string dumpDb(const std::string& table);
+
+  private:
+    void frame();
+    std::unique_ptr<eng::Game> makeGame();
+    Options options_;
+    headless::Recorders rec_;
+    std::shared_ptr<eng::FakeClock> clock_;
+    std::unique_ptr<eng::Game> game_;
+    double frameRemainder_ = 0;
+};
+
+} // namespace driver

@@ -1,0 +1,91 @@
+#include "support/GameFixture.h"
+
+#include "app/core/AppContext.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("zarvok-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(rd() % 100000));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+const eng::Settings& testSettings() {
+    static const eng::Settings s = [] {
+        eng::Settings t;
+        // A fixed test pair: 100 printable characters and 1024 bytes (Base64).
+        t.pref_password = std::string("TestPassword-0123456789-abcdefghijklmnopqrstuvwxyz-"
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ-!#$%&()*+,-./:;<=>?@[]^_");
+        t.pref_password.resize(100, 'x');
+        std::string salt;
+        for (int i = 0; i < 1024; ++i)
+            salt.push_back(static_cast<char>((i * 37 + 11) & 0xff));
+        static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string enc;
+        for (size_t i = 0; i < salt.size(); i += 3) {
+            unsigned v = static_cast<unsigned char>(salt[i]) << 16;
+            if (i + 1 < salt.size()) v |= static_cast<unsigned char>(salt[i + 1]) << 8;
+            if (i + 2 < salt.size()) v |= static_cast<unsigned char>(salt[i + 2]);
+            enc.push_back(b64[(v >> 18) & 63]);
+            enc.push_back(b64[(v >> 12) & 63]);
+            enc.push_back(i + 1 < salt.size() ? b64[(v >> 6) & 63] : '=');
+            enc.push_back(i + 2 < salt.size() ? b64[v & 63] : '=');
+        }
+        t.pref_salt = enc;
+        t.web_url = "https://zarvok.test/";
+        t.store_url = "https://zarvok.test/store";
+        t.main_account_url = "https://zarvok.test/@main";
+        t.info_account_url = "https://zarvok.test/@info";
+        t.main_account_handle = "zarvok_test";
+        t.share_url_template = "https://zarvok.test/share?text={text}&url={url}";
+        t.video_ready = true;
+        return t;
+    }();
+    return s;
+}
+
+std::vector<std::string> dataDirs() {
+    return {ZK_TEST_SRC_DATA, ZK_TEST_GEN_DATA};
+}
+
+driver::Options gameOptions(const std::string& saveDir) {
+    return zarvok::headlessOptions(saveDir, dataDirs(), testSettings());
+}
+
+void GameTest::SetUp() {
+    session_ = std::make_unique<driver::Session>(gameOptions((dir_.path() / "save").string()));
+}
+
+void GameTest::TearDown() {
+    session_.reset();
+}
+
+void GameTest::reopen(const std::function<void(driver::Options&)>& change) {
+    auto o = gameOptions((dir_.path() / "save").string());
+    change(o);
+    session_ = std::make_unique<driver::Session>(o);
+}
+
+bool GameTest::advanceUntil(const std::function<bool()>& cond, double maxSeconds, const std::string& what) {
+    bool ok = session_->advanceUntil(cond, maxSeconds);
+    if (!ok) ADD_FAILURE() << "timed out after " << maxSeconds << " s of frame time waiting for " << what;
+    return ok;
+}
+
+bool GameTest::waitForScene(const std::string& name, double maxSeconds) {
+    return advanceUntil([&] { return session_->sceneLoaded(name); }, maxSeconds, "scene " + name);
+}
+
+} // namespace testsupport
