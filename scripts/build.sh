@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds Zarvok in build/ (or $ZARVOK_BUILD_DIR). Extra arguments go to CMake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${ZARVOK_BUILD_DIR:-build}
+gen=()
+command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+elif [ $# -gt 0 ]; then
+  cmake -S . -B "$build" "$@"
+fi
+cmake --build "$build" -j "$(nproc)"
