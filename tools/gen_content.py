@@ -1208,7 +1208,7 @@ def write_all():
     write_table("enemy_master", ["id", "rank", "name", "desc"],
                 [(i, r, name, desc) for i, (r, name, desc) in enumerate(ENEMIES, start=1)])
     write_table("boss_enemy_master", ["id", "rank", "name", "desc"],
-                [(area_id * 100 + len(stages), area_id // 100, boss[0], boss[1])
+                [(area_id * 100 + len(stages), min(area_id // 100, 3), boss[0], boss[1])
                  for area_id, boss, stages in AREAS])
 
     log_header = ["id", "isFirst", "next_id", "character_id", "description", "hit"]
@@ -1459,7 +1459,7 @@ p p2 . 次は四国じゃ！　まじめ協会の会長を、ひきずりだし�
 """)
 
 story(110, """
-関西のつっこみ|第十話|3
+関西のつっこみ|第十話|6
 p p4 - 関西に来てから、なんだか調子がくるうのじゃ……
 m . m4 みなさんに「なんでやねん！」って言われました
 n . n5 ボケるたびに即つっこまれるにゃ。反応速度、ネット民より速いにゃ
