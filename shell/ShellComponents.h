@@ -1,4 +1,6 @@
-// Registers the shell screens' components by the names layout files use.
+// Registers the shell's components by the names layout files use: "MGSceneManager", "MGTabBar",
+// "MGDialogView", "MGHeadder", "RootManager", "RootManagerGUI", "BGMListener", "LoopListener",
+// "SEListener", "LineLayout", "SortingLayer", "PlaceholderScreen".
 #pragma once
 
 namespace eng {

@@ -1,0 +1,27 @@
+// The sound-effect player: one for the whole run (made at app start on the persistent object
+// "SEListener"). Effects come from the "musicasset" archive by id and mix on top of each other.
+//
+//   if (auto* se = SEListener::Instance()) se->playSE("s_1");
+// Resource-style names ("SE/s_3") play the effect named by their last part ("s_3").
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+class SEListener : public eng::Component {
+  public:
+    void start() override;
+
+    // The single instance; nothing (and " DataManager Instance Error " logged) if there is none.
+    static SEListener* Instance();
+    // Plays an effect by id from "musicasset"; nothing when the archive or the sound is missing.
+    void playSE(const std::string& _bgmPath);
+    // Stops the effects playing (the platform mixes effects freely, so this only forgets them).
+    void playSE();
+
+    // "SE/s_3" -> "s_3"; plain ids unchanged.
+    static std::string effectId(const std::string& name);
+
+    bool DontDestroyEnabled = true;
+};
