@@ -1,0 +1,325 @@
+#include "persistence/DataService.h"
+
+#include "engine/Game.h"
+#include "persistence/Keys.h"
+#include "persistence/ZDatabase.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class... Ts> struct TypeList {};
+// In the order start-up creates them.
+using AllTables =
+    TypeList<UserStage, UserStatus, UserWeapon, UserDeck, UserStory, UserStrategy, UserShop, UserEnemy>;
+
+template <class F, class... Ts> bool forTable(std::string_view name, F&& f, TypeList<Ts...>) {
+    return ((name == Ts::TableName ? (f(static_cast<Ts*>(nullptr)), true) : false) || ...);
+}
+
+std::string quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+std::string timestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+} // namespace
+
+DataService::DataService() = default;
+
+DataService::~DataService() {
+    close();
+}
+
+const std::vector<std::string>& DataService::tableNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        [&]<class... Ts>(TypeList<Ts...>) { (n.push_back(Ts::TableName), ...); }(AllTables{});
+        return n;
+    }();
+    return names;
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+void DataService::SetUp() {
+    eng::Game& g = eng::currentGame();
+    open(g.app().persistentDataPath(), g.log());
+    if (needsTables_ && !ZDatabase::ReadEnc(prefkey::Status_isDBCreate)) {
+        g.log().warning("DBError: the record tables are missing; they are created afresh at start-up");
+        ZDatabase::WriteEnc(prefkey::Status_isDBCreate, true);
+    }
+}
+
+void DataService::SetUp(const std::string& folder, eng::ILog& log) {
+    open(folder, log);
+}
+
+void DataService::open(const std::string& folder, eng::ILog& log) {
+    close();
+    log_ = &log;
+    movedAside_.clear();
+    log.info("DBError: Start");
+    DataPath = folder;
+    log.info("DBError: " + folder);
+    log.info("DBError: Sc");
+    FullPath = DataPath + "/" + kFileName; // "{0}/{1}"
+    log.info("DBError: path:" + FullPath);
+
+    std::error_code ec;
+    fs::create_directories(DataPath, ec);
+    if (!fs::exists(FullPath, ec)) {
+        log.info("Database not in Persistent path");
+        // A database packed with the game's data is copied in when there is one; otherwise
+        // SQLite creates an empty file below.
+        eng::Game* g = eng::Game::current();
+        if (auto packed = g ? g->resources().findFile(kFileName) : std::nullopt) {
+            fs::copy_file(*packed, FullPath, fs::copy_options::overwrite_existing, ec);
+            if (ec)
+                throw std::runtime_error("cannot copy the packed database to " + FullPath + ": " +
+                                         ec.message());
+            log.info("DBError: path:" + FullPath);
+            log.info("Database written");
+        }
+    }
+
+    std::string problem;
+    auto tryOpen = [&]() -> int {
+        int rc = sqlite3_open_v2(FullPath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            return rc;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+            rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                problem = sqlite3_errmsg(db_);
+                return rc;
+            }
+        }
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            std::string result = text ? text : "";
+            rc = result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+            if (rc != SQLITE_OK) problem = "integrity check: " + result;
+        } else if (rc != SQLITE_OK) {
+            problem = sqlite3_errmsg(db_);
+        }
+        sqlite3_finalize(st);
+        return rc;
+    };
+
+    int rc = tryOpen();
+    if (rc != SQLITE_OK && isDamage(rc)) {
+        close();
+        std::string aside = FullPath + ".damaged-" + timestamp();
+        for (int n = 2; fs::exists(aside, ec); ++n)
+            aside = FullPath + ".damaged-" + timestamp() + "-" + std::to_string(n);
+        fs::rename(FullPath, aside, ec);
+        if (ec)
+            throw std::runtime_error("cannot move the damaged database " + FullPath +
+                                     " aside: " + ec.message());
+        // The journal belongs to the damaged file; the shared-memory index is rebuilt anyway.
+        if (fs::exists(FullPath + "-wal", ec)) fs::rename(FullPath + "-wal", aside + "-wal", ec);
+        fs::remove(FullPath + "-shm", ec);
+        movedAside_ = aside;
+        log.error("DBError: the database file was damaged (" + problem + "); it was moved to " + aside +
+                  " and a new one is started");
+        rc = tryOpen();
+    }
+    if (rc != SQLITE_OK) {
+        close();
+        throw std::runtime_error("cannot open the database " + FullPath + ": " + problem);
+    }
+    needsTables_ = tablesMissing();
+    log.info("Final PATH: " + FullPath);
+}
+
+void DataService::close() {
+    for (auto& [sql, st] : statements_)
+        sqlite3_finalize(st);
+    statements_.clear();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool DataService::tablesMissing() {
+    sqlite3_stmt* st = prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    for (auto& name : tableNames()) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW) fail("reading the schema");
+        bool present = sqlite3_column_int(st, 0) > 0;
+        sqlite3_reset(st);
+        if (!present) return true;
+    }
+    return false;
+}
+
+// ---- statements ------------------------------------------------------------------------------
+
+void DataService::checkOpen() const {
+    if (!db_) throw std::runtime_error("the database is not open (DataService::SetUp was not called)");
+}
+
+void DataService::fail(const std::string& what) const {
+    throw std::runtime_error("database " + FullPath + ": " + what + ": " +
+                             (db_ ? sqlite3_errmsg(db_) : "not open"));
+}
+
+sqlite3_stmt* DataService::prepare(const std::string& sql) {
+    checkOpen();
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail("preparing " + sql);
+    statements_[sql] = st;
+    return st;
+}
+
+void DataService::exec(const char* sql, const std::string& what) {
+    checkOpen();
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(what);
+}
+
+std::string DataService::createSql(const TableDef& t) {
+    std::string sql = "create table if not exists " + quoted(t.name) + "(\n";
+    sql += quoted("ID") + " integer primary key autoincrement not null";
+    for (auto& c : t.columns)
+        sql += ",\n" + quoted(c) + " integer";
+    sql += ")";
+    return sql;
+}
+
+std::string DataService::createStatement(std::string_view table) {
+    std::string sql;
+    if (!forTable(
+            table, [&]<class T>(T*) { sql = createSql(def<T>()); }, AllTables{}))
+        throw std::invalid_argument("no record table named \"" + std::string(table) + "\"");
+    return sql;
+}
+
+void DataService::createTable(const TableDef& t) {
+    checkOpen();
+    if (log_) log_->info("Create DB 3");
+    std::string drop = "drop table if exists " + quoted(t.name);
+    exec(drop.c_str(), "dropping " + t.name);
+    if (log_) log_->info("Create DB 4");
+    std::string create = createSql(t);
+    exec(create.c_str(), "creating " + t.name);
+    if (log_) log_->info("Create DB 5");
+}
+
+int DataService::insertRow(const TableDef& t, const std::vector<int>& values) {
+    std::string sql = "INSERT INTO " + quoted(t.name) + " (";
+    std::string marks;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        sql += (i ? "," : "") + quoted(t.columns[i]);
+        marks += i ? ",?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    sqlite3_stmt* st = prepare(sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        sqlite3_bind_int(st, int(i + 1), values[i]);
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) fail("inserting into " + t.name);
+    return int(sqlite3_last_insert_rowid(db_));
+}
+
+std::vector<std::vector<int>> DataService::readRows(const TableDef& t, std::optional<int> id) {
+    std::string sql = "SELECT " + quoted("ID");
+    for (auto& c : t.columns)
+        sql += "," + quoted(c);
+    sql += " FROM " + quoted(t.name);
+    if (id) sql += " WHERE " + quoted("ID") + " = ?1";
+    sql += " ORDER BY " + quoted("ID");
+    if (id) sql += " LIMIT 1";
+    sqlite3_stmt* st = prepare(sql);
+    if (id) sqlite3_bind_int(st, 1, *id);
+    std::vector<std::vector<int>> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<int> row(t.columns.size() + 1);
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = sqlite3_column_int(st, int(i)); // an empty cell reads as 0
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) fail("reading " + t.name);
+    return rows;
+}
+
+void DataService::updateRows(const TableDef& t, const std::vector<std::vector<int>>& rows, bool transaction) {
+    std::string sql = "UPDATE " + quoted(t.name) + " SET ";
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        sql += (i ? "," : "") + quoted(t.columns[i]) + " = ?" + std::to_string(i + 2);
+    sql += " WHERE " + quoted("ID") + " = ?1";
+    sqlite3_stmt* st = prepare(sql);
+    if (transaction) exec("BEGIN", "starting a transaction on " + t.name);
+    try {
+        for (auto& row : rows) {
+            sqlite3_reset(st);
+            for (size_t i = 0; i < row.size(); ++i)
+                sqlite3_bind_int(st, int(i + 1), row[i]);
+            int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) fail("updating " + t.name);
+        }
+        if (transaction) exec("COMMIT", "committing the update of " + t.name);
+    } catch (...) {
+        if (transaction) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void DataService::deleteRow(const TableDef& t, int id) {
+    sqlite3_stmt* st = prepare("DELETE FROM " + quoted(t.name) + " WHERE " + quoted("ID") + " = ?1");
+    sqlite3_bind_int(st, 1, id);
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) fail("deleting from " + t.name);
+}
+
+std::string DataService::dumpTable(std::string_view table) {
+    std::ostringstream out;
+    if (!forTable(
+            table,
+            [&]<class T>(T*) {
+                for (auto& r : Read<T>())
+                    out << r.ToString() << "\n";
+            },
+            AllTables{}))
+        throw std::invalid_argument("no record table named \"" + std::string(table) + "\"");
+    return out.str();
+}

@@ -1,0 +1,177 @@
+#include "persistence/ZConversionExtensions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+template <class Int> bool parseInteger(std::string_view text, Int& out) {
+    std::string_view t = ZConversionExtensions::TrimSpace(text);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return false;
+    for (char c : t)
+        if (!isDigit(c)) return false;
+    // Accumulate as the negative magnitude so that the minimum value parses too.
+    using U = std::make_unsigned_t<Int>;
+    U limit = negative ? U(std::numeric_limits<Int>::max()) + 1u : U(std::numeric_limits<Int>::max());
+    U acc = 0;
+    for (char c : t) {
+        U d = U(c - '0');
+        if (acc > (limit - d) / 10u) return false;
+        acc = acc * 10u + d;
+    }
+    if (negative)
+        out = acc == U(std::numeric_limits<Int>::max()) + 1u ? std::numeric_limits<Int>::min() : -Int(acc);
+    else
+        out = Int(acc);
+    return true;
+}
+
+// Checks the shape of a decimal float text and returns it without sign and grouping, so that
+// std::from_chars (which never looks at the locale) can read it.
+bool normalizeFloat(std::string_view text, std::string& clean, bool& negative) {
+    std::string_view t = ZConversionExtensions::TrimSpace(text);
+    negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    size_t i = 0;
+    int intDigits = 0, fracDigits = 0;
+    bool lastWasDigit = false;
+    while (i < t.size() && (isDigit(t[i]) || t[i] == ',')) {
+        if (t[i] == ',') {
+            if (!lastWasDigit) return false; // grouping only between digits
+            lastWasDigit = false;
+        } else {
+            clean.push_back(t[i]);
+            ++intDigits;
+            lastWasDigit = true;
+        }
+        ++i;
+    }
+    if (intDigits > 0 && !lastWasDigit) return false; // a trailing ","
+    if (i < t.size() && t[i] == '.') {
+        clean.push_back('.');
+        ++i;
+        while (i < t.size() && isDigit(t[i])) {
+            clean.push_back(t[i++]);
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        clean.push_back('e');
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) clean.push_back(t[i++]);
+        int expDigits = 0;
+        while (i < t.size() && isDigit(t[i])) {
+            clean.push_back(t[i++]);
+            ++expDigits;
+        }
+        if (expDigits == 0) return false;
+    }
+    return i == t.size();
+}
+
+template <class F> bool parseFloating(std::string_view text, F& out) {
+    std::string clean;
+    bool negative = false;
+    if (!normalizeFloat(text, clean, negative)) return false;
+    F v{};
+    auto [ptr, ec] =
+        std::from_chars(clean.data(), clean.data() + clean.size(), v, std::chars_format::general);
+    // Out of the type's range (also an underflow) counts as not a number of this type.
+    if (ec != std::errc() || ptr != clean.data() + clean.size()) return false;
+    out = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+std::string_view ZConversionExtensions::TrimSpace(std::string_view value) {
+    while (!value.empty() && isSpace(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && isSpace(value.back()))
+        value.remove_suffix(1);
+    return value;
+}
+
+bool ZConversionExtensions::TryParseInt(std::string_view value, int& out) {
+    return parseInteger(value, out);
+}
+
+bool ZConversionExtensions::TryParseLong(std::string_view value, std::int64_t& out) {
+    return parseInteger(value, out);
+}
+
+bool ZConversionExtensions::TryParseFloat(std::string_view value, float& out) {
+    return parseFloating(value, out);
+}
+
+bool ZConversionExtensions::TryParseDouble(std::string_view value, double& out) {
+    return parseFloating(value, out);
+}
+
+int ZConversionExtensions::ToInt(std::string_view value, int defaultValue) {
+    int v = 0;
+    return TryParseInt(value, v) ? v : defaultValue;
+}
+
+std::int64_t ZConversionExtensions::ToLong(std::string_view value, std::int64_t defaultValue) {
+    std::int64_t v = 0;
+    return TryParseLong(value, v) ? v : defaultValue;
+}
+
+float ZConversionExtensions::ToFloat(std::string_view value, float defaultValue) {
+    float v = 0;
+    return TryParseFloat(value, v) ? v : defaultValue;
+}
+
+bool ZConversionExtensions::ToBool(std::string_view value, bool defaultValue) {
+    std::string_view t = TrimSpace(value);
+    auto equalsNoCase = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            char c = a[i];
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            if (c != b[i]) return false;
+        }
+        return true;
+    };
+    if (equalsNoCase(t, "true")) return true;
+    if (equalsNoCase(t, "false")) return false;
+    return defaultValue;
+}
+
+std::string ZConversionExtensions::IntText(std::int64_t value) {
+    char buf[24];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, ptr);
+}
+
+std::string ZConversionExtensions::FloatText(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[48];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    std::string s(buf, ptr);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
