@@ -1,0 +1,149 @@
+#include "platform/desktop/SettingsFile.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool printableAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+
+bool noControls(std::string_view s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// Addresses the game may open: https only, no white space or control characters.
+bool httpsAddress(std::string_view s) {
+    return s.empty() || (s.rfind("https://", 0) == 0 && s.size() > 8 && printableAscii(s));
+}
+
+// The number of bytes a strict standard Base64 text decodes to, or -1 when it is not one.
+long base64Size(std::string_view s) {
+    auto value = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+               c == '/';
+    };
+    if (s.size() % 4 != 0) return -1;
+    size_t pad = 0;
+    if (!s.empty() && s.back() == '=') ++pad;
+    if (s.size() >= 2 && s[s.size() - 2] == '=') ++pad;
+    for (size_t i = 0; i + pad < s.size(); ++i)
+        if (!value(s[i])) return -1;
+    return long(s.size() / 4 * 3 - pad);
+}
+
+constexpr long kSaltBytes = 1024;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read settings file " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+void applySettingsText(eng::Settings& s, const std::string& text, const std::string& sourceName) {
+    std::string_view all = text;
+    if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
+    std::set<std::string, std::less<>> seen;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= all.size()) {
+        size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = trim(all.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
+        auto fail = [&](const std::string& problem) {
+            throw std::runtime_error(sourceName + ":" + std::to_string(lineNo) + ": " + problem);
+        };
+        if (line.empty() || line.front() == '#') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) fail("expected \"key = value\"");
+        std::string key(trim(line.substr(0, eq)));
+        std::string_view value = trim(line.substr(eq + 1));
+        if (key.empty()) fail("missing key before \"=\"");
+        if (!seen.insert(key).second) fail("\"" + key + "\" is set twice");
+
+        if (key == "pref_password") {
+            // Never echo a secret in an error.
+            if (value.size() != 100 || !printableAscii(value))
+                fail("pref_password must be 100 printable ASCII characters without spaces (got " +
+                     std::to_string(value.size()) + " characters)");
+            s.pref_password = std::string(value);
+        } else if (key == "pref_salt") {
+            long bytes = base64Size(value);
+            if (bytes < 0) fail("pref_salt is not standard Base64");
+            if (bytes != kSaltBytes)
+                fail("pref_salt must hold 1024 bytes (it holds " + std::to_string(bytes) + ")");
+            s.pref_salt = std::string(value);
+        } else if (key == "web_url" || key == "store_url" || key == "main_account_url" ||
+                   key == "info_account_url" || key == "share_url_template") {
+            if (!httpsAddress(value)) fail(key + " must be an https:// address without spaces");
+            std::string v(value);
+            if (key == "web_url")
+                s.web_url = v;
+            else if (key == "store_url")
+                s.store_url = v;
+            else if (key == "main_account_url")
+                s.main_account_url = v;
+            else if (key == "info_account_url")
+                s.info_account_url = v;
+            else
+                s.share_url_template = v;
+        } else if (key == "video_ready") {
+            if (value == "true")
+                s.video_ready = true;
+            else if (value == "false")
+                s.video_ready = false;
+            else
+                fail("video_ready must be true or false");
+        } else if (key == "main_account_handle" || key == "advert_game_id" || key == "advert_banner_id" ||
+                   key == "notification_class") {
+            if (!noControls(value)) fail(key + " holds a control character");
+            std::string v(value);
+            if (key == "main_account_handle")
+                s.main_account_handle = v;
+            else if (key == "advert_game_id")
+                s.advert_game_id = v;
+            else if (key == "advert_banner_id")
+                s.advert_banner_id = v;
+            else
+                s.notification_class = v;
+        } else {
+            fail("unknown key \"" + key + "\"");
+        }
+    }
+}
+
+eng::Settings parseSettingsText(const std::string& text, const std::string& sourceName) {
+    eng::Settings s;
+    applySettingsText(s, text, sourceName);
+    return s;
+}
+
+eng::Settings loadSettingsFile(const std::string& path) {
+    return parseSettingsText(readFile(path), path);
+}
+
+void applySettingsFile(eng::Settings& settings, const std::string& path) {
+    applySettingsText(settings, readFile(path), path);
+}
