@@ -1,0 +1,109 @@
+#include "platform/render/FontLibrary.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace render {
+
+namespace {
+
+constexpr const char* kPattern = "sans-serif:lang=ja";
+// A hiragana, a kanji and a katakana: a face that lacks any of them cannot show the game.
+constexpr Uint32 kProbe[] = {0x3042 /* あ */, 0x6F22 /* 漢 */, 0x30AB /* カ */};
+
+std::string noFontMessage(const std::string& detail) {
+    return "no Japanese font found (" + detail + "). Zarvok needs a font for \"" + kPattern +
+           "\" that has Japanese glyphs; install the package fonts-vlgothic (apt-get install fonts-vlgothic)";
+}
+
+struct TtfUser {
+    TtfUser() {
+        if (TTF_Init() != 0) throw FontError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    }
+    ~TtfUser() { TTF_Quit(); }
+};
+
+} // namespace
+
+bool coversJapanese(const FontFace& face) {
+    TtfUser ttf;
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
+    if (!f) return false;
+    bool ok = std::all_of(std::begin(kProbe), std::end(kProbe),
+                          [&](Uint32 c) { return TTF_GlyphIsProvided32(f, c) != 0; });
+    TTF_CloseFont(f);
+    return ok;
+}
+
+FontFace findJapaneseFont() {
+    if (!FcInit()) throw FontError(noFontMessage("fontconfig cannot start"));
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(kPattern));
+    if (!pat) throw FontError(noFontMessage("bad fontconfig pattern"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
+    FcPatternDestroy(pat);
+    if (!set) throw FontError(noFontMessage("fontconfig lists no fonts"));
+    std::optional<FontFace> found;
+    int tried = 0;
+    for (int i = 0; i < set->nfont && !found; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+        int index = 0;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        // fontconfig's own coverage data lets most candidates be skipped without opening them.
+        FcCharSet* cs = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &cs) == FcResultMatch && cs &&
+            !std::all_of(std::begin(kProbe), std::end(kProbe),
+                         [&](Uint32 c) { return FcCharSetHasChar(cs, c); }))
+            continue;
+        ++tried;
+        FontFace face{reinterpret_cast<const char*>(file), index};
+        if (coversJapanese(face)) found = face;
+    }
+    FcFontSetDestroy(set);
+    if (!found)
+        throw FontError(
+            noFontMessage(tried ? "the candidate fonts lack Japanese glyphs" : "no candidate font"));
+    return *found;
+}
+
+FontLibrary::FontLibrary(FontFace face) : face_(std::move(face)) {
+    if (TTF_Init() != 0) throw FontError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, f] : fonts_)
+        TTF_CloseFont(f);
+    TTF_Quit();
+}
+
+std::shared_ptr<FontLibrary> FontLibrary::shared() {
+    static std::mutex m;
+    static std::weak_ptr<FontLibrary> cached;
+    std::lock_guard<std::mutex> lock(m);
+    if (auto lib = cached.lock()) return lib;
+    auto lib = std::make_shared<FontLibrary>(findJapaneseFont());
+    cached = lib;
+    return lib;
+}
+
+TTF_Font* FontLibrary::font(int pixelSize, int outline, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 2000);
+    outline = std::clamp(outline, 0, 200);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto key = std::make_tuple(pixelSize, outline, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
+    if (!f) throw FontError("cannot open font " + face_.file + ": " + TTF_GetError());
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fonts_[key] = f;
+    return f;
+}
+
+} // namespace render
