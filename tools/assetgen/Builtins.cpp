@@ -1,0 +1,44 @@
+#include "tools/assetgen/Art.h"
+
+namespace zk::art {
+
+const std::map<std::string, Builtin>& builtins() {
+    static const std::map<std::string, Builtin> all = {
+        {"chara", drawChara},     {"cutin", drawCutin},       {"creature", drawCreature},
+        {"weapon", drawWeapon},   {"weakicon", drawWeakIcon}, {"strategy", drawStrategy},
+        {"scenery", drawScenery}, {"map", drawRegionMap},     {"storybg", drawStoryBackground},
+        {"comic", drawComic},     {"opening", drawOpening},   {"spark", drawSpark},
+        {"gacha", drawGacha},     {"icon", drawIcon},
+    };
+    return all;
+}
+
+Style solidStyle(Color fill, float line, Color lineColor) {
+    Style s;
+    s.fill = Paint::solid(fill);
+    s.line = line;
+    s.lineColor = lineColor;
+    return s;
+}
+Style gradStyle(Color top, Color bottom, float line, Color lineColor) {
+    Style s;
+    s.fill = Paint::vertical(top, bottom);
+    s.line = line;
+    s.lineColor = lineColor;
+    return s;
+}
+Style withShadow(Style s, float dy, float blur, float alpha) {
+    s.shadow.on = true;
+    s.shadow.offset = {0, dy};
+    s.shadow.blur = blur;
+    s.shadow.color = {0.1f, 0.05f, 0.1f, alpha};
+    return s;
+}
+Color inkOf(Color c) {
+    Color k = darken(c, 0.72f);
+    k.r = std::min(1.0f, k.r + 0.06f);
+    k.a = 1;
+    return k;
+}
+
+} // namespace zk::art

@@ -1,0 +1,256 @@
+#include "tools/assetgen/Generator.h"
+
+#include "tools/assetcheck/AssetCheck.h"
+#include "tools/assetgen/Audio.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Output.h"
+#include "tools/assetgen/Painter.h"
+#include "tools/assetgen/Recipe.h"
+#include "tools/assetgen/Text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace zk::art {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PictureJob {
+    const PictureRecipe* recipe;
+    std::string name;
+    std::map<std::string, std::string> vars;
+    std::vector<uint8_t> png;
+    Canvas thumb;
+};
+
+std::string jobKey(const std::string& archive, const std::string& name) {
+    return archive.empty() ? "Resources/" + name : archive + ":" + name;
+}
+
+std::vector<PictureJob> planPictures(const Recipes& rec, const std::vector<assetcheck::AssetName>& required,
+                                     const std::string& only) {
+    std::map<std::string, PictureJob> byKey;
+    std::map<std::string, std::string> definedAt;
+    // Explicit names first; a pattern never replaces an explicit picture.
+    for (auto& p : rec.pictures) {
+        if (p.pattern.find('{') != std::string::npos) continue;
+        std::string key = jobKey(p.archive, p.pattern);
+        if (definedAt.count(key))
+            throw RecipeError(p.src.where() + ": picture " + key + " is already defined at " +
+                              definedAt[key]);
+        definedAt[key] = p.src.where();
+        byKey[key] = PictureJob{&p, p.pattern, {}, {}, {}};
+    }
+    for (auto& p : rec.pictures) {
+        if (p.pattern.find('{') == std::string::npos) continue;
+        std::vector<std::string> names;
+        auto open = p.pattern.find('{'), close = p.pattern.find('}');
+        std::string var = p.pattern.substr(open + 1, close - open - 1);
+        for (auto& s : p.samples)
+            names.push_back(p.pattern.substr(0, open) + s + p.pattern.substr(close + 1));
+        for (auto& r : required)
+            if (r.kind == assetcheck::AssetKind::Picture && r.archive == p.archive) names.push_back(r.name);
+        for (auto& n : names) {
+            std::string v, value;
+            if (!matchPattern(p.pattern, n, v, value) || !p.accepts(value)) continue;
+            std::string key = jobKey(p.archive, n);
+            if (byKey.count(key)) continue;
+            byKey[key] = PictureJob{&p, n, {{var, value}}, {}, {}};
+        }
+    }
+    std::vector<PictureJob> jobs;
+    for (auto& [k, j] : byKey)
+        if (only.empty() || k.find(only) != std::string::npos) jobs.push_back(std::move(j));
+    return jobs;
+}
+
+template <class F> void parallelFor(size_t n, int jobs, F f) {
+    std::atomic<size_t> next{0};
+    std::exception_ptr error;
+    std::mutex errMutex;
+    auto worker = [&] {
+        for (;;) {
+            size_t i = next.fetch_add(1);
+            if (i >= n) return;
+            try {
+                f(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(errMutex);
+                if (!error) error = std::current_exception();
+                next = n;
+            }
+        }
+    };
+    int count = jobs > 0 ? jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t)
+        threads.emplace_back(worker);
+    for (auto& t : threads)
+        t.join();
+    if (error) std::rethrow_exception(error);
+}
+
+Canvas thumbnailOf(const Canvas& c, int size) {
+    Canvas t(size, size);
+    float s = std::min(float(size) / c.width(), float(size) / c.height());
+    s = std::min(s, 1.0f);
+    t.drawImage(c, (size - c.width() * s) / 2, (size - c.height() * s) / 2, s);
+    return t;
+}
+
+void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs) {
+    // Sections by archive or top folder, cells of thumbnail plus name.
+    const int cell = 150, thumb = 128, cols = 12, pad = 24, headH = 54, labelH = 26;
+    std::map<std::string, std::vector<const PictureJob*>> sections;
+    for (auto& j : jobs) {
+        std::string sec = j.recipe->archive;
+        if (sec.empty()) {
+            auto slash = j.name.find('/');
+            sec = slash == std::string::npos ? "Resources" : "Resources/" + j.name.substr(0, slash);
+        } else {
+            sec = "Android/" + sec;
+        }
+        sections[sec].push_back(&j);
+    }
+    int height = 150;
+    for (auto& [name, list] : sections)
+        height += headH + int((list.size() + cols - 1) / cols) * (cell + labelH) + 16;
+    int width = pad * 2 + cols * cell;
+    Canvas sheet(width, height);
+    sheet.clear(hex("#fff6e8"));
+    Style title;
+    title.fill = Paint::vertical(hex("#ff7a59"), hex("#e0404a"));
+    title.line = 5;
+    title.lineColor = hex("#5a1e1e");
+    title.shadow.on = true;
+    drawText(sheet, "Zarvok  ざるぼっく！ — picture sheet", width / 2.0f, 70, 54, title);
+    int y = 150;
+    Style head;
+    head.fill = Paint::solid(hex("#ffffff"));
+    head.line = 3;
+    head.lineColor = hex("#4a3a6a");
+    Style label;
+    label.fill = Paint::solid(hex("#4a3a3a"));
+    for (auto& [name, list] : sections) {
+        Path bar;
+        bar.roundRect(pad, y + 6, width - 2 * pad, headH - 12, 14);
+        Style barSt;
+        barSt.fill = Paint::horizontal(hex("#8a6ad0"), hex("#5a8ae0"));
+        sheet.fill(bar, barSt);
+        drawText(sheet, name + "  (" + std::to_string(list.size()) + ")", pad + 20, y + headH / 2.0f, 26,
+                 head, Align::Left);
+        y += headH;
+        for (size_t i = 0; i < list.size(); ++i) {
+            int cx = pad + int(i % cols) * cell, cy = y + int(i / cols) * (cell + labelH);
+            Path bg;
+            bg.roundRect(cx + 6, cy + 4, cell - 12, cell - 4, 12);
+            Style cellSt;
+            cellSt.fill = Paint::vertical(hex("#e8e2f0"), hex("#d6d0e4"));
+            sheet.fill(bg, cellSt);
+            sheet.drawImage(list[i]->thumb, cx + (cell - thumb) / 2.0f, cy + 14);
+            std::string shortName = list[i]->name;
+            auto slash = shortName.rfind('/');
+            if (slash != std::string::npos && list[i]->recipe->archive.empty())
+                shortName = shortName.substr(slash + 1);
+            if (shortName.size() > 22) shortName = shortName.substr(0, 21) + "…";
+            drawText(sheet, shortName, cx + cell / 2.0f, cy + cell + 10, 15, label);
+        }
+        y += int((list.size() + cols - 1) / cols) * (cell + labelH) + 16;
+    }
+    writeFileAtomic(out, encodePng(sheet.rgba8(), sheet.width(), sheet.height()));
+}
+
+bool sameFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) != bytes.size()) return false;
+    return readFile(p) == bytes;
+}
+
+} // namespace
+
+GenResult generate(const GenOptions& opt) {
+    Recipes rec = loadRecipes(opt.sourceData / "Art");
+    rec.sourceData = opt.sourceData;
+    auto required = assetcheck::requiredAssets(opt.sourceData);
+    auto jobs = planPictures(rec, required, opt.only);
+    bool sheet = !opt.contactSheet.empty();
+
+    parallelFor(jobs.size(), opt.jobs, [&](size_t i) {
+        PictureJob& j = jobs[i];
+        Canvas c(j.recipe->w, j.recipe->h);
+        paintPicture(c, *j.recipe, rec, j.vars);
+        j.png = encodePng(c.rgba8(), c.width(), c.height());
+        if (sheet) j.thumb = thumbnailOf(c, 128);
+    });
+
+    std::vector<const SoundRecipe*> sounds;
+    std::set<std::string> soundNames;
+    if (opt.sounds)
+        for (auto& s : rec.sounds) {
+            if (!soundNames.insert(s.name).second)
+                throw RecipeError(s.src.where() + ": sound " + s.name + " defined twice");
+            if (opt.only.empty() || s.name.find(opt.only) != std::string::npos) sounds.push_back(&s);
+        }
+    std::vector<std::vector<uint8_t>> wavs(sounds.size());
+    parallelFor(sounds.size(), opt.jobs, [&](size_t i) {
+        Pcm pcm = renderSound(*sounds[i]);
+        wavs[i] = encodeWav(pcm.samples, pcm.rate, pcm.channels);
+    });
+
+    // Everything is made; now write. Loose pictures first, then whole archives.
+    GenResult res;
+    res.pictures = jobs.size();
+    res.sounds = sounds.size();
+    std::map<std::string, std::vector<ArchiveEntry>> archives;
+    std::set<std::string> written;
+    for (auto& j : jobs) {
+        if (!j.recipe->archive.empty()) {
+            archives[j.recipe->archive].push_back({j.name, std::move(j.png)});
+            continue;
+        }
+        fs::path p = opt.outDir / "Resources" / (j.name + ".png");
+        written.insert(j.name + ".png");
+        if (!sameFile(p, j.png)) {
+            writeFileAtomic(p, j.png);
+            ++res.filesWritten;
+        }
+    }
+    for (size_t i = 0; i < sounds.size(); ++i)
+        archives["musicasset"].push_back({sounds[i]->name, std::move(wavs[i])});
+    if (opt.only.empty()) {
+        for (auto& [name, entries] : archives) {
+            writeSqlar(opt.outDir / "Android" / name, std::move(entries));
+            ++res.filesWritten;
+        }
+        // Remove loose pictures an earlier run made that no recipe makes any more.
+        fs::path manifest = opt.outDir / "Resources" / ".assetgen-manifest";
+        std::ifstream old(manifest);
+        std::string line;
+        while (std::getline(old, line))
+            if (!line.empty() && !written.count(line) && line.find("..") == std::string::npos) {
+                std::error_code ec;
+                fs::remove(opt.outDir / "Resources" / line, ec);
+            }
+        std::string list;
+        for (auto& w : written)
+            list += w + "\n";
+        writeFileAtomic(manifest, std::vector<uint8_t>(list.begin(), list.end()));
+    }
+    if (sheet) writeContactSheet(opt.contactSheet, jobs);
+    if (!opt.stamp.empty()) {
+        std::string s =
+            "pictures " + std::to_string(res.pictures) + "\nsounds " + std::to_string(res.sounds) + "\n";
+        writeFileAtomic(opt.stamp, std::vector<uint8_t>(s.begin(), s.end()));
+    }
+    return res;
+}
+
+} // namespace zk::art

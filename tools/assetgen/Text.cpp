@@ -1,0 +1,156 @@
+#include "tools/assetgen/Text.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace zk::art {
+
+namespace {
+std::mutex gFontMutex;
+std::map<int, TTF_Font*> gFonts;
+
+std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> out(1);
+    for (char ch : s) {
+        if (ch == '\n')
+            out.emplace_back();
+        else
+            out.back() += ch;
+    }
+    return out;
+}
+
+// Caller holds gFontMutex.
+TTF_Font* fontAt(int px) {
+    auto it = gFonts.find(px);
+    if (it != gFonts.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
+    std::string path = labelFontPath();
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, 0);
+    if (!f) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+    TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    gFonts[px] = f;
+    return f;
+}
+} // namespace
+
+std::string labelFontPath() {
+    static std::string cached = [] {
+        const char* fixed[] = {"/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf",
+                               "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"};
+        for (const char* p : fixed)
+            if (std::filesystem::exists(p)) return std::string(p);
+        std::string found;
+        if (FcInit()) {
+            FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult res;
+            FcPattern* match = FcFontMatch(nullptr, pat, &res);
+            FcChar8* file = nullptr;
+            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                found = (const char*)file;
+            if (match) FcPatternDestroy(match);
+            FcPatternDestroy(pat);
+        }
+        return found;
+    }();
+    if (cached.empty()) throw std::runtime_error("no Japanese font found (install fonts-vlgothic)");
+    return cached;
+}
+
+Vec2 textSize(const std::string& utf8, float px, float lineGap) {
+    std::lock_guard<std::mutex> lock(gFontMutex);
+    TTF_Font* f = fontAt(std::max(4, int(std::lround(px))));
+    float w = 0, h = 0;
+    auto lines = splitLines(utf8);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int lw = 0, lh = 0;
+        if (!lines[i].empty()) TTF_SizeUTF8(f, lines[i].c_str(), &lw, &lh);
+        w = std::max(w, float(lw));
+        h += (i + 1 < lines.size()) ? TTF_FontLineSkip(f) * lineGap : TTF_FontHeight(f);
+    }
+    return {w, h};
+}
+
+Mask textMask(const std::string& utf8, float px, float x, float y, int cw, int ch, float lineGap) {
+    std::lock_guard<std::mutex> lock(gFontMutex);
+    TTF_Font* f = fontAt(std::max(4, int(std::lround(px))));
+    auto lines = splitLines(utf8);
+    struct Line {
+        SDL_Surface* s;
+        int y;
+    };
+    std::vector<Line> rendered;
+    int width = 0, cursor = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SDL_Surface* s = nullptr;
+        if (!lines[i].empty()) s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (s) width = std::max(width, s->w);
+        rendered.push_back({s, cursor});
+        cursor +=
+            (i + 1 < lines.size()) ? int(std::lround(TTF_FontLineSkip(f) * lineGap)) : TTF_FontHeight(f);
+    }
+    Mask m;
+    int ox = int(std::lround(x)), oy = int(std::lround(y));
+    m.bx0 = float(ox);
+    m.by0 = float(oy);
+    m.bx1 = float(ox + width);
+    m.by1 = float(oy + cursor);
+    int x0 = std::max(0, ox), y0 = std::max(0, oy);
+    int x1 = std::min(cw, ox + width), y1 = std::min(ch, oy + cursor);
+    if (x1 > x0 && y1 > y0) {
+        m.x0 = x0;
+        m.y0 = y0;
+        m.w = x1 - x0;
+        m.h = y1 - y0;
+        m.a.assign(size_t(m.w) * m.h, 0);
+    }
+    for (auto& l : rendered) {
+        if (!l.s) continue;
+        if (!m.empty()) {
+            SDL_LockSurface(l.s);
+            const SDL_PixelFormat* fmt = l.s->format;
+            for (int sy = 0; sy < l.s->h; ++sy) {
+                int py = oy + l.y + sy;
+                if (py < m.y0 || py >= m.y0 + m.h) continue;
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(l.s->pixels) + size_t(sy) * l.s->pitch);
+                for (int sx = 0; sx < l.s->w; ++sx) {
+                    int pxx = ox + sx;
+                    if (pxx < m.x0 || pxx >= m.x0 + m.w) continue;
+                    float a = float((row[sx] & fmt->Amask) >> fmt->Ashift) / 255.0f;
+                    float& d = m.a[size_t(py - m.y0) * m.w + (pxx - m.x0)];
+                    d = std::max(d, a);
+                }
+            }
+            SDL_UnlockSurface(l.s);
+        }
+        SDL_FreeSurface(l.s);
+    }
+    return m;
+}
+
+void drawText(Canvas& c, const std::string& utf8, float x, float y, float size, const Style& style,
+              Align align) {
+    if (utf8.empty()) return;
+    float sc = c.transform().scale();
+    float px = size * sc;
+    Vec2 sz = textSize(utf8, px);
+    Vec2 anchor = c.transform().apply({x, y});
+    float left = anchor.x;
+    if (align == Align::Center) left -= sz.x / 2;
+    if (align == Align::Right) left -= sz.x;
+    Mask m = textMask(utf8, px, left, anchor.y - sz.y / 2, c.width(), c.height());
+    c.fillMask(m, style, style.line * sc);
+}
+
+} // namespace zk::art

@@ -1,0 +1,28 @@
+// Japanese labels for pictures: text rendered through SDL_ttf into coverage masks.
+#pragma once
+
+#include "tools/assetgen/Canvas.h"
+
+#include <string>
+
+namespace zk::art {
+
+enum class Align { Left, Center, Right };
+
+// The font file used for every label: VL Gothic when installed, else fontconfig's
+// "sans-serif:lang=ja" match. Throws std::runtime_error when neither is there.
+std::string labelFontPath();
+
+// Coverage of `utf8` at pixel size `px` (bold), with its top-left corner at (x, y) in picture
+// coordinates. Lines are split at '\n'. Thread-safe.
+Mask textMask(const std::string& utf8, float px, float x, float y, int canvasW, int canvasH,
+              float lineGap = 1.15f);
+// Width and height in pixels that textMask would cover.
+Vec2 textSize(const std::string& utf8, float px, float lineGap = 1.15f);
+
+// Draws a label anchored at (x, y): horizontally by `align`, vertically centred on y.
+// Size and position are in local units of the canvas transform.
+void drawText(Canvas& c, const std::string& utf8, float x, float y, float size, const Style& style,
+              Align align = Align::Center);
+
+} // namespace zk::art

@@ -1,0 +1,79 @@
+// zk_assetgen: draws and synthesises every picture and sound of the game from data/Art/.
+//
+//   zk_assetgen --data DIR --out DIR [--contact-sheet OUT.png] [--only TEXT] [--jobs N]
+//               [--stamp FILE] [--no-sounds]
+//   zk_assetgen --data DIR --out DIR --check      list what the game asks for but is missing
+#include "tools/assetcheck/AssetCheck.h"
+#include "tools/assetgen/Generator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace {
+void usage() {
+    std::fprintf(stderr, "usage: zk_assetgen --data DIR --out DIR [--contact-sheet OUT.png] [--only TEXT]\n"
+                         "                   [--jobs N] [--stamp FILE] [--no-sounds] [--check]\n");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    zk::art::GenOptions opt;
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zk_assetgen: %s needs a value\n", a.c_str());
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--data")
+            opt.sourceData = value();
+        else if (a == "--out")
+            opt.outDir = value();
+        else if (a == "--contact-sheet")
+            opt.contactSheet = value();
+        else if (a == "--only")
+            opt.only = value();
+        else if (a == "--stamp")
+            opt.stamp = value();
+        else if (a == "--jobs")
+            opt.jobs = std::atoi(value().c_str());
+        else if (a == "--no-sounds")
+            opt.sounds = false;
+        else if (a == "--check")
+            check = true;
+        else {
+            std::fprintf(stderr, "zk_assetgen: unknown option %s\n", a.c_str());
+            usage();
+            return 2;
+        }
+    }
+    if (opt.sourceData.empty() || opt.outDir.empty()) {
+        usage();
+        return 2;
+    }
+    try {
+        if (check) {
+            auto missing = zk::assetcheck::missingAssets(opt.sourceData, opt.outDir);
+            for (auto& m : missing)
+                std::printf("missing %s (asked by %s)\n", m.key().c_str(), m.source.c_str());
+            std::printf("%zu missing\n", missing.size());
+            return missing.empty() ? 0 : 1;
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        auto res = zk::art::generate(opt);
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("zk_assetgen: %zu pictures, %zu sounds, %zu files written in %.1f s\n", res.pictures,
+                    res.sounds, res.filesWritten, secs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zk_assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
