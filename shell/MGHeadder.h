@@ -28,9 +28,9 @@ class Text;
 class MGHeadder : public eng::Component {
   public:
     static constexpr int MAXHP = 200;
-    static constexpr const char* gauge_green = "Headder/motivation_gage_green";
-    static constexpr const char* gauge_yellow = "Headder/motivation_gage_yellow";
-    static constexpr const char* gauge_red = "Headder/motivation_gage_red";
+    static constexpr const char* gauge_green = "gauge_green";
+    static constexpr const char* gauge_yellow = "gauge_yellow";
+    static constexpr const char* gauge_red = "gauge_red";
 
     void start() override;
     // Finds the texts and the gauge under the scene's "Canvas", then ShowHeadder().

@@ -5,6 +5,7 @@
 #include "collection/CollectionComponents.h"
 #include "engine/Game.h"
 #include "maker/MakerComponents.h"
+#include "shell/GameInitializer.h"
 #include "shell/ShellComponents.h"
 #include "shop/ShopComponents.h"
 #include "social/SocialComponents.h"
@@ -30,6 +31,9 @@ void registerAllComponents(eng::ComponentRegistry& r) {
 void launch(eng::Game& game) {
     eng::Game::Activation active(game);
     registerAllComponents(game.registry());
+    // The objects that live for the whole run: the record database service (the game's object
+    // DataService), the music and effect players (nodes under the persistent root).
+    GameInitializer::Initialize(game);
     // The first scene; its controller runs the start-up sequence.
     game.scenes().load("RootScene");
     game.scenes().applyPending();

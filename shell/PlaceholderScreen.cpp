@@ -1,0 +1,38 @@
+#include "shell/PlaceholderScreen.h"
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "persistence/ZDatabase.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
+#include "shell/StoryManagement.h"
+
+#include <nlohmann/json.hpp>
+
+void PlaceholderScreen::configure(const nlohmann::json& params) {
+    title = params.value("title", title);
+    nextScene = params.value("next", nextScene);
+}
+
+void PlaceholderScreen::start() {
+    if (eng::Node* t = find("Panel/Title"))
+        if (auto* text = t->get<eng::Text>(); text && !title.empty()) text->setText(title);
+    eng::Node* next = find("Panel/NextButton");
+    if (!next) return;
+    next->setActive(!nextScene.empty());
+    if (auto* b = next->get<eng::Button>()) b->addListener([this] { this->next(); });
+}
+
+void PlaceholderScreen::next() {
+    if (auto* se = SEListener::Instance()) se->playSE("s_1");
+    eng::Scene* scene = node().scene();
+    std::string self = scene ? scene->name() : "";
+    if (self == MGSceneManager::StoryScene)
+        StoryManagement::readStory(ZDatabase::ReadEnc(prefkey::Load_StoryId));
+    if (nextScene == "-") {
+        // Laid over another scene: take only this one away.
+        game().scenes().unload(self);
+        return;
+    }
+    MGSceneManager::LoadMainScene(nextScene);
+}

@@ -1,0 +1,219 @@
+#include "shell/RootManager.h"
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#if __has_include("master/StageMasterBase.h")
+#include "master/StageMasterBase.h"
+#define ZK_SHELL_HAVE_MASTER 1
+#endif
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
+#include "shell/GameInitializer.h"
+#include "shell/MGDialogView.h"
+#include "shell/MGSceneManager.h"
+#include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
+#include "shell/SystemBase.h"
+
+#include <algorithm>
+
+namespace {
+
+void playSE(const char* id) {
+    if (auto* se = SEListener::Instance()) se->playSE(id);
+}
+
+DataService& dataService() {
+    DataService* ds = SystemBase<DataService>::Instance();
+    if (!ds)
+        throw std::runtime_error("RootManager: no DataService (GameInitializer::Initialize was not run)");
+    return *ds;
+}
+
+// Step 5 of the start-up: the player's first values.
+void writeInitialValues() {
+    ZDatabase::WriteEnc(prefkey::Status_isFirstLogin, false);
+    ZDatabase::WriteEnc(prefkey::User_Coin, 0);
+    ZDatabase::WriteEnc(prefkey::User_HP, 100);
+    ZDatabase::WriteEnc(prefkey::User_MaxHP, 100);
+    ZDatabase::WriteEnc(prefkey::User_RedCoin, 0);
+    ZDatabase::WriteEnc(prefkey::User_Rank, 1);
+    ZDatabase::WriteEnc(prefkey::User_CurrentStage, 10101);
+    ZDatabase::WriteEnc(prefkey::User_SelectStage, 10101);
+    ZDatabase::WriteEnc(prefkey::User_Tutorial, 1);
+    eng::currentGame().log().info("ResetUser");
+}
+
+// Step 6: every record table afresh, with the starting deck and strategies.
+void createTables(DataService& ds, bool logSteps) {
+    eng::ILog& log = eng::currentGame().log();
+    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
+    if (logSteps) log.info("Create DB 1");
+    ds.Create<UserStage>();
+    if (logSteps) log.info("Create DB 2");
+    ds.Create<UserStatus>();
+    ds.Create<UserWeapon>();
+    ds.Create<UserDeck>();
+    ds.Create<UserStory>();
+    ds.Create<UserStrategy>();
+    ds.Create<UserShop>();
+    ds.Create<UserEnemy>();
+    for (int id : {101, 201, 301, 401, 501}) {
+        UserDeck d;
+        d.StrategyId = id;
+        ds.Insert(d);
+    }
+    for (int id : {101, 201, 301, 401, 501, 601, 701}) {
+        UserStrategy s;
+        s.StrategyId = id;
+        ds.Insert(s);
+    }
+    log.info("ResetDatabase");
+}
+
+#ifdef ZK_SHELL_HAVE_MASTER
+// A stage record as the stage list creates it: weaknesses shown on the first two areas, hidden
+// (100) elsewhere, 0 where the stage has none.
+UserStage newStageRecord(const StageMaster& m) {
+    auto slot = [&](int type) { return type == 0 ? 0 : m.stage_id <= 10299 ? type : 100; };
+    UserStage r;
+    r.StageId = m.stage_id;
+    r.Clear = 0;
+    r.Rank = 0;
+    r.WeakType1 = slot(m.weakType1);
+    r.WeakType2 = slot(m.weakType2);
+    r.WeakType3 = slot(m.weakType3);
+    r.WeakType4 = slot(m.weakType4);
+    r.WeakType5 = slot(m.weakType5);
+    return r;
+}
+
+#endif
+
+} // namespace
+
+void RootManager::awake() {
+    Tabbar = MGTabBar::Of(node());
+    loading = find("Loading");
+    dialog_ = MGDialogView::Of(node());
+    if (eng::Node* b = find("Title/StartButton"))
+        if (auto* btn = b->get<eng::Button>()) btn->addListener([this] { ChangeScene(); });
+    if (eng::Node* b = find("Title/ResetButton"))
+        if (auto* btn = b->get<eng::Button>()) btn->addListener([this] { askReset(); });
+    if (eng::Node* b = find("Title/ClearButton"))
+        if (auto* btn = b->get<eng::Button>()) btn->addListener([this] { Clear(); });
+}
+
+void RootManager::start() {
+    eng::Game& g = game();
+    if (eng::Node* clear = find("Title/ClearButton")) clear->setActive(GameInitializer::DeveloperMode(g));
+    if (loading) loading->setActive(true);
+
+    g.banner().request(g.settings().advert_banner_id);
+    if (Tabbar) Tabbar->isBackButton(false);
+
+    bool firstLogin = ZDatabase::ReadEnc(prefkey::Status_isFirstLogin);
+    bool dbCreate = ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
+    bool opening = ZDatabase::ReadEnc(prefkey::Status_isOpening);
+
+    DataService& ds = dataService();
+    if (!ds.isOpen()) ds.SetUp();
+    // A database file that had to be started anew lacks its tables whatever the flag said.
+    dbCreate = dbCreate || ds.needsTables() || ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
+
+    if (firstLogin) writeInitialValues();
+    if (dbCreate) createTables(ds, true);
+    if (opening) {
+        ZDatabase::WriteEnc(prefkey::Status_isOpening, false);
+        MGSceneManager::LoadMainScene(MGSceneManager::Opening);
+        return;
+    }
+
+    SwitchScene();
+    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM("b_2", true);
+    playSE("s_21");
+    after(1.0f, [this] {
+        if (loading) loading->setActive(false);
+    });
+}
+
+void RootManager::SwitchScene() {
+    int state = ZDatabase::ReadEnc(prefkey::SceneState);
+    if (state == 4)
+        MGSceneManager::LoadMainScene(MGSceneManager::BattleScene);
+    else if (state >= 1 && state <= 3)
+        MGSceneManager::LoadMainScene(MGSceneManager::StandbyScene);
+}
+
+void RootManager::ChangeScene() {
+    if (starting_) return; // one start per visit of the title
+    starting_ = true;
+    playSE("s_1");
+    after(0.1f, [] {
+        int tutorial = ZDatabase::ReadEnc(prefkey::User_Tutorial);
+        if (tutorial >= 1 && tutorial <= 3) {
+            ZDatabase::WriteEnc(prefkey::Load_StoryId, 100 + tutorial);
+            MGSceneManager::LoadMainScene(MGSceneManager::StoryScene);
+        } else if (ZDatabase::ReadEnc(prefkey::Story_Must) == 1) {
+            MGSceneManager::LoadMainScene(MGSceneManager::StoryScene);
+        } else {
+            MGSceneManager::LoadMainScene(MGSceneManager::WorldScene);
+        }
+    });
+}
+
+void RootManager::askReset() {
+    if (!dialog_) {
+        Reset();
+        return;
+    }
+    playSE("s_3");
+    dialog_->InitDialog([this](int button) {
+        if (button != MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
+            playSE("s_2");
+            dialog_->Hide();
+            return;
+        }
+        playSE("s_1");
+        Reset();
+        dialog_->InitDialog([this](int) { dialog_->Hide(); });
+        dialog_->SetSingleDialog("データをリセットしました。\nつぎの起動から、さいしょの侵略がはじまります。",
+                                 "OK");
+    });
+    dialog_->SetDoubleDialog(
+        "データをリセットしますか？\nカルマも星も、これまでの侵略の記録も\nぜんぶ消えてしまいます。",
+        "やめる", "リセットする");
+    dialog_->Show();
+}
+
+void RootManager::Reset() {
+    ZDatabase::RemoveAllFields();
+    bool firstLogin = ZDatabase::ReadEnc(prefkey::Status_isFirstLogin);
+    bool dbCreate = ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
+    if (firstLogin) writeInitialValues();
+    if (dbCreate) createTables(dataService(), false);
+}
+
+void RootManager::Clear() {
+    ZDatabase::WriteEnc(prefkey::User_CurrentStage, 50101);
+    ZDatabase::WriteEnc(prefkey::User_SelectStage, 50101);
+    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
+#ifdef ZK_SHELL_HAVE_MASTER
+    DataService& ds = dataService();
+    std::vector<UserStage> have = ds.Read<UserStage>();
+    for (int world = 1; world <= 4; ++world) {
+        StageMasterBase base;
+        base.LoadMaster(stageMasterPath + std::to_string(world));
+        for (const StageMaster& m : base.All()) {
+            bool known = std::any_of(have.begin(), have.end(),
+                                     [&](const UserStage& s) { return s.StageId == m.stage_id; });
+            if (known) continue;
+            UserStage r = newStageRecord(m);
+            ds.Insert(r);
+            have.push_back(r);
+        }
+    }
+#endif
+    game().log().info("Clear: worlds 1-4 opened");
+}
