@@ -1,0 +1,25 @@
+// Weapons: "Master/arm_master" (shared list StaticMasterLoader::GetArmMaster()). arm_id mod 100
+// selects the picture, weakType is the attack attribute, weakValue its bonus on a matching weakness.
+#pragma once
+
+#include "master/MasterSystemBase.h"
+
+#include <span>
+#include <string>
+
+struct ArmMaster : MasterSystem<ArmMaster> {
+    int arm_id = 0;
+    std::string title;
+    int attack = 0;
+    int weakType = 0;
+    float weakValue = 0;
+    std::string rarity;
+    std::string description;
+
+    static std::span<const MasterField<ArmMaster>> Fields();
+};
+
+class ArmMasterBase : public MasterSystemBase<ArmMaster> {
+  public:
+    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
+};

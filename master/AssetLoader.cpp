@@ -1,0 +1,14 @@
+#include "master/AssetLoader.h"
+
+#include "engine/Game.h"
+
+eng::Archive* AssetLoader::readAssetBundleAssetBundle(const std::string& key) {
+    if (key.empty()) return nullptr;
+    eng::Game& g = eng::currentGame();
+    try {
+        return g.resources().archive(key);
+    } catch (const std::exception& e) {
+        g.log().warning(std::string("AssetLoader: ") + e.what());
+        return nullptr;
+    }
+}

@@ -1,0 +1,15 @@
+// The packed picture and sound archives ("musicasset", "bgasset", "worldasset",
+// "storyresourceassetbundle"), opened by name from <data folder>/Android/<name> once and kept
+// open for the game's run. The cache is the current game's resource cache; an archive that could
+// not be opened is not cached, so the next request tries again.
+#pragma once
+
+#include "engine/Resources.h"
+
+#include <string>
+
+class AssetLoader {
+  public:
+    // Nothing for an empty key, a missing archive or one that cannot be opened (logged).
+    static eng::Archive* readAssetBundleAssetBundle(const std::string& key);
+};

@@ -1,0 +1,11 @@
+#include "master/EnemyMaster.h"
+
+std::span<const MasterField<EnemyMaster>> EnemyMaster::Fields() {
+    static const MasterField<EnemyMaster> fields[] = {
+        {"id", &EnemyMaster::id},
+        {"rank", &EnemyMaster::rank},
+        {"name", &EnemyMaster::name},
+        {"desc", &EnemyMaster::desc},
+    };
+    return fields;
+}

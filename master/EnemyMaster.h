@@ -1,0 +1,22 @@
+// Enemies: "Master/enemy_master" (ordinary enemies, with the rank they need) and
+// "Master/boss_enemy_master" (bosses; id is the stage id of the boss stage).
+#pragma once
+
+#include "master/MasterSystemBase.h"
+
+#include <span>
+#include <string>
+
+struct EnemyMaster : MasterSystem<EnemyMaster> {
+    int id = 0;
+    int rank = 0;
+    std::string name;
+    std::string desc;
+
+    static std::span<const MasterField<EnemyMaster>> Fields();
+};
+
+class EnemyMasterBase : public MasterSystemBase<EnemyMaster> {
+  public:
+    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
+};

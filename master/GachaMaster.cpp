@@ -1,0 +1,11 @@
+#include "master/GachaMaster.h"
+
+std::span<const MasterField<GachaMaster>> GachaMaster::Fields() {
+    static const MasterField<GachaMaster> fields[] = {
+        {"weapon_id", &GachaMaster::weapon_id},
+        {"weapon_name", &GachaMaster::weapon_name},
+        {"weight", &GachaMaster::weight},
+        {"gacha_level", &GachaMaster::gacha_level},
+    };
+    return fields;
+}

@@ -1,0 +1,114 @@
+#include "master/MasterSystemBase.h"
+
+#include "persistence/ZConversionExtensions.h"
+
+#include <fstream>
+#include <sstream>
+
+MasterLoadError::MasterLoadError(std::string file_, int line_, std::string column_,
+                                 const std::string& problem)
+    : std::runtime_error(file_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " +
+                         (column_.empty() ? std::string() : "column \"" + column_ + "\": ") + problem),
+      file(std::move(file_)), line(line_), column(std::move(column_)) {}
+
+namespace masterdetail {
+
+namespace {
+
+// Length of the white space character (as the platform's text trimming knows it) that starts at
+// s[i], or 0.
+size_t spaceAt(std::string_view s, size_t i) {
+    unsigned char c = s[i];
+    if (c == ' ' || (c >= 0x09 && c <= 0x0d)) return 1;
+    auto is = [&](const char* seq, size_t n) { return s.size() - i >= n && s.compare(i, n, seq, n) == 0; };
+    if (is("\xC2\x85", 2) || is("\xC2\xA0", 2)) return 2;
+    if (is("\xE1\x9A\x80", 3) || is("\xE2\x80\xA8", 3) || is("\xE2\x80\xA9", 3) || is("\xE2\x80\xAF", 3) ||
+        is("\xE2\x81\x9F", 3) || is("\xE3\x80\x80", 3))
+        return 3;
+    if (s.size() - i >= 3 && c == 0xE2 && (unsigned char)s[i + 1] == 0x80 &&
+        (unsigned char)s[i + 2] >= 0x80 && (unsigned char)s[i + 2] <= 0x8A)
+        return 3; // U+2000 … U+200A
+    return 0;
+}
+
+// Length of the white space character that ends at s[end - 1], or 0.
+size_t spaceBefore(std::string_view s, size_t end) {
+    for (size_t n = 1; n <= 3 && n <= end; ++n)
+        if (spaceAt(s, end - n) == n) return n;
+    return 0;
+}
+
+} // namespace
+
+NormalizedText normalize(std::string_view raw) {
+    if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+    NormalizedText out;
+    size_t begin = 0, end = raw.size();
+    while (begin < end) {
+        size_t n = spaceAt(raw, begin);
+        if (!n) break;
+        if (raw[begin] == '\n') ++out.firstLine;
+        begin += n;
+    }
+    while (end > begin) {
+        size_t n = spaceBefore(raw, end);
+        if (!n) break;
+        end -= n;
+    }
+    out.text.reserve(end - begin + 1);
+    for (size_t i = begin; i < end; ++i)
+        if (raw[i] != '\r') out.text.push_back(raw[i]);
+    out.text.push_back('\n');
+    return out;
+}
+
+void splitCells(std::string_view line, std::vector<std::string_view>& cells) {
+    cells.clear();
+    size_t pos = 0;
+    while (true) {
+        size_t comma = line.find(',', pos);
+        if (comma == std::string_view::npos) {
+            cells.push_back(line.substr(pos));
+            return;
+        }
+        cells.push_back(line.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+}
+
+std::pair<std::string, std::string> readTable(const std::string& filePath) {
+    eng::Resources& res = eng::currentGame().resources();
+    // The same file the engine's text lookup picks: .csv, then .txt, then the bare name.
+    for (const char* ext : {".csv", ".txt", ""}) {
+        std::string rel = filePath + ext;
+        if (auto file = res.findFile(rel)) {
+            std::ifstream in(*file, std::ios::binary);
+            if (!in) throw MasterLoadError(rel, 0, "", "cannot be read");
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return {ss.str(), rel};
+        }
+    }
+    throw MasterLoadError(filePath, 0, "", "no such master table in the data folders");
+}
+
+void warnSkipped(eng::ILog* log, std::string_view line) {
+    if (log) log->warning("can't load: " + std::string(line));
+}
+
+void convertCell(std::string_view column, std::string_view cell, int& out) {
+    if (!ZConversionExtensions::TryParseInt(cell, out))
+        throw MasterFieldError(std::string(column), "\"" + std::string(cell) + "\" is not an integer");
+}
+
+void convertCell(std::string_view column, std::string_view cell, float& out) {
+    if (!ZConversionExtensions::TryParseFloat(cell, out))
+        throw MasterFieldError(std::string(column), "\"" + std::string(cell) + "\" is not a number");
+}
+
+void convertCell(std::string_view column, std::string_view cell, double& out) {
+    if (!ZConversionExtensions::TryParseDouble(cell, out))
+        throw MasterFieldError(std::string(column), "\"" + std::string(cell) + "\" is not a number");
+}
+
+} // namespace masterdetail

@@ -1,0 +1,26 @@
+// Motivation items (shop tab 1): "Master/shop_item". bought_flag is set by the shop list.
+#pragma once
+
+#include "master/MasterSystemBase.h"
+
+#include <span>
+#include <string>
+
+struct ShopItemMaster : MasterSystem<ShopItemMaster> {
+    int item_id = 0;
+    int item_type = 0;
+    std::string name;
+    std::string description;
+    int cost = 0;
+    int rank = 0;
+    int star = 0;
+    // Filled by the screens, not by the table.
+    int bought_flag = 0;
+
+    static std::span<const MasterField<ShopItemMaster>> Fields();
+};
+
+class ShopItemMasterBase : public MasterSystemBase<ShopItemMaster> {
+  public:
+    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
+};

@@ -1,0 +1,15 @@
+#include "master/StrategyMaster.h"
+
+std::span<const MasterField<StrategyMaster>> StrategyMaster::Fields() {
+    static const MasterField<StrategyMaster> fields[] = {
+        {"strategy_id", &StrategyMaster::strategy_id},
+        {"title", &StrategyMaster::title},
+        {"text", &StrategyMaster::text},
+        {"effectType", &StrategyMaster::effectType},
+        {"value", &StrategyMaster::value},
+        {"description", &StrategyMaster::description},
+        {"cost", &StrategyMaster::cost},
+        {"level", &StrategyMaster::level},
+    };
+    return fields;
+}

@@ -1,0 +1,26 @@
+// Strategies: "Master/strategy_master" (shared list StaticMasterLoader::GetStrategyMaster()).
+// effectType below 21 is a weakness type, 21 and above a fixed bonus of `value`.
+#pragma once
+
+#include "master/MasterSystemBase.h"
+
+#include <span>
+#include <string>
+
+struct StrategyMaster : MasterSystem<StrategyMaster> {
+    int strategy_id = 0;
+    std::string title;
+    std::string text;
+    int effectType = 0;
+    int value = 0;
+    std::string description;
+    int cost = 0;
+    int level = 0;
+
+    static std::span<const MasterField<StrategyMaster>> Fields();
+};
+
+class StrategyMasterBase : public MasterSystemBase<StrategyMaster> {
+  public:
+    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
+};

@@ -1,0 +1,22 @@
+// Stage talk lines of one area: "Master/TalkMaster/stage_talk" + area id; a stage's talk is its
+// lines in file order.
+#pragma once
+
+#include "master/MasterSystemBase.h"
+
+#include <span>
+#include <string>
+
+struct TalkMaster : MasterSystem<TalkMaster> {
+    int stage_id = 0;
+    int character_id = 0;
+    int face_id = 0;
+    std::string text;
+
+    static std::span<const MasterField<TalkMaster>> Fields();
+};
+
+class TalkMasterBase : public MasterSystemBase<TalkMaster> {
+  public:
+    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
+};

@@ -1,0 +1,11 @@
+#include "master/WorldMaster.h"
+
+std::span<const MasterField<WorldMaster>> WorldMaster::Fields() {
+    static const MasterField<WorldMaster> fields[] = {
+        {"world_id", &WorldMaster::world_id},   {"title", &WorldMaster::title},
+        {"frame_x", &WorldMaster::frame_x},     {"frame_y", &WorldMaster::frame_y},
+        {"star", &WorldMaster::star},           {"people", &WorldMaster::people},
+        {"user_star", &WorldMaster::user_star},
+    };
+    return fields;
+}

@@ -1,0 +1,26 @@
+// World map areas (one record per area despite the name): "Master/worldmap_master". user_star is
+// not read from the file: the world map fills in the stars the player holds in the area.
+#pragma once
+
+#include "master/MasterSystemBase.h"
+
+#include <span>
+#include <string>
+
+struct WorldMaster : MasterSystem<WorldMaster> {
+    int world_id = 0;
+    std::string title;
+    int frame_x = 0;
+    int frame_y = 0;
+    int star = 0;
+    int people = 0;
+    // Filled by the screens, not by the table.
+    int user_star = 0;
+
+    static std::span<const MasterField<WorldMaster>> Fields();
+};
+
+class WorldMasterBase : public MasterSystemBase<WorldMaster> {
+  public:
+    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
+};
