@@ -1,0 +1,68 @@
+#include "platform/desktop/DesktopShare.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+DesktopShare::DesktopShare(std::string saveDir, const eng::Settings& settings, std::shared_ptr<eng::ILog> log,
+                           std::shared_ptr<eng::IClock> clock)
+    : saveDir_(std::move(saveDir)), guard_(settings), log_(std::move(log)), clock_(std::move(clock)) {}
+
+void DesktopShare::share(const eng::SharePost& post, std::function<void()> done) {
+    try {
+        write(post);
+    } catch (const std::exception& e) {
+        log_->error(std::string("share: cannot keep the post: ") + e.what());
+    }
+    if (openAddress) {
+        std::string address = guard_.shareAddress(post.text, post.url);
+        if (!address.empty()) openAddress(address);
+    }
+    if (done) done();
+}
+
+void DesktopShare::write(const eng::SharePost& post) {
+    fs::path dir = fs::path(saveDir_) / "shares";
+    fs::create_directories(dir);
+    std::int64_t ms = clock_->unixMillis();
+    std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&secs, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    // A fresh name for every post, even several in one second.
+    std::string stem;
+    for (int n = 0;; ++n) {
+        stem = std::string("share-") + stamp + (n ? "-" + std::to_string(n) : "");
+        if (!fs::exists(dir / (stem + ".json"))) break;
+    }
+
+    nlohmann::json record = {{"text", post.text}, {"url", post.url}, {"unixMillis", ms}, {"image", nullptr}};
+    if (!post.imagePath.empty()) {
+        fs::path image = dir / (stem + fs::path(post.imagePath).extension().string());
+        std::error_code ec;
+        fs::copy_file(post.imagePath, image, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            log_->warning("share: cannot copy the picture " + post.imagePath + ": " + ec.message());
+        else
+            record["image"] = image.filename().string();
+    }
+    fs::path file = dir / (stem + ".json");
+    fs::path tmp = dir / (stem + ".json.tmp");
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << record.dump(2) << "\n";
+        if (!out.flush()) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, file);
+    lastRecord_ = file.string();
+    log_->info("share: " + file.filename().string() + " text=\"" + post.text + "\" url=" + post.url +
+               (record["image"].is_null() ? "" : " image=" + record["image"].get<std::string>()));
+}
+
+} // namespace desktop

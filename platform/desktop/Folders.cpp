@@ -1,0 +1,38 @@
+#include "platform/desktop/Folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+std::string ensureFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path))
+        throw std::runtime_error("cannot create the folder " + path + (ec ? ": " + ec.message() : ""));
+    return path;
+}
+
+std::string defaultSaveDir() {
+    fs::path base;
+    // Relative values are invalid by the XDG rules and are ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        throw std::runtime_error("cannot tell where to keep the saves: neither XDG_DATA_HOME nor HOME is set "
+                                 "(give --save-dir)");
+    return ensureFolder((base / "zarvok").string());
+}
+
+std::string executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+} // namespace desktop

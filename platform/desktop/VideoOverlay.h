@@ -1,0 +1,43 @@
+// The simulated rewarded video: a full-screen panel under the game's persistent root with a
+// countdown and a skip button, driven by frame time so it plays the same in the window and
+// headless. It reports finished when the countdown ends and skipped when skip is pressed.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Services.h"
+
+#include <functional>
+
+namespace eng {
+class Game;
+class Button;
+class Text;
+} // namespace eng
+
+namespace desktop {
+
+class VideoOverlay : public eng::Component {
+  public:
+    static constexpr const char* kNodeName = "RewardedVideo";
+    static constexpr const char* kSkipLabel = "スキップ";
+
+    // Builds the overlay on top of everything under the game's persistent root. `done` runs once,
+    // in a frame, with Finished or Skipped; the overlay then removes itself.
+    static VideoOverlay& open(eng::Game& game, float seconds, std::function<void(eng::VideoResult)> done);
+
+    void update(float dt) override;
+    void skip();
+    float remaining() const { return remaining_; }
+
+  private:
+    void finish(eng::VideoResult result);
+    void showCountdown();
+    float remaining_ = 0;
+    int shownSeconds_ = -1;
+    bool over_ = false;
+    std::function<void(eng::VideoResult)> done_;
+    eng::Text* countdown_ = nullptr;
+    eng::Button* skip_ = nullptr;
+};
+
+} // namespace desktop

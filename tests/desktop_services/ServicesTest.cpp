@@ -1,0 +1,329 @@
+// The desktop platform services: what leaves the game (addresses, shares, notifications,
+// statistics) and the adverts drawn as engine nodes.
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/Folders.h"
+#include "platform/desktop/VideoOverlay.h"
+#include "tests/desktop_services/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace desktop;
+namespace fs = std::filesystem;
+
+namespace {
+
+class MemoryLog : public eng::ILog {
+  public:
+    void info(const std::string& t) override { lines.push_back("info: " + t); }
+    void warning(const std::string& t) override { lines.push_back("warning: " + t); }
+    void error(const std::string& t) override { lines.push_back("error: " + t); }
+    bool has(const std::string& part) const {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+// Records what would have been started instead of starting it.
+class RecordingLauncher : public ProcessLauncher {
+  public:
+    bool launch(const std::vector<std::string>& argv) override {
+        started.push_back(argv);
+        return true;
+    }
+    std::vector<std::vector<std::string>> started;
+};
+
+eng::Settings settings() {
+    eng::Settings s;
+    s.web_url = "https://zarvok.example/";
+    s.store_url = "https://store.zarvok.example/app?id=zarvok";
+    s.main_account_url = "https://social.zarvok.example/@zarvok";
+    s.info_account_url = "http://social.zarvok.example/@zarvok_info"; // not https: never opened
+    s.share_url_template = "https://social.zarvok.example/share?text={text}&url={url}";
+    return s;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(UrlGuard, OpensOnlyHttpsAddressesFromTheSettings) {
+    UrlGuard guard(settings());
+    std::string shared = guard.shareAddress("侵略なう！ & #Zarvok", "https://zarvok.example/");
+    EXPECT_EQ(shared,
+              "https://social.zarvok.example/share?text=%E4%BE%B5%E7%95%A5%E3%81%AA%E3%81%86%EF%BC%81%20%26"
+              "%20%23Zarvok&url=https%3A%2F%2Fzarvok.example%2F");
+    struct Case {
+        std::string url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://zarvok.example/", true},
+        {"https://store.zarvok.example/app?id=zarvok", true},
+        {"https://social.zarvok.example/@zarvok", true},
+        {shared, true},
+        {"https://social.zarvok.example/share?text=&url=", true},
+        {"http://social.zarvok.example/@zarvok_info", false}, // the setting itself is not https
+        {"https://social.zarvok.example/@zarvok_info", false},
+        {"http://zarvok.example/", false},
+        {"https://zarvok.example/other", false},
+        {"https://zarvok.example/ --new-window", false},
+        {"https://zarvok.example/\n", false},
+        {"https://social.zarvok.example/share?text=a&url=b&next=https://evil.example/", false},
+        {"https://social.zarvok.example/share?text=a b&url=b", false},
+        {"https://evil.example/share?text=a&url=b", false},
+        {"file:///etc/passwd", false},
+        {"--help", false},
+        {"", false},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(guard.allows(c.url), c.allowed) << c.url;
+}
+
+TEST(UrlGuard, NoTemplateMeansNoShareAddress) {
+    eng::Settings s = settings();
+    s.share_url_template = "";
+    UrlGuard guard(s);
+    EXPECT_EQ(guard.shareAddress("a", "b"), "");
+    EXPECT_FALSE(guard.allows("https://social.zarvok.example/share?text=a&url=b"));
+}
+
+TEST(DesktopApp, StartsXdgOpenWithTheAddressAsOneArgumentAndLogsRefusals) {
+    auto log = std::make_shared<MemoryLog>();
+    auto launcher = std::make_shared<RecordingLauncher>();
+    TempFolder dir;
+    DesktopApp app(dir.str() + "/save", settings(), log, launcher);
+    app.openUrl("https://store.zarvok.example/app?id=zarvok");
+    app.openUrl("https://zarvok.example/;rm -rf ~");
+    ASSERT_EQ(launcher->started.size(), 1u);
+    EXPECT_EQ(launcher->started[0],
+              (std::vector<std::string>{"xdg-open", "https://store.zarvok.example/app?id=zarvok"}));
+    EXPECT_TRUE(log->has("refused")) << "the refused address is logged";
+    EXPECT_FALSE(app.captureScreen(dir.str() + "/x.png")) << "no window, no capture";
+    EXPECT_EQ(app.persistentDataPath(), dir.str() + "/save");
+    EXPECT_TRUE(fs::is_directory(dir.str() + "/save")) << "created on first use";
+}
+
+TEST(ProcessLauncher, StartsARealProgramWithoutAShell) {
+    TempFolder dir;
+    fs::path marker = dir.path() / "touched; echo injected";
+    ProcessLauncher launcher;
+    ASSERT_TRUE(launcher.launch({"touch", marker.string()}));
+    for (int i = 0; i < 200 && !fs::exists(marker); ++i)
+        usleep(10000);
+    EXPECT_TRUE(fs::exists(marker)) << "the whole argument is one file name";
+    EXPECT_FALSE(launcher.launch({"zarvok-no-such-program"}));
+    EXPECT_TRUE(ProcessLauncher::findProgram("sh").has_value());
+    EXPECT_FALSE(ProcessLauncher::findProgram("zarvok-no-such-program").has_value());
+}
+
+TEST(DesktopShare, KeepsEachPostWithItsPictureAndCallsBackRightAfter) {
+    TempFolder dir;
+    auto log = std::make_shared<MemoryLog>();
+    auto clock = std::make_shared<eng::FakeClock>();
+    DesktopShare share(dir.str(), settings(), log, clock);
+    std::vector<std::string> opened;
+    share.openAddress = [&](const std::string& u) { opened.push_back(u); };
+    std::ofstream(dir.path() / "image.png") << "not really a png";
+
+    int calls = 0;
+    share.share(
+        {"ミルテたちが侵略中！ #Zarvok", "https://zarvok.example/", (dir.path() / "image.png").string()},
+        [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    std::string first = share.lastRecord();
+    share.share({"やるき回復！", "", ""}, [&] { ++calls; });
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(share.lastRecord(), first) << "two posts in one second get two records";
+
+    auto record = nlohmann::json::parse(readFile(first));
+    EXPECT_EQ(record["text"], "ミルテたちが侵略中！ #Zarvok");
+    EXPECT_EQ(record["url"], "https://zarvok.example/");
+    ASSERT_TRUE(record["image"].is_string());
+    EXPECT_EQ(readFile(fs::path(first).parent_path() / record["image"].get<std::string>()),
+              "not really a png");
+    EXPECT_TRUE(nlohmann::json::parse(readFile(share.lastRecord()))["image"].is_null());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].rfind("https://social.zarvok.example/share?text=", 0), 0u);
+    EXPECT_TRUE(log->has("share: "));
+}
+
+TEST(DesktopShare, AMissingPictureStillSharesTheTextAndCallsBack) {
+    TempFolder dir;
+    auto log = std::make_shared<MemoryLog>();
+    DesktopShare share(dir.str(), settings(), log, std::make_shared<eng::FakeClock>());
+    bool done = false;
+    share.share({"text", "https://zarvok.example/", (dir.path() / "gone.png").string()},
+                [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(nlohmann::json::parse(readFile(share.lastRecord()))["image"].is_null());
+    EXPECT_TRUE(log->has("cannot copy the picture"));
+}
+
+TEST(DesktopNotifications, ANewOneWithTheSameIdReplacesTheOldAndShowsWhenDue) {
+    auto log = std::make_shared<MemoryLog>();
+    auto clock = std::make_shared<eng::FakeClock>(1'798'761'600'000);
+    auto launcher = std::make_shared<RecordingLauncher>();
+    DesktopNotifications notes(log, clock, launcher);
+    std::int64_t now = clock->unixMillis() / 1000;
+    notes.schedule(100, now + 180, "", "ミルテたちが北海道の侵略から帰ってきたよ！");
+    notes.schedule(100, now + 300, "", "スズネのやる気が回復したよ！");
+    notes.schedule(7, now + 60, "Zarvok", "-n7");
+    ASSERT_EQ(notes.pending().size(), 2u) << "the replaced one is gone";
+    for (auto& n : notes.pending())
+        EXPECT_EQ(n.text, n.id == 100 ? "スズネのやる気が回復したよ！" : "-n7");
+    EXPECT_TRUE(log->has("notification 100 (replaces the earlier one) at "));
+    EXPECT_TRUE(log->has("(unix " + std::to_string(now + 300) + "): スズネのやる気が回復したよ！"));
+
+    notes.poll();
+    clock->advanceSeconds(60);
+    notes.poll();
+    EXPECT_EQ(notes.pending().size(), 1u);
+    if (ProcessLauncher::findProgram("notify-send")) {
+        ASSERT_EQ(launcher->started.size(), 1u);
+        auto& argv = launcher->started[0];
+        ASSERT_GE(argv.size(), 3u);
+        EXPECT_EQ(argv[argv.size() - 3], "--") << "the text can never be read as an option";
+        EXPECT_EQ(argv.back(), "-n7");
+    }
+    clock->advanceSeconds(240);
+    notes.poll();
+    EXPECT_TRUE(notes.pending().empty());
+    EXPECT_TRUE(log->has("notification 100 is due: スズネのやる気が回復したよ！"));
+    EXPECT_FALSE(log->has("is due: ミルテたち"));
+}
+
+TEST(JsonLinesAnalytics, AppendsOneJsonLinePerEvent) {
+    TempFolder dir;
+    JsonLinesAnalytics analytics(dir.str(), std::make_shared<eng::FakeClock>(1000),
+                                 std::make_shared<MemoryLog>());
+    analytics.event("Challenge_Stage", {{"stage_id", "10101"}, {"result", "win"}});
+    analytics.event("PlayAdMovie", {});
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::string a, b, c;
+    ASSERT_TRUE(std::getline(in, a) && std::getline(in, b));
+    EXPECT_FALSE(std::getline(in, c));
+    auto first = nlohmann::json::parse(a), second = nlohmann::json::parse(b);
+    EXPECT_EQ(first["event"], "Challenge_Stage");
+    EXPECT_EQ(first["values"]["stage_id"], "10101");
+    EXPECT_EQ(first["unixMillis"], 1000);
+    EXPECT_EQ(second["event"], "PlayAdMovie");
+    EXPECT_TRUE(second["values"].empty());
+}
+
+TEST(Folders, SaveFolderFollowsXdgDataHomeAndIsCreated) {
+    TempFolder dir;
+    std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", (dir.str() + "/data").c_str(), 1);
+    setenv("HOME", (dir.str() + "/home").c_str(), 1);
+    EXPECT_EQ(defaultSaveDir(), dir.str() + "/data/zarvok");
+    EXPECT_TRUE(fs::is_directory(dir.str() + "/data/zarvok"));
+    setenv("XDG_DATA_HOME", "relative/data", 1); // invalid by the XDG rules: ignored
+    EXPECT_EQ(defaultSaveDir(), dir.str() + "/home/.local/share/zarvok");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(defaultSaveDir(), dir.str() + "/home/.local/share/zarvok");
+    oldXdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+// ---- adverts drawn as nodes ----
+
+class AdvertTest : public ::testing::Test {
+  protected:
+    AdvertTest() : game(eng::Platform{}) {}
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            game.frame(1.0f / 60);
+    }
+    eng::Node* overlay() { return game.persistentRoot().find(VideoOverlay::kNodeName); }
+    std::shared_ptr<MemoryLog> log = std::make_shared<MemoryLog>();
+    eng::Game game;
+};
+
+TEST_F(AdvertTest, AVideoPlaysItsCountdownAndFinishesOnce) {
+    SimulatedVideo video(true, log, 2.0f);
+    std::vector<eng::VideoResult> results;
+    {
+        eng::Game::Activation a(game);
+        ASSERT_TRUE(video.isReady("rewardedVideo"));
+        video.show("rewardedVideo", [&](eng::VideoResult r) { results.push_back(r); });
+        video.show("rewardedVideo", [&](eng::VideoResult r) { results.push_back(r); });
+    }
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], eng::VideoResult::Failed) << "a second video while one plays";
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->find("Skip")->getInChildren<eng::Text>()->text(), "スキップ");
+    EXPECT_EQ(overlay()->find("Countdown")->get<eng::Text>()->text(), "あと 2 秒でごほうび！");
+    frames(70);
+    EXPECT_EQ(overlay()->find("Countdown")->get<eng::Text>()->text(), "あと 1 秒でごほうび！");
+    EXPECT_EQ(results.size(), 1u);
+    frames(60);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1], eng::VideoResult::Finished);
+    EXPECT_EQ(overlay(), nullptr) << "the overlay removes itself";
+    frames(120);
+    EXPECT_EQ(results.size(), 2u);
+    EXPECT_FALSE(video.playing());
+}
+
+TEST_F(AdvertTest, TappingSkipReportsSkippedAndNotReadyFails) {
+    SimulatedVideo video(true, log, 5.0f);
+    std::vector<eng::VideoResult> results;
+    {
+        eng::Game::Activation a(game);
+        video.show("rewardedVideo", [&](eng::VideoResult r) { results.push_back(r); });
+    }
+    frames(10);
+    eng::Rect skip = overlay()->find("Skip")->worldRect();
+    game.input().queueTap({skip.x + skip.w / 2, skip.y + skip.h / 2});
+    frames(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], eng::VideoResult::Skipped);
+    frames(1);
+    EXPECT_EQ(overlay(), nullptr);
+
+    SimulatedVideo off(false, log);
+    EXPECT_FALSE(off.isReady("rewardedVideo"));
+    eng::Game::Activation a(game);
+    off.show("rewardedVideo", [&](eng::VideoResult r) { results.push_back(r); });
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1], eng::VideoResult::Failed);
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(AdvertTest, BannerShowsAtTheBottomOnlyAfterItsRequest) {
+    PlaceholderBanner banner(log);
+    eng::Game::Activation a(game);
+    banner.show();
+    EXPECT_FALSE(banner.visible()) << "show before the request does nothing";
+    banner.request("unit-1");
+    banner.request("unit-1");
+    ASSERT_TRUE(banner.visible());
+    int strips = 0;
+    for (auto& c : game.persistentRoot().children())
+        strips += c->name() == PlaceholderBanner::kNodeName;
+    EXPECT_EQ(strips, 1);
+    eng::Rect r = game.persistentRoot().find(PlaceholderBanner::kNodeName)->worldRect();
+    EXPECT_FLOAT_EQ(r.y, -eng::kCanvasHeight / 2);
+    EXPECT_FLOAT_EQ(r.w, eng::kCanvasWidth);
+    banner.hide();
+    EXPECT_FALSE(banner.visible());
+    banner.show();
+    EXPECT_TRUE(banner.visible());
+}
+
+} // namespace
