@@ -1,0 +1,84 @@
+#include "social/MovieAd.h"
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "persistence/Keys.h"
+#include "persistence/ZDatabase.h"
+#include "shell/MGDialogView.h"
+#include "shell/MGHeadder.h"
+#include "shell/SEListener.h"
+#include "social/MovieAdTimer.h"
+
+namespace {
+void se(const char* id) {
+    if (auto* s = SEListener::Instance()) s->playSE(id);
+}
+} // namespace
+
+void MovieAd::awake() {
+    game().video().initialize(game().settings().advert_game_id);
+}
+
+void MovieAd::start() {
+    headder = MGHeadder::Of(node());
+    dialog = MGDialogView::Of(node());
+    timer = node().get<MovieAdTimer>();
+    if (auto* b = node().get<eng::Button>()) b->addListener([this] { ConfirmButton(); });
+}
+
+void MovieAd::ConfirmButton() {
+    if (!dialog) return;
+    dialog->InitDialog([this](int b) { ShowRewardedAd(b); });
+    se("s_3");
+    dialog->SetDoubleDialog(
+        "「動画でも見ながら ごろごろ休みましょ」\n(動画再生で<color=#FACC2E>やる気を全回復！</color>)",
+        "いいえ", "みる！");
+    dialog->Show();
+}
+
+void MovieAd::ShowRewardedAd(int button) {
+    if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
+        se("s_1");
+        if (game().video().isReady(placement))
+            game().video().show(placement, [this](eng::VideoResult r) { HandleShowResult(r); });
+    } else {
+        se("s_2");
+    }
+    if (dialog) dialog->Hide();
+}
+
+void MovieAd::HandleShowResult(eng::VideoResult result) {
+    HandleShowResult(result == eng::VideoResult::Failed ? 0 : result == eng::VideoResult::Skipped ? 1 : 2);
+}
+
+void MovieAd::HandleShowResult(int result) {
+    if (result == 0) {
+        game().log().error("The ad failed to be shown.");
+        return;
+    }
+    if (result == 1) {
+        game().log().info("The ad was skipped before reaching the end.");
+        return;
+    }
+    game().analytics().event("PlayAdMovie", {});
+    game().log().info("The ad was successfully shown.");
+    ZDatabase::WriteEnc("User_HP", ZDatabase::ReadEnc(prefkey::User_MaxHP));
+    if (headder) headder->ShowHeadder();
+    ZDatabase::WriteEnc("Movie_FinishTime",
+                        game().clock().localTicks() + kCoolDownSeconds * eng::kTicksPerSecond);
+    if (timer) {
+        timer->StartTimer();
+        timer->Pause();
+    }
+    se("s_5");
+    if (dialog) {
+        dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
+        dialog->SetSingleDialog("やる気が全回復した！", "はい！");
+        dialog->Show();
+    }
+}
+
+void MovieAd::CloseRewardedAd(int) {
+    se("s_1");
+    if (dialog) dialog->Hide();
+}

@@ -1,0 +1,69 @@
+#include "social/MovieAdTimer.h"
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "persistence/Keys.h"
+#include "persistence/ZDatabase.h"
+#include "social/MovieAd.h"
+
+#include <cstdio>
+
+void MovieAdTimer::start() {
+    Plate = find("Plate");
+    if (Plate) {
+        if (eng::Node* t = Plate->find("Text")) Time = t->get<eng::Text>();
+        eng::Vec3 p = Plate->position();
+        tween = eng::tween::moveTo(*Plate, {p.x, -1.6f, p.z}, 0.7f);
+        tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+    }
+    presentButton = node().get<eng::Button>();
+    StartTimer();
+}
+
+void MovieAdTimer::StartTimer() {
+    endTime = ZDatabase::ReadEnc(prefkey::Movie_FinishTime);
+    if (tween) tween->restart();
+}
+
+void MovieAdTimer::Pause() {
+    if (tween) tween->pause();
+}
+
+std::string MovieAdTimer::CountdownText(std::int64_t remainingTicks) {
+    std::int64_t seconds = remainingTicks / eng::kTicksPerSecond;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "あと%02d:%02dで使用可能!", static_cast<int>((seconds / 60) % 60),
+                  static_cast<int>(seconds % 60));
+    return buf;
+}
+
+void MovieAdTimer::showOffer() {
+    if (Time) Time->setText("動画を見て<color=#FF3636>やる気全回復！</color>");
+    if (presentButton) presentButton->interactable = true;
+}
+
+void MovieAdTimer::update(float) {
+    if (endTime == 0) {
+        showOffer();
+        return;
+    }
+    std::int64_t now = game().clock().localTicks();
+    std::int64_t remaining = endTime - now;
+    // A clock set back must not stretch the cool-down beyond its length.
+    const std::int64_t longest = MovieAd::kCoolDownSeconds * eng::kTicksPerSecond;
+    if (remaining > longest) {
+        endTime = now + longest;
+        remaining = longest;
+        ZDatabase::WriteEnc("Movie_FinishTime", endTime);
+    }
+    if (remaining <= 0) {
+        ZDatabase::WriteEnc("Movie_FinishTime", std::int64_t{0});
+        endTime = 0;
+        showOffer();
+        if (tween) tween->restart();
+        return;
+    }
+    if (Time) Time->setText(CountdownText(remaining));
+    if (presentButton) presentButton->interactable = false;
+    if (tween) tween->pause();
+}

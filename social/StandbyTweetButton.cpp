@@ -1,0 +1,77 @@
+#include "social/StandbyTweetButton.h"
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "persistence/Keys.h"
+#include "persistence/ZDatabase.h"
+#include "shell/MGDialogView.h"
+#include "shell/SEListener.h"
+#include "social/TwitterPost.h"
+
+namespace {
+void se(const char* id) {
+    if (auto* s = SEListener::Instance()) s->playSE(id);
+}
+void plateText(eng::Node* plate, const std::string& text) {
+    if (!plate) return;
+    if (eng::Node* t = plate->find("Text"))
+        if (auto* w = t->get<eng::Text>()) w->setText(text);
+}
+} // namespace
+
+void StandbyTweetButton::start() {
+    dialog = MGDialogView::Of(node());
+    Plate = find("Plate");
+    if (auto* b = node().get<eng::Button>()) b->addListener([this] { TwitterStandbyPost(); });
+    if (Plate) {
+        eng::Vec3 p = Plate->position();
+        tween = eng::tween::moveTo(*Plate, {p.x, 1.75f, p.z}, 0.7f);
+        tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+    }
+    tutorialId = ZDatabase::ReadEnc(prefkey::User_Tutorial);
+    if (tutorialId > 2 && ZDatabase::ReadEnc(prefkey::Tweet_Arm) <= 0) {
+        plateText(Plate, "武器ツイートで<color=#FF3636>侵略率UP!</color>");
+    } else {
+        if (Plate) Plate->setActive(false);
+        firstTweet = false;
+    }
+}
+
+void StandbyTweetButton::TwitterStandbyPost() {
+    if (dialog) dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
+    se("s_3");
+    TwitterPost::callback_method() = [this] { TweetStandbyReward(); };
+    if (Plate) Plate->setActive(ZDatabase::ReadEnc(prefkey::Tweet_Arm) == 0 && tutorialId >= 3);
+    // The picture is the one the weapon draw captured when it closed.
+    TwitterPost::twitterShareAction(tweetString, TwitterPost::ImagePath(), true);
+}
+
+void StandbyTweetButton::TweetStandbyReward() {
+    tutorialId = ZDatabase::ReadEnc(prefkey::User_Tutorial);
+    TwitterPost::callback_method() = nullptr;
+    game().analytics().event("Tweet_Arm", {{"Type", "B"}});
+    if (tutorialId < 3 || !firstTweet || ZDatabase::ReadEnc(prefkey::Tweet_Arm) != 0) {
+        if (dialog) dialog->Hide();
+        return;
+    }
+    ZDatabase::WriteEnc("Tweet_Arm", 10);
+    if (onRateChanged) onRateChanged();
+    plateText(Plate, "<color=#778899>侵略率獲得済み</color>");
+    if (tween) tween->kill();
+    se("s_5");
+    if (dialog) {
+        dialog->SetSingleDialog("今回の侵略の<color=#FACC2E>侵略率が10%アップした！</color>", "はい!");
+        dialog->Show();
+    }
+    firstTweet = false;
+    if (Plate) Plate->setActive(false);
+}
+
+void StandbyTweetButton::CloseRewardedAd(int) {
+    se("s_1");
+    if (dialog) dialog->Hide();
+}
+
+void StandbyTweetButton::StandbyPost() {
+    after(0.2f, [] {});
+}

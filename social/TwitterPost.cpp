@@ -1,0 +1,68 @@
+#include "social/TwitterPost.h"
+
+#include "engine/Game.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The process-wide slot, kept in the game so two games never share it.
+struct TweetCallbackSlot {
+    TwitterPost::callback_TweetFinish callback;
+};
+
+TweetCallbackSlot& slot() {
+    eng::Game& g = eng::currentGame();
+    if (auto* s = g.object<TweetCallbackSlot>()) return *s;
+    return g.setObject(std::make_shared<TweetCallbackSlot>());
+}
+
+} // namespace
+
+TwitterPost::callback_TweetFinish& TwitterPost::callback_method() {
+    return slot().callback;
+}
+
+void TwitterPost::twitterShareAction(const std::string& text, const std::string& imagePath, bool share) {
+    shareAndroid(text, imagePath, share ? eng::currentGame().settings().web_url : std::string());
+}
+
+void TwitterPost::shareAndroid(const std::string& text, const std::string& imagePath,
+                               const std::string& link) {
+    eng::Game& g = eng::currentGame();
+    g.share().share({text, link, imagePath}, nullptr);
+    cs_callback();
+}
+
+void TwitterPost::cs_callback() {
+    // Copy first: the handler clears the slot.
+    auto handler = callback_method();
+    if (handler) handler();
+}
+
+std::string TwitterPost::saveImage(const std::string& filepath) {
+    eng::Game& g = eng::currentGame();
+    std::filesystem::path target = std::filesystem::path(g.app().persistentDataPath()) / filepath;
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) return "";
+    std::string key = filepath;
+    if (key.size() > 4 && key.substr(key.size() - 4) == ".png") key.resize(key.size() - 4);
+    auto bytes = g.resources().spriteBytes(key);
+    if (!bytes) return "";
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::ofstream out(target, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return target.string();
+}
+
+std::string TwitterPost::ImagePath() {
+    return eng::currentGame().app().persistentDataPath() + "/image.png";
+}
+
+bool TwitterPost::CaptureScreen() {
+    eng::Game& g = eng::currentGame();
+    bool ok = g.app().captureScreen(ImagePath());
+    if (!ok) g.log().warning("screen capture unavailable: sharing without a fresh picture");
+    return ok;
+}
