@@ -1,6 +1,7 @@
 #include "shell/BGMListener.h"
 
 #include "engine/Game.h"
+#include "master/AssetLoader.h"
 #include "shell/LoopListener.h"
 #include "shell/SystemBase.h"
 
@@ -61,7 +62,7 @@ void BGMListener::changeBGM(const std::string& _bgmPath, bool _isLoop) {
     eng::Game& g = game();
     eng::IAudio& audio = g.audio();
     if (audio.musicPlaying() && audio.currentMusic() == _bgmPath) return;
-    eng::Archive* archive = g.resources().archive("musicasset");
+    eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle("musicasset");
     if (!archive) return;
     audio.stopMusic();
     LoopListener* looper = loop();

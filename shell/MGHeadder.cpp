@@ -2,10 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
-#if __has_include("master/StaticMasterLoader.h")
 #include "master/StaticMasterLoader.h"
-#define ZK_SHELL_HAVE_MASTER 1
-#endif
 #include "persistence/ZDatabase.h"
 
 #include <fmt/format.h>
@@ -56,10 +53,8 @@ std::string MGHeadder::hpText(int hp, int maxHp) {
 
 int MGHeadder::peopleOf(int currentStage) {
     long long sum = 0;
-#ifdef ZK_SHELL_HAVE_MASTER
     for (const auto& area : StaticMasterLoader::GetWorldMaster())
         if (area.world_id < currentStage / 100) sum += area.people;
-#endif
     return static_cast<int>(sum / 10000);
 }
 

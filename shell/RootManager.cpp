@@ -2,10 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
-#if __has_include("master/StageMasterBase.h")
-#include "master/StageMasterBase.h"
-#define ZK_SHELL_HAVE_MASTER 1
-#endif
+#include "master/StageMaster.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
 #include "shell/BGMListener.h"
@@ -72,7 +69,6 @@ void createTables(DataService& ds, bool logSteps) {
     log.info("ResetDatabase");
 }
 
-#ifdef ZK_SHELL_HAVE_MASTER
 // A stage record as the stage list creates it: weaknesses shown on the first two areas, hidden
 // (100) elsewhere, 0 where the stage has none.
 UserStage newStageRecord(const StageMaster& m) {
@@ -88,8 +84,6 @@ UserStage newStageRecord(const StageMaster& m) {
     r.WeakType5 = slot(m.weakType5);
     return r;
 }
-
-#endif
 
 } // namespace
 
@@ -199,13 +193,13 @@ void RootManager::Clear() {
     ZDatabase::WriteEnc(prefkey::User_CurrentStage, 50101);
     ZDatabase::WriteEnc(prefkey::User_SelectStage, 50101);
     ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
-#ifdef ZK_SHELL_HAVE_MASTER
     DataService& ds = dataService();
     std::vector<UserStage> have = ds.Read<UserStage>();
     for (int world = 1; world <= 4; ++world) {
         StageMasterBase base;
         base.LoadMaster(stageMasterPath + std::to_string(world));
-        for (const StageMaster& m : base.All()) {
+        stageMasterList = base.All();
+        for (const StageMaster& m : stageMasterList) {
             bool known = std::any_of(have.begin(), have.end(),
                                      [&](const UserStage& s) { return s.StageId == m.stage_id; });
             if (known) continue;
@@ -214,6 +208,5 @@ void RootManager::Clear() {
             have.push_back(r);
         }
     }
-#endif
     game().log().info("Clear: worlds 1-4 opened");
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "master/StageMaster.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class RootManager : public eng::Component {
 
     MGTabBar* Tabbar = nullptr;
     eng::Node* loading = nullptr;
+    std::vector<StageMaster> stageMasterList;
 
   private:
     void askReset();

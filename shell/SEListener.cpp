@@ -1,6 +1,7 @@
 #include "shell/SEListener.h"
 
 #include "engine/Game.h"
+#include "master/AssetLoader.h"
 #include "shell/SystemBase.h"
 
 void SEListener::start() {
@@ -20,7 +21,7 @@ std::string SEListener::effectId(const std::string& name) {
 
 void SEListener::playSE(const std::string& _bgmPath) {
     eng::Game& g = game();
-    eng::Archive* archive = g.resources().archive("musicasset");
+    eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle("musicasset");
     if (!archive) return;
     std::string id = effectId(_bgmPath);
     if (!g.audio().hasClip(id)) {
