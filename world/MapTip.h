@@ -1,0 +1,38 @@
+// One area tile of the world map: its number, the area's name (kept, not shown) and its state
+// picture. Tapping it selects the area on the map ("WorldSelect", WorldMapManager::SelectMapTip).
+//
+// Layout: a node with a button and this component, children "MapTipImage" (image) and
+// "NumberText" (text).
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace eng {
+class Image;
+class Text;
+} // namespace eng
+
+// The state of an area tile.
+enum class MAPTYPE : int {
+    STILL = 0,    // reached, not passed yet
+    CLEAR = 1,    // passed
+    COMPLETE = 2, // every star of the area won
+};
+
+class MapTip : public eng::Component {
+  public:
+    void awake() override;
+
+    void SetMapTip(int _number, const std::string& _title, const std::string& picture, MAPTYPE _type);
+    void onClick();
+
+    int Number = 0;
+    std::string Title;
+    MAPTYPE Type = MAPTYPE::STILL;
+
+    eng::Text* NumberText = nullptr;
+    eng::Text* TitleText = nullptr; // optional: the name is stored, not shown
+    eng::Image* MapTipImage = nullptr;
+};

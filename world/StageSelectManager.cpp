@@ -1,0 +1,173 @@
+#include "world/StageSelectManager.h"
+
+#include "engine/Game.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "master/StageMaster.h"
+#include "master/WorldMaster.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/MGTabBar.h"
+#include "world/SceneLookup.h"
+#include "world/StageTip.h"
+#include "world/TalkViewManager.h"
+#include "world/WorldCommon.h"
+#include "world/WorldMapManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Stages up to this id (areas 1 and 2 of the first region) show their weaknesses from the start.
+constexpr int kOpenWeaknessLastStage = 10299;
+
+// The record of a stage listed for the first time: unknown weaknesses are 100 ("not found yet").
+UserStage newRecord(const StageMaster& row) {
+    const int weak[5] = {row.weakType1, row.weakType2, row.weakType3, row.weakType4, row.weakType5};
+    int slot[5];
+    for (int k = 0; k < 5; ++k)
+        slot[k] = row.stage_id <= kOpenWeaknessLastStage ? weak[k] : (weak[k] != 0 ? 100 : 0);
+    UserStage r;
+    r.ID = row.stage_id; // the table assigns the stored ID itself
+    r.StageId = row.stage_id;
+    r.Clear = 0;
+    r.Rank = 0;
+    r.WeakType1 = slot[0];
+    r.WeakType2 = slot[1];
+    r.WeakType3 = slot[2];
+    r.WeakType4 = slot[3];
+    r.WeakType5 = slot[4];
+    return r;
+}
+
+UserStage findOrCreateRecord(const StageMaster& row) {
+    DataService& db = world::database();
+    for (const UserStage& r : db.Read<UserStage>())
+        if (r.StageId == row.stage_id) return r;
+    UserStage r = newRecord(row);
+    db.Insert(r);
+    return r;
+}
+
+} // namespace
+
+void StageSelectManager::configure(const nlohmann::json& params) {
+    tileTemplate = params.value("template", tileTemplate);
+}
+
+void StageSelectManager::awake() {
+    scrollRect = require("Scroll").get<eng::ScrollView>();
+    if (!scrollRect)
+        throw std::runtime_error("StageSelectManager: " + node().path() + "/Scroll is no scroll view");
+    scrollViewContents = &require("Scroll/Contents");
+    if (eng::Node* t = find("AreaTitle")) areaTitle = t->get<eng::Text>();
+}
+
+void StageSelectManager::bindScene() {
+    if (talkView) return;
+    talkView = world::findComponent<TalkViewManager>(node(), "TalkView");
+    Tabbar = MGTabBar::Of(node());
+    if (!talkView || !Tabbar)
+        throw std::runtime_error("StageSelectManager: the scene lacks TalkView or Canvas/TabBar");
+}
+
+void StageSelectManager::update(float) {
+    eng::Input& in = game().input();
+    if (!in.backPressed()) return;
+    bindScene();
+    if (talkView->node().activeInHierarchy()) return; // the talk goes back to this list itself
+    in.consumeBack();
+    BackEvent();
+}
+
+void StageSelectManager::SetStageTip(int areaId, int currentStage) {
+    bindScene();
+    if (areaId != pastWorld) {
+        StageMasterBase master;
+        master.LoadMaster(stageMasterPath + std::to_string(areaId / 100));
+        stageMasterList = master.All();
+        pastWorld = areaId;
+    }
+    worldId = areaId;
+    clearTiles();
+    if (areaTitle)
+        if (WorldMaster* area = world::areaRow(areaId)) areaTitle->setText(area->title);
+
+    int currentArea = currentStage / 100;
+    bool passedArea = areaId < currentArea;
+    std::vector<const StageMaster*> reached;
+    for (const StageMaster& row : stageMasterList)
+        if (row.stage_id / 100 == areaId && (passedArea || row.stage_id <= currentStage))
+            reached.push_back(&row);
+    size_t n = passedArea ? reached.size() : static_cast<size_t>(currentStage - currentArea * 100);
+    // The frontier's number can run past the area's table (a stage not in this build's data):
+    // list only what exists.
+    n = std::min(n, reached.size());
+    std::sort(reached.begin(), reached.end(),
+              [](const StageMaster* a, const StageMaster* b) { return a->stage_id > b->stage_id; });
+
+    scrollViewContents->setSize(scrollViewContents->size().x, static_cast<float>(n) * kTileStep + 100);
+    scrollRect->setVerticalNormalized(1);
+
+    eng::Scene* scene = node().scene();
+    for (size_t i = 0; i < n; ++i) {
+        const StageMaster& row = *reached[i];
+        UserStage record = findOrCreateRecord(row);
+        eng::Node* tileNode = scene->instantiate(tileTemplate, *scrollViewContents);
+        auto* tip = tileNode->get<StageTip>();
+        if (!tip)
+            throw std::runtime_error("StageSelectManager: template " + tileTemplate + " has no StageTip");
+        stageTipList.push_back(tip);
+        tip->SetStageTip(
+            row.stage_id, StageTip::titleOf(row.stage_id, row.title),
+            {record.WeakType1, record.WeakType2, record.WeakType3, record.WeakType4, record.WeakType5},
+            record.Rank);
+        eng::Vec3 p = tileNode->localPosition();
+        tileNode->setLocalPosition(p.x, -kTileTop - kTileStep * static_cast<float>(i), p.z);
+    }
+
+    openStageId = ZDatabase::ReadEnc(prefkey::Open_Stage);
+    if (openStageId != 0) OpenStage();
+}
+
+void StageSelectManager::OpenStage() {
+    bindScene();
+    for (StageTip* tip : stageTipList) {
+        if (tip->id != openStageId) continue;
+        tip->onClick();
+        talkView->SetBackEvent();
+        return;
+    }
+}
+
+void StageSelectManager::SetBackEvent() {
+    bindScene();
+    Tabbar->isBackButton(true);
+    Tabbar->backEvent = [this] { BackEvent(); };
+}
+
+void StageSelectManager::BackEvent() {
+    ZDatabase::WriteEnc(prefkey::Open_Area, 0);
+    ZDatabase::WriteEnc(prefkey::Open_Stage, 0);
+    clearTiles();
+    if (auto* map = world::findComponent<WorldMapManager>(node(), "WorldSelect")) map->SetBackEvent();
+    node().setActive(false);
+}
+
+void StageSelectManager::SelectStage(int stageId, const std::string& title, const std::vector<int>& weakList,
+                                     int rank) {
+    bindScene();
+    world::playSE("s_3");
+    node().setActive(false);
+    talkView->node().setActive(true);
+    talkView->SetStageTip(stageId, title, weakList, rank);
+    talkView->SetBackEvent();
+    ZDatabase::WriteEnc(prefkey::Open_Stage, stageId);
+}
+
+void StageSelectManager::clearTiles() {
+    for (StageTip* tip : stageTipList)
+        tip->node().destroy();
+    stageTipList.clear();
+}

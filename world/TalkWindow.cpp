@@ -1,0 +1,33 @@
+#include "world/TalkWindow.h"
+
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "world/TalkColumn.h"
+
+#include <nlohmann/json.hpp>
+
+void TalkWindow::configure(const nlohmann::json& params) {
+    rightTemplate = params.value("right", rightTemplate);
+    leftTemplate = params.value("left", leftTemplate);
+}
+
+void TalkWindow::awake() {
+    scrollViewContents = &require("Scroll/Contents");
+    if (auto* button = node().get<eng::Button>()) button->addListener([this] { OnClick(); });
+}
+
+void TalkWindow::LoadMaster(int stageId) {
+    talkMasterList = world::loadTalkTable(stageId);
+}
+
+void TalkWindow::SetTalkTip(int stageId) {
+    LoadMaster(stageId);
+    for (eng::Node* bubble : bubbles_)
+        bubble->destroy();
+    bubbles_ = world::buildTalkColumn(*node().scene(), *scrollViewContents, talkMasterList, stageId,
+                                      rightTemplate, leftTemplate);
+}
+
+void TalkWindow::OnClick() {
+    node().setActive(false);
+}

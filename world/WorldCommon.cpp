@@ -1,0 +1,41 @@
+#include "world/WorldCommon.h"
+
+#include "master/AssetLoader.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+#include "shell/SEListener.h"
+#include "shell/SystemBase.h"
+
+#include <stdexcept>
+
+namespace world {
+
+DataService& database() {
+    DataService* ds = SystemBase<DataService>::Instance();
+    if (!ds) throw std::runtime_error("world map: the record database (DataService) is not running");
+    return *ds;
+}
+
+void playSE(const std::string& id) {
+    if (SEListener* se = SEListener::Instance()) se->playSE(id);
+}
+
+std::vector<WorldMaster*> regionRows(int region) {
+    std::vector<WorldMaster*> rows;
+    for (WorldMaster& row : StaticMasterLoader::GetWorldMaster())
+        if (row.world_id / 100 == region) rows.push_back(&row);
+    return rows;
+}
+
+WorldMaster* areaRow(int areaId) {
+    for (WorldMaster& row : StaticMasterLoader::GetWorldMaster())
+        if (row.world_id == areaId) return &row;
+    return nullptr;
+}
+
+std::string worldAssetSprite(const std::string& name) {
+    if (!AssetLoader::readAssetBundleAssetBundle("worldasset")) return "";
+    return "@worldasset/" + name;
+}
+
+} // namespace world

@@ -1,0 +1,242 @@
+#include "world/WorldMapManager.h"
+
+#include "engine/Game.h"
+#include "engine/Resources.h"
+#include "engine/Widgets.h"
+#include "master/WorldMaster.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
+#include "shell/MGDialogView.h"
+#include "shell/MGTabBar.h"
+#include "world/PlayerMapTip.h"
+#include "world/SceneLookup.h"
+#include "world/StageSelectManager.h"
+#include "world/TalkViewManager.h"
+#include "world/WorldCommon.h"
+#include "world/WorldSelector.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace {
+constexpr float kBigWorldHeight = 1000;
+constexpr float kBigWorldTopRoom = 200;
+constexpr float kMarkerRaise = 50;
+} // namespace
+
+// ---- set-up ----
+
+void WorldMapManager::configure(const nlohmann::json& params) {
+    still_image = params.value("still_image", still_image);
+    clear_image = params.value("clear_image", clear_image);
+    complete_image = params.value("complete_image", complete_image);
+}
+
+void WorldMapManager::awake() {
+    scrollRect = require("MapScroll").get<eng::ScrollView>();
+    if (!scrollRect)
+        throw std::runtime_error("WorldMapManager: " + node().path() + "/MapScroll is no scroll view");
+    scrollViewContents = &require("MapScroll/Contents");
+    worldBackGround = require("MapScroll/Contents/WorldBackGround").get<eng::Image>();
+    if (!worldBackGround)
+        throw std::runtime_error("WorldMapManager: " + node().path() +
+                                 "/MapScroll/Contents/WorldBackGround has no image");
+    targetNode = &require("MapScroll/Contents/Target");
+    mapTipList.clear();
+    for (int i = 1;; ++i) {
+        eng::Node* n = targetNode->find("MapTip" + std::to_string(i));
+        if (!n) break;
+        auto* tip = n->get<MapTip>();
+        if (!tip) throw std::runtime_error("WorldMapManager: " + n->path() + " has no MapTip");
+        mapTipList.push_back(tip);
+    }
+    playerMapTip = require("MapScroll/Contents/Target/PlayerMapTip").get<PlayerMapTip>();
+    if (!playerMapTip) throw std::runtime_error("WorldMapManager: the marker has no PlayerMapTip");
+    presentButton = &require("PresentButton");
+    selector_ = node().get<WorldSelector>();
+    if (!selector_) throw std::runtime_error("WorldMapManager: " + node().path() + " has no WorldSelector");
+}
+
+// The other panels and the shared widgets live elsewhere in the scene; they all exist once the
+// scene has been built.
+void WorldMapManager::bindScene() {
+    if (stageSelect) return;
+    stageSelect = world::findComponent<StageSelectManager>(node(), "StageSelect");
+    talkView = world::findComponent<TalkViewManager>(node(), "TalkView");
+    dialog = MGDialogView::Of(node());
+    Tabbar = MGTabBar::Of(node());
+    if (!stageSelect || !talkView || !dialog || !Tabbar)
+        throw std::runtime_error(
+            "WorldMapManager: the scene lacks StageSelect, TalkView, Canvas/Dialog or Canvas/TabBar");
+}
+
+void WorldMapManager::start() {
+    bindScene();
+    selector_->ShowLog();
+    SetBackEvent();
+    if (BGMListener* bgm = BGMListener::Instance()) bgm->changeBGM("b_2", true);
+    openAreaId = ZDatabase::ReadEnc(prefkey::Open_Area);
+    if (openAreaId != 0) OpenArea();
+    // The rewarded video is offered from the first rest on.
+    if (ZDatabase::ReadEnc(prefkey::First_Rest) == 0) presentButton->setActive(false);
+}
+
+void WorldMapManager::update(float) {
+    eng::Input& in = game().input();
+    if (!in.backPressed() || panelShowing()) return; // the stage list and the talk handle their own
+    in.consumeBack();
+    KillButton();
+}
+
+bool WorldMapManager::panelShowing() const {
+    return (stageSelect && stageSelect->node().activeInHierarchy()) ||
+           (talkView && talkView->node().activeInHierarchy());
+}
+
+// ---- drawing a region ----
+
+void WorldMapManager::SetWorldTip(int _worldId, int currentStage) {
+    bindScene();
+    worldId = _worldId;
+    std::vector<WorldMaster*> rows = world::regionRows(worldId);
+
+    // The region's picture decides the size of the scrolling map.
+    std::string sprite = world::worldAssetSprite("world_" + std::to_string(worldId));
+    if (!sprite.empty()) {
+        worldBackGround->setSprite(sprite);
+        if (auto size = game().resources().spriteSize(sprite)) worldBackGround->node().setSize(*size);
+    }
+    eng::Vec2 picture = worldBackGround->node().size();
+    isBigWorld = picture.y > kBigWorldHeight;
+    scrollViewContents->setSize(picture.x, picture.y + (isBigWorld ? kBigWorldTopRoom : 0));
+    targetNode->setLocalPosition(picture.x / 2,
+                                 isBigWorld ? -(picture.y / 2) - kBigWorldTopRoom : -picture.y);
+
+    playerMapTip->node().setActive(true);
+    for (MapTip* tip : mapTipList)
+        tip->node().setActive(false);
+    stageNum = 0;
+
+    int currentRegion = currentStage / 10000;
+    int currentArea = (currentStage / 100) % 100;
+    std::vector<UserStage> records = world::database().Read<UserStage>();
+    for (WorldMaster* row : rows) {
+        int index = row->world_id % 100 - 1;
+        if (index > currentArea - 1 && worldId >= currentRegion) continue; // not reached yet
+        if (index < 0 || index >= static_cast<int>(mapTipList.size())) {
+            game().log().warning("world map: area " + std::to_string(row->world_id) + " has no tile");
+            continue;
+        }
+        MapTip* tip = mapTipList[static_cast<size_t>(index)];
+        tip->node().setActive(true);
+        tip->node().setLocalPosition(static_cast<float>(row->frame_x), static_cast<float>(row->frame_y), 0);
+
+        row->user_star = 0;
+        for (const UserStage& r : records)
+            if (r.StageId / 100 == row->world_id) row->user_star += r.Rank;
+
+        if (row->user_star == row->star)
+            tip->SetMapTip(index + 1, row->title, complete_image, MAPTYPE::COMPLETE);
+        else if (worldId < currentRegion || index < currentArea - 1)
+            tip->SetMapTip(index + 1, row->title, clear_image, MAPTYPE::CLEAR);
+        else
+            tip->SetMapTip(index + 1, row->title, still_image, MAPTYPE::STILL);
+        ++stageNum;
+    }
+
+    SelectMapTip((ZDatabase::ReadEnc(prefkey::User_SelectStage) / 100) % 100);
+    if (worldId > kLastPlayableRegion) ConfirmButton();
+}
+
+void WorldMapManager::SelectMapTip(int n) {
+    for (int i = 0; i < stageNum; ++i)
+        mapTipList[static_cast<size_t>(i)]->node().setActive(true);
+    if (stageNum == 0) {
+        // A region without areas: nothing to stand on.
+        playerMapTip->node().setActive(false);
+        return;
+    }
+    if (n < 1 || n > stageNum) {
+        // A selection outside the areas drawn (a save from elsewhere): take the nearest drawn one.
+        game().log().warning("world map: area " + std::to_string(n) + " of region " +
+                             std::to_string(worldId) + " is not drawn");
+        n = std::clamp(n, 1, stageNum);
+    }
+    playerId = n;
+    MapTip* tip = mapTipList[static_cast<size_t>(n - 1)];
+    eng::Vec3 at = tip->node().localPosition();
+    playerMapTip->node().setLocalPosition(at.x, at.y + (isBigWorld ? 0 : kMarkerRaise), at.z);
+
+    WorldMaster* row = world::areaRow(worldId * 100 + n);
+    playerMapTip->SetPlayerMapTip(n, tip->Title, tip->MapTipImage->sprite(), row ? row->star : 0,
+                                  row ? row->user_star : 0);
+    tip->node().setActive(false); // the marker stands in its place
+
+    scrollRect->setNormalizedPosition({at.x >= 0 ? 1.0f : 0.0f, at.y >= 0 ? 1.0f : 0.0f});
+
+    // The selection made while the screen opens is silent.
+    if (firstSelectArea != 0) world::playSE("s_1");
+    firstSelectArea = 1;
+}
+
+// ---- the stage list ----
+
+void WorldMapManager::SelectArea() {
+    if (worldId > kLastPlayableRegion) return;
+    bindScene();
+    int areaId = worldId * 100 + playerId;
+    stageSelect->node().setActive(true);
+    stageSelect->SetStageTip(areaId, ZDatabase::ReadEnc(prefkey::User_CurrentStage));
+    stageSelect->SetBackEvent();
+    ZDatabase::WriteEnc(prefkey::Open_Area, areaId);
+    world::playSE("s_3");
+}
+
+void WorldMapManager::OpenArea() {
+    bindScene();
+    stageSelect->node().setActive(true);
+    int current = ZDatabase::ReadEnc(prefkey::User_CurrentStage);
+    stageSelect->SetBackEvent();
+    stageSelect->SetStageTip(openAreaId, current);
+}
+
+void WorldMapManager::SetBackEvent() {
+    bindScene();
+    Tabbar->isBackButton(false);
+    Tabbar->backEvent = [this] { BackEvent(); };
+}
+
+// ---- dialogs ----
+
+void WorldMapManager::KillButton() {
+    bindScene();
+    if (panelShowing()) return;
+    dialog->InitDialog([this](int button) { ConfirmKill(button); });
+    world::playSE("s_3");
+    dialog->SetDoubleDialog("アプリを終了しますか？", "いいえ", "はい");
+    dialog->Show();
+}
+
+void WorldMapManager::ConfirmKill(int button) {
+    if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
+        world::playSE("s_1");
+        game().app().quit();
+    } else {
+        world::playSE("s_2");
+    }
+    dialog->Hide();
+}
+
+void WorldMapManager::ConfirmButton() {
+    bindScene();
+    dialog->InitDialog([this](int button) { CloseRewardedAd(button); });
+    world::playSE("s_3");
+    dialog->SetSingleDialog("ここから先は\n<color=#FACC2E>アップデートをまっててね！</color>", "はい！");
+    dialog->Show();
+}
+
+void WorldMapManager::CloseRewardedAd(int) {
+    world::playSE("s_1");
+    dialog->Hide();
+}

@@ -1,0 +1,45 @@
+// The region header of the world map: the region's title, and the left and right arrows (with
+// the neighbouring regions' titles) that step between the regions the player has reached. It
+// sits on "WorldSelect" beside WorldMapManager, which it asks to draw the region.
+//
+// Layout, below "WorldSelect": "WorldTitle" (image), "LeftArrow" and "RightArrow" (buttons, each
+// with a child image "Title").
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace eng {
+class Image;
+class Button;
+} // namespace eng
+class WorldMapManager;
+
+class WorldSelector : public eng::Component {
+  public:
+    // Region titles: "world_titlte_0" + the 0-based region, from "worldasset".
+    static constexpr const char* kTitlePrefix = "world_titlte_0";
+
+    void awake() override;
+
+    // Reads the two stage keys, sets the title and arrows and draws the region.
+    void ShowLog();
+    void RightShift();
+    void LeftShift();
+
+    // Stage 1 of the last area (in table order) of 1-based region `region`; 0 if it has none.
+    static int lastAreaFirstStage(int region);
+
+    int select_world = 0;
+    int current_world = 0;
+    eng::Image* title = nullptr;
+    eng::Image* left_title = nullptr;
+    eng::Image* right_title = nullptr;
+    eng::Node* left_button = nullptr;
+    eng::Node* right_button = nullptr;
+    WorldMapManager* worldManager = nullptr;
+
+  private:
+    void setTitle(eng::Image* image, int region0);
+};
