@@ -63,6 +63,8 @@ void MGTabBar::awake() {
         b->addListener([this, i] { SelectTab(i); });
     }
     if (tabItems.size() < 6) require("Item" + std::to_string(tabItems.size())); // names the missing item
+    // Drawn once here too, so the first frame of a scene never shows an unlocked bar.
+    RefreshTab();
 }
 
 void MGTabBar::start() {
