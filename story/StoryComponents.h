@@ -1,4 +1,5 @@
-// Registers the story screens' components by the names layout files use.
+// Registers the story screens' components by the names layout files use: "StoryManager",
+// "MiniStoryManager", "StoryManagerGUI", "CharacterManager", "OpeningManager", "LeaderText".
 #pragma once
 
 namespace eng {

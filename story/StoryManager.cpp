@@ -1,0 +1,201 @@
+#include "story/StoryManager.h"
+
+#include "engine/Game.h"
+#include "engine/Tween.h"
+#include "engine/Widgets.h"
+#include "master/AssetLoader.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
+#include "shell/MGDialogView.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
+#include "shell/StoryManagement.h"
+#include "shell/SystemBase.h"
+#include "story/CharacterManager.h"
+#include "story/StoryManagerGUI.h"
+
+#include <algorithm>
+
+// ---- opening ----
+
+void StoryManager::start() {
+    BannerHide();
+    story_manager_id = ZDatabase::ReadEnc(prefkey::Load_StoryId);
+    LoadMaster();
+    talkMax = static_cast<int>(storyMasterList.size());
+
+    Dialog = MGDialogView::Of(node());
+    if (!Dialog) throw std::runtime_error("StoryManager: the scene has no Canvas/Dialog");
+    Dialog->InitDialog([this](int button) { talkSkip(button); });
+    storyGui = node().get<StoryManagerGUI>();
+    if (!storyGui) throw std::runtime_error("StoryManager: " + node().path() + " has no StoryManagerGUI");
+
+    backGround = require("BackGround").get<eng::Image>();
+    fade = require("Fade").get<eng::Image>();
+    nextButton = require("NextButton").get<eng::Button>();
+    if (!backGround || !fade || !nextButton)
+        throw std::runtime_error("StoryManager: BackGround and Fade need a picture, NextButton a button");
+    nextButton->addListener([this] { NextTalkButton(); });
+    if (auto* skip = require("SkipButton").get<eng::Button>())
+        skip->addListener([this] { SkipTalkButton(); });
+
+    StoryManagerMaster header;
+    header.story_manager_id = story_manager_id;
+    auto row =
+        std::find_if(storyManagerMasterList.begin(), storyManagerMasterList.end(),
+                     [&](const StoryManagerMaster& m) { return m.story_manager_id == story_manager_id; });
+    if (row != storyManagerMasterList.end()) {
+        header = *row;
+        if (AssetLoader::readAssetBundleAssetBundle(CharacterManager::kBundle))
+            backGround->setSprite(std::string("@") + CharacterManager::kBundle + "/bg_" +
+                                  std::to_string(header.bg));
+    }
+    storyGui->SetInitValue(header);
+    characterManager = storyGui->characterManager;
+    characterManager->SetCharacter();
+
+    NextTalkButton();
+    nextButton->interactable = true;
+    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM("b_14", true);
+}
+
+void StoryManager::LoadMaster() {
+    LoadStoryMasters(story_manager_id, storyManagerMasterList, storyMasterList);
+}
+
+// ---- advancing ----
+
+void StoryManager::NextTalkButton() {
+    if (fading_ || ended_) return;
+    // A tap while the line is still typing shows the whole line first.
+    if (!storyGui->isFinishTextSet()) return;
+    showNext();
+}
+
+void StoryManager::showNext() {
+    if (talkIndex != 0 && !skip_flag) PlaySE("s_4");
+    TalkSetUp();
+    ++talkIndex;
+}
+
+void StoryManager::TalkSetUp() {
+    if (talkIndex >= talkMax) {
+        StartFade();
+        return;
+    }
+    if (talkIndex + 1 == talkMax) storyGui->FinishTalk();
+    storyGui->SetValue(storyMasterList[talkIndex]);
+}
+
+// ---- skipping ----
+
+void StoryManager::SkipTalkButton() {
+    if (fading_ || ended_) return;
+    PlaySE("s_3");
+    Dialog->SetDoubleDialog(kSkipQuestion, "いいえ", "はい");
+    Dialog->Show();
+}
+
+void StoryManager::talkSkip(int button) {
+    Dialog->Hide();
+    if (button != MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
+        PlaySE("s_2");
+        return;
+    }
+    PlaySE("s_1");
+    if (fading_ || ended_ || talkMax == 0) return;
+    talkIndex = talkMax - 1;
+    skip_flag = true;
+    showNext();
+    // The last line shows whole, so the next tap ends the story.
+    storyGui->isFinishTextSet();
+}
+
+// ---- ending ----
+
+void StoryManager::StartFade() {
+    if (fading_ || ended_) return;
+    fading_ = true;
+    nextButton->interactable = false;
+    storyGui->FinishTalk();
+    fade->node().setActive(true);
+    eng::tween::fadeTo(fade->node(), 1.0f, 0.5f)->onComplete([this] { EndTalk(); });
+}
+
+void StoryManager::EndTalk() {
+    if (ended_) return;
+    ended_ = true;
+    int fromCollection = ZDatabase::ReadEnc(prefkey::StoryOpenFromCollection);
+    BannerShow();
+    if (fromCollection == 0) {
+        RecordStory(story_manager_id);
+        if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 3) ZDatabase::WriteEnc(prefkey::User_Tutorial, 4);
+        bool pendingBefore = game().scenes().hasPending();
+        StoryManagement::readStory(story_manager_id);
+        // After the last main story the scheduler opens the story scene again with its epilogue.
+        if (!pendingBefore && game().scenes().hasPending()) return;
+        MGSceneManager::LoadMainScene(MGSceneManager::WorldScene);
+        return;
+    }
+    ZDatabase::WriteEnc(prefkey::StoryOpenFromCollection, 0);
+    RestoreBGM();
+    game().scenes().unload(MGSceneManager::StoryScene);
+}
+
+// ---- shared helpers ----
+
+void StoryManager::LoadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
+                                    std::vector<StoryMaster>& lines) {
+    StoryManagerMasterBase managerBase;
+    managerBase.LoadMaster(storyManagerMasterPath);
+    managers = managerBase.All();
+    StoryMasterBase lineBase;
+    std::string path = storyMasterPath + std::to_string(storyId);
+    try {
+        lineBase.LoadMaster(path);
+        lines = lineBase.All();
+    } catch (const MasterLoadError& e) {
+        // A story id without a table (a damaged or outdated save) plays as a story without
+        // lines: it ends at once instead of stopping the game.
+        if (e.line != 0) throw;
+        eng::currentGame().log().error(std::string("story: ") + e.what());
+        lines.clear();
+    }
+}
+
+void StoryManager::RecordStory(int storyId) {
+    DataService* db = SystemBase<DataService>::Instance();
+    if (!db) throw std::runtime_error("story: the record database is not running");
+    auto stories = db->Read<UserStory>();
+    bool known =
+        std::any_of(stories.begin(), stories.end(), [&](const UserStory& s) { return s.StoryId == storyId; });
+    if (known) return;
+    UserStory row;
+    row.StoryId = storyId;
+    db->Insert(row);
+}
+
+std::string StoryManager::ReturnBGM() {
+    if (ZDatabase::ReadEnc(prefkey::SceneState_Run) != 4) return "b_2";
+    int bgm = ZDatabase::ReadEnc(prefkey::Battle_BGM);
+    if (bgm == 100) return "boss_1";
+    if (bgm == 12) return "b_12";
+    return "battle_" + std::to_string(bgm);
+}
+
+void StoryManager::RestoreBGM() {
+    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM(ReturnBGM(), true);
+}
+
+void StoryManager::BannerHide() {
+    eng::currentGame().banner().hide();
+}
+
+void StoryManager::BannerShow() {
+    eng::currentGame().banner().show();
+}
+
+void StoryManager::PlaySE(const char* id) {
+    if (auto* se = SEListener::Instance()) se->playSE(id);
+}
