@@ -73,8 +73,29 @@ void GameTest::TearDown() {
 }
 
 void GameTest::reopen(const std::function<void(driver::Options&)>& change) {
-    auto o = gameOptions((dir_.path() / "save").string());
-    change(o);
+    change_ = change;
+    session_.reset();
+    auto o = gameOptions(saveDir());
+    if (change_) change_(o);
+    session_ = std::make_unique<driver::Session>(o);
+}
+
+void GameTest::prepareSave(const std::map<std::string, std::string>& prefs) {
+    // A first launch writes the initial values; do that once, then overwrite what the test needs.
+    if (!session_->readPref("Status_isFirstLogin") || *session_->readPref("Status_isFirstLogin") != "false") {
+        session_->launch();
+        session_->kill();
+    }
+    session_->writePref("Status_isOpening", "false");
+    for (auto& [k, v] : prefs)
+        session_->writePref(k, v);
+}
+
+void GameTest::freshSave() {
+    session_.reset();
+    ++saveIndex_;
+    auto o = gameOptions(saveDir());
+    if (change_) change_(o);
     session_ = std::make_unique<driver::Session>(o);
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,9 +46,17 @@ class GameTest : public ::testing::Test {
     bool advanceUntil(const std::function<bool()>& cond, double maxSeconds,
                       const std::string& what = "condition");
     bool waitForScene(const std::string& name, double maxSeconds = 30);
-    // Recreates the session with changed options (before launch).
+    // Recreates the session with changed options (before launch), on the same save folder.
     void reopen(const std::function<void(driver::Options&)>& change);
+    // Prepares the save of a player who has launched before (initial values written, opening
+    // seen; the record tables are still created at the next launch), then sets `prefs`.
+    void prepareSave(const std::map<std::string, std::string>& prefs);
+    // Starts over with a new, empty save folder (for tables of cases in one test).
+    void freshSave();
+    std::string saveDir() const { return (dir_.path() / ("save" + std::to_string(saveIndex_))).string(); }
     TempDir dir_;
+    int saveIndex_ = 0;
+    std::function<void(driver::Options&)> change_;
     std::unique_ptr<driver::Session> session_;
 };
 
