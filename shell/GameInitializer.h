@@ -1,10 +1,13 @@
 // App-start hook: creates the three objects that live for the whole run before the first scene
-// starts. They are built from the prefabs "DataService", "BGMListener" and "SEListener"
+// starts. The record database service is the game's object DataService
+// (eng::Game::object<DataService>(), reached with SystemBase<DataService>::Instance()); the music
+// and effect players are built from the prefabs "BGMListener" and "SEListener"
 // (data/Prefabs/<Name>.json) under the game's persistent root, named exactly so, and survive
-// every scene change. A DataService that is not a component is kept as the game's process-wide
-// object instead (eng::Game::object<DataService>()).
+// every scene change.
 //
-// Called by the app's launch() right before it loads "RootScene".
+// Called by the app's launch() right before it loads "RootScene". The title's developer
+// shortcut is on in builds without NDEBUG; the app turns it on for --developer with
+// SetDeveloperMode(game, true) after Initialize.
 #pragma once
 
 namespace eng {

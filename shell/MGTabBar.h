@@ -12,7 +12,8 @@
 //   auto* bar = MGTabBar::Of(node());
 //   bar->isBackButton(true);
 //   bar->backEvent = [this] { closeList(); };
-// Screens that change SceneState call RefreshTab() afterwards. The back key (Esc) presses the
+// The back button is hidden until a screen shows it. Screens that change SceneState call
+// RefreshTab() afterwards. The back key (Esc) presses the
 // back button while it is shown and a backEvent is set.
 #pragma once
 

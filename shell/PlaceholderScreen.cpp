@@ -17,6 +17,9 @@ void PlaceholderScreen::configure(const nlohmann::json& params) {
 void PlaceholderScreen::start() {
     if (eng::Node* t = find("Panel/Title"))
         if (auto* text = t->get<eng::Text>(); text && !title.empty()) text->setText(title);
+    if (eng::Node* n = find("Panel/Note"))
+        if (auto* text = n->get<eng::Text>())
+            text->setText("この画面は ただいま じゅんびちゅう…\nペルカが がんばって つくってるのじゃ！");
     eng::Node* next = find("Panel/NextButton");
     if (!next) return;
     next->setActive(!nextScene.empty());

@@ -117,7 +117,7 @@ void ShellGameTest::launch() {
     p.audio = rec_.audio;
     p.banner = rec_.banner;
     p.settings = testSettings();
-    p.dataDirs = {data_.string(), ZK_TEST_SRC_DATA};
+    p.dataDirs = dataDirs_.empty() ? std::vector<std::string>{data_.string(), ZK_TEST_SRC_DATA} : dataDirs_;
     p.prefs = std::make_shared<FilePrefStorage>(save_.string(), rec_.log.get());
     rec_.audio->stopMusic();
     game_ = std::make_unique<eng::Game>(std::move(p));

@@ -55,6 +55,8 @@ class ShellGameTest : public ::testing::Test {
     std::shared_ptr<eng::FakeClock> clock_;
     std::unique_ptr<eng::Game> game_;
     bool developer_ = false;
+    // Data folders for the next launch; empty: the stand-ins, then the shipped data.
+    std::vector<std::string> dataDirs_;
 };
 
 // Test secrets of the preference cipher.
