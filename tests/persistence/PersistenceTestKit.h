@@ -1,0 +1,182 @@
+// Shared by the persistence, master and desktop tests: a temporary folder, a fixed pair of test
+// secrets (never the build's), a log that keeps its lines, and a small game whose preference
+// storage is the real desktop journal in a temporary save folder.
+#pragma once
+
+#include "engine/Game.h"
+#include "platform/desktop/FilePrefStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kit {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("zarvok-persist-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                 std::to_string(std::random_device{}() % 100000));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& data) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+// The test pair: 100 printable characters and 1024 bytes.
+inline const std::string& testPassword() {
+    static const std::string pw = [] {
+        std::string s = "Zk-test-cipher-password:NOT_FOR_RELEASE/"
+                        "0123456789abcdefghijklmnopqrstuvwxyz!#$%&()*+-./:;<>?@[]^_";
+        s.resize(100, '~');
+        return s;
+    }();
+    return pw;
+}
+inline std::vector<std::uint8_t> testSaltBytes() {
+    std::vector<std::uint8_t> salt(1024);
+    for (size_t i = 0; i < salt.size(); ++i)
+        salt[i] = std::uint8_t((i * 131 + 7) ^ (i >> 3));
+    return salt;
+}
+inline std::string base64(const std::vector<std::uint8_t>& b) {
+    static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < b.size(); i += 3) {
+        unsigned v = unsigned(b[i]) << 16 | (i + 1 < b.size() ? unsigned(b[i + 1]) << 8 : 0u) |
+                     (i + 2 < b.size() ? unsigned(b[i + 2]) : 0u);
+        out += a[(v >> 18) & 63];
+        out += a[(v >> 12) & 63];
+        out += i + 1 < b.size() ? a[(v >> 6) & 63] : '=';
+        out += i + 2 < b.size() ? a[v & 63] : '=';
+    }
+    return out;
+}
+inline eng::Settings testSettings() {
+    eng::Settings s;
+    s.pref_password = testPassword();
+    s.pref_salt = base64(testSaltBytes());
+    return s;
+}
+
+class CapturingLog : public eng::ILog {
+  public:
+    void info(const std::string& t) override { lines.push_back("info: " + t); }
+    void warning(const std::string& t) override { lines.push_back("warning: " + t); }
+    void error(const std::string& t) override { lines.push_back("error: " + t); }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) ++n;
+        return n;
+    }
+    bool contains(const std::string& part) const { return count(part) > 0; }
+    std::string all() const {
+        std::string s;
+        for (auto& l : lines)
+            s += l + "\n";
+        return s;
+    }
+    std::vector<std::string> lines;
+};
+
+class FolderApp : public eng::IApp {
+  public:
+    explicit FolderApp(std::string folder) : folder_(std::move(folder)) {}
+    void openUrl(const std::string&) override {}
+    void quit() override {}
+    bool quitRequested() const override { return false; }
+    std::string persistentDataPath() const override { return folder_; }
+    bool captureScreen(const std::string&) override { return false; }
+
+  private:
+    std::string folder_;
+};
+
+// A game with the real preference journal in `saveDir`, current for the object's lifetime.
+class TestGame {
+  public:
+    explicit TestGame(const std::string& saveDir, std::vector<std::string> dataDirs = {},
+                      eng::Settings settings = testSettings())
+        : log(std::make_shared<CapturingLog>()) {
+        eng::Platform p;
+        p.log = log;
+        prefs = std::make_shared<FilePrefStorage>(saveDir, log.get());
+        p.prefs = prefs;
+        p.app = std::make_shared<FolderApp>(saveDir);
+        p.settings = std::move(settings);
+        p.dataDirs = std::move(dataDirs);
+        game = std::make_unique<eng::Game>(std::move(p));
+        active = std::make_unique<eng::Game::Activation>(*game);
+    }
+    ~TestGame() {
+        active.reset();
+        game.reset();
+    }
+    std::shared_ptr<CapturingLog> log;
+    std::shared_ptr<FilePrefStorage> prefs;
+    std::unique_ptr<eng::Game> game;
+    std::unique_ptr<eng::Game::Activation> active;
+};
+
+// Whether a command-line tool can be run (for independent checks that need one).
+inline bool haveTool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline std::string hex(const std::uint8_t* p, size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += d[p[i] >> 4];
+        s += d[p[i] & 15];
+    }
+    return s;
+}
+
+// Runs a shell command and returns its standard output.
+inline std::string run(const std::string& cmd, int* status = nullptr) {
+    std::string out;
+    FILE* f = ::popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    int rc = ::pclose(f);
+    if (status) *status = rc;
+    return out;
+}
+
+} // namespace kit
