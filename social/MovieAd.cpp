@@ -37,6 +37,9 @@ void MovieAd::ConfirmButton() {
 }
 
 void MovieAd::ShowRewardedAd(int button) {
+    // The dialog closes first: a video service may report its result before show() returns,
+    // and the result opens the dialog again.
+    if (dialog) dialog->Hide();
     if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
         se("s_1");
         if (game().video().isReady(placement))
@@ -44,7 +47,6 @@ void MovieAd::ShowRewardedAd(int button) {
     } else {
         se("s_2");
     }
-    if (dialog) dialog->Hide();
 }
 
 void MovieAd::HandleShowResult(eng::VideoResult result) {
