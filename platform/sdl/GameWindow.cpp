@@ -1,0 +1,85 @@
+#include "platform/sdl/GameWindow.h"
+
+#include "platform/render/OffscreenCanvas.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sdl {
+
+GameWindow::GameWindow(const std::string& title, int width, int height,
+                       std::shared_ptr<render::FontLibrary> fonts)
+    : fonts_(std::move(fonts)) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
+    }
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(eng::kCanvasWidth),
+                             static_cast<int>(eng::kCanvasHeight));
+    scene_ = std::make_unique<render::SceneRenderer>(renderer_, fonts_);
+}
+
+GameWindow::~GameWindow() {
+    scene_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void GameWindow::draw(eng::Game& game) {
+    scene_->draw(game);
+}
+
+void GameWindow::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+bool GameWindow::capture(eng::Game& game, const std::string& pngPath) {
+    scene_->draw(game);
+    // With a logical size, reading "everything" reads the canvas viewport in output pixels.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int w = static_cast<int>(std::lround(viewport.w * sx)),
+        h = static_cast<int>(std::lround(viewport.h * sy));
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        render::writePngAtomically(shot, pngPath);
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void GameWindow::drawMessage(const std::string& text) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 40, 16, 24, 255);
+    SDL_RenderClear(renderer_);
+    render::TextStyle style;
+    style.text = text;
+    style.fontSize = 40;
+    style.color = eng::Color::white();
+    style.hAlign = eng::HAlign::Left;
+    style.vAlign = eng::VAlign::Top;
+    style.box = {eng::kCanvasWidth - 120, eng::kCanvasHeight - 240};
+    render::TextPicture pic = scene_->textPainter().paint(style);
+    if (pic.surface) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pic.surface);
+        SDL_FRect dst{60 + pic.x, 120 + pic.y, static_cast<float>(pic.surface->w),
+                      static_cast<float>(pic.surface->h)};
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(pic.surface);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+} // namespace sdl

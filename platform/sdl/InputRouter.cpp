@@ -1,0 +1,90 @@
+#include "platform/sdl/InputRouter.h"
+
+#include <SDL_touch.h>
+
+namespace sdl {
+
+eng::Vec2 InputRouter::logicalToCanvas(float lx, float ly) {
+    return {lx - eng::kCanvasWidth / 2, eng::kCanvasHeight / 2 - ly};
+}
+
+bool InputRouter::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their mouse copies are dropped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? eng::PointerEvent::Down : eng::PointerEvent::Up,
+                logicalToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+        hover_ = logicalToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (held_ && !finger_) pointer(eng::PointerEvent::Move, hover_);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
+        if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
+        eng::Vec2 p = logicalToCanvas(e.tfinger.x * eng::kCanvasWidth, e.tfinger.y * eng::kCanvasHeight);
+        if (e.type == SDL_FINGERDOWN) {
+            pointer(eng::PointerEvent::Down, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+            pointer(eng::PointerEvent::Move, p);
+        } else {
+            pointer(eng::PointerEvent::Up, p);
+            finger_.reset();
+        }
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            dx = -dx;
+            dy = -dy;
+        }
+        // Wheel up shows what is above: the content moves down.
+        if (eng::ScrollView* sv = scrollViewAt(hover_)) sv->scrollBy({-dx * kWheelStep, dy * kWheelStep});
+        return true;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+            game_.input().queueBack();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void InputRouter::pointer(eng::PointerEvent::Type type, eng::Vec2 p) {
+    if (type == eng::PointerEvent::Move && !held_) return;
+    game_.input().queuePointer({type, p});
+    if (type == eng::PointerEvent::Down) {
+        held_ = true;
+        dragging_.reset();
+        if (eng::ScrollView* sv = scrollViewAt(p)) dragging_ = sv->node().shared_from_this();
+    } else if (type == eng::PointerEvent::Move) {
+        // The content follows the pointer.
+        if (auto node = dragging_.lock(); node && !node->destroyed())
+            if (auto* sv = node->get<eng::ScrollView>()) sv->scrollBy({p.x - last_.x, -(p.y - last_.y)});
+    } else {
+        held_ = false;
+        dragging_.reset();
+    }
+    last_ = p;
+}
+
+eng::ScrollView* InputRouter::scrollViewAt(eng::Vec2 p) const {
+    // The last match in draw order is the one on top.
+    eng::ScrollView* found = nullptr;
+    game_.forEachNode([&](eng::Node& n) {
+        if (auto* sv = n.get<eng::ScrollView>())
+            if (sv->enabled() && n.activeInHierarchy() && n.worldRect().contains(p)) found = sv;
+    });
+    return found;
+}
+
+} // namespace sdl

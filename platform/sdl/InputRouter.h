@@ -1,0 +1,42 @@
+// Turns the window's SDL events into the engine's input: mouse and touch presses, moves and
+// releases as pointer events in canvas pixels, Esc and the Android back key as the back key,
+// and the mouse wheel or a drag as scrolling of the scroll view under the pointer.
+//
+// The renderer has the canvas as its logical size, so SDL already hands mouse positions over in
+// logical pixels (and finger positions as fractions of the canvas); letterbox bars fall outside.
+#pragma once
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+
+#include <SDL_events.h>
+
+#include <memory>
+#include <optional>
+
+namespace sdl {
+
+class InputRouter {
+  public:
+    static constexpr float kWheelStep = 120; // canvas pixels per wheel notch
+
+    explicit InputRouter(eng::Game& game) : game_(game) {}
+    // Handles one event; false when it is none of the input above.
+    bool handle(const SDL_Event& e);
+
+    // Canvas pixels (origin at the centre, y up) of a point in logical renderer pixels.
+    static eng::Vec2 logicalToCanvas(float lx, float ly);
+
+  private:
+    void pointer(eng::PointerEvent::Type type, eng::Vec2 p);
+    eng::ScrollView* scrollViewAt(eng::Vec2 p) const;
+
+    eng::Game& game_;
+    bool held_ = false;
+    std::optional<SDL_FingerID> finger_; // the touch being followed (others are ignored)
+    eng::Vec2 last_{};
+    eng::Vec2 hover_{};
+    std::weak_ptr<eng::Node> dragging_; // the scroll view's node a press began on
+};
+
+} // namespace sdl

@@ -1,0 +1,102 @@
+// Music and effects through SDL_mixer. Clips are kept by id as their encoded bytes (WAV or OGG)
+// and decoded on first use; effects are decoded once and mixed on top of the music. Music plays
+// one track at a time with a readable and settable position and whole-track looping: WAV tracks
+// are decoded to the mixer's format and streamed through the mixer's music hook, because
+// SDL_mixer 2.6's own WAV seek lands on whole seconds only (loop points need better); other
+// formats play as SDL_mixer music. Without an audio device the game runs silent on SDL's dummy
+// driver, and with no driver at all on a silent clock of its own; it never fails.
+#pragma once
+
+#include "engine/Services.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
+
+namespace sdl {
+
+class MixerAudio : public eng::IAudio {
+  public:
+    // `mute` opens no device at all (silent clock).
+    explicit MixerAudio(std::shared_ptr<eng::ILog> log, bool mute = false);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool hasClip(const std::string& id) const override { return clips_.count(id) > 0; }
+    void loadClip(const std::string& id, std::vector<unsigned char> bytes) override;
+    double clipLength(const std::string& id) const override;
+    void playMusic(const std::string& id, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    std::string currentMusic() const override { return music_; }
+    bool musicPlaying() const override { return !music_.empty() && !paused_; }
+    double musicPosition() const override;
+    void setMusicPosition(double seconds) override;
+    void setMusicVolume(float volume) override;
+    void playEffect(const std::string& id) override;
+    void update(double dt) override;
+
+    // The window lost (true) or regained (false) focus: music holds still meanwhile.
+    void setFocusPaused(bool paused);
+    // The SDL audio driver in use ("" when there is none: silent clock).
+    const std::string& driver() const { return driver_; }
+
+    // Length in seconds of a WAV file's samples; 0 when the bytes are no WAV.
+    static double wavLength(const std::vector<unsigned char>& bytes);
+
+  private:
+    // A decoded track in the mixer's output format.
+    struct Pcm {
+        std::vector<unsigned char> data;
+        size_t frameBytes = 4;
+        int rate = 44100;
+    };
+    // What the audio thread reads, under voiceMutex_.
+    struct Voice {
+        std::shared_ptr<const Pcm> pcm;
+        size_t cursor = 0; // bytes
+        bool loop = false, playing = false, paused = false;
+        int volume = 128;
+    };
+    enum class Kind { None, Stream, Mixer, Silent };
+    struct Clip {
+        std::vector<unsigned char> bytes; // music streams from these: kept while the clip lives
+        Mix_Music* music = nullptr;
+        Mix_Chunk* chunk = nullptr;
+        bool musicFailed = false, chunkFailed = false;
+        double length = 0;
+    };
+    bool open();
+    Mix_Music* musicOf(const std::string& id);
+    std::shared_ptr<const Pcm> pcmOf(const std::string& id);
+    void applyPause();
+    void hook(bool on);
+    static void mixVoice(void* self, unsigned char* stream, int len);
+
+    std::shared_ptr<eng::ILog> log_;
+    bool mixer_ = false;
+    std::string driver_;
+    std::map<std::string, Clip> clips_;
+    std::string music_;
+    Kind kind_ = Kind::None;
+    bool loop_ = false, paused_ = false, focusPaused_ = false;
+    float volume_ = 1;
+    double silentPosition_ = 0; // the position without a mixer
+    int outFormat_ = 0, outRate_ = 44100, outChannels_ = 2;
+    bool hooked_ = false;
+    mutable std::mutex voiceMutex_;
+    Voice voice_;
+    // Decoded tracks, the most recent few (a track is decoded again when it comes back later).
+    std::map<std::string, std::shared_ptr<const Pcm>> pcm_;
+    std::deque<std::string> pcmOrder_;
+};
+
+} // namespace sdl

@@ -1,0 +1,204 @@
+#include "platform/sdl/RunWindowed.h"
+
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/Folders.h"
+#include "platform/render/TtfTextMeasurer.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/InputRouter.h"
+#include "platform/sdl/MixerAudio.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace sdl {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr float kMaxDt = 0.1f;
+
+class StderrLog : public eng::ILog {
+  public:
+    void info(const std::string&) override {}
+    void warning(const std::string& t) override { std::cerr << "warning: " << t << "\n"; }
+    void error(const std::string& t) override { std::cerr << "error: " << t << "\n"; }
+};
+
+// Shows the error until the window is closed.
+void errorScreen(GameWindow& window, const std::string& text) {
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                return;
+        window.drawMessage(text);
+        SDL_Delay(50);
+    }
+}
+
+std::string describe(const std::exception& e) {
+    if (auto* fe = dynamic_cast<const eng::FrameError*>(&e)) {
+        std::string where = fe->scene.empty() ? "" : "scene " + fe->scene;
+        if (!fe->component.empty())
+            where += (where.empty() ? "" : ", ") + std::string("component ") + fe->component;
+        return std::string(e.what()) + (where.empty() ? "" : "\n(" + where + ")");
+    }
+    return e.what();
+}
+
+} // namespace
+
+bool displayAvailable(std::string* why) {
+    auto set = [](const char* v) {
+        const char* s = std::getenv(v);
+        return s && *s;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = std::string("SDL cannot start its video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::string noDisplayMessage() {
+    return "zarvok: no display to open the game window on.\n"
+           "  Run it on a desktop, or under a virtual display:  xvfb-run zarvok\n"
+           "  Or play a scenario headless, without a window:    zarvok run SCRIPT\n";
+}
+
+int runWindowed(const WindowOptions& options, eng::Platform platform,
+                const std::function<void(eng::Game&)>& start) {
+    std::string why;
+    if (!displayAvailable(&why)) {
+        std::cerr << noDisplayMessage() << "  (" << why << ")\n";
+        return kExitNoDisplay;
+    }
+    if (!platform.log) platform.log = std::make_shared<StderrLog>();
+    auto log = platform.log;
+
+    std::shared_ptr<render::FontLibrary> fonts;
+    try {
+        fonts = render::FontLibrary::shared();
+    } catch (const std::exception& e) {
+        std::cerr << "zarvok: " << e.what() << "\n";
+        log->error(e.what());
+        return kExitFrameError;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << noDisplayMessage() << "  (" << SDL_GetError() << ")\n";
+        return kExitNoDisplay;
+    }
+    int code = 0;
+    {
+        std::unique_ptr<GameWindow> window;
+        try {
+            window = std::make_unique<GameWindow>(options.title, options.width, options.height, fonts);
+        } catch (const std::exception& e) {
+            std::cerr << "zarvok: " << e.what() << "\n";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return kExitNoDisplay;
+        }
+
+        if (!platform.clock) platform.clock = std::make_shared<eng::SystemClock>();
+        if (!platform.textMeasurer) platform.textMeasurer = std::make_shared<render::TtfTextMeasurer>(fonts);
+        desktop::DesktopServices services;
+        try {
+            std::string saveDir =
+                options.saveDir.empty() ? desktop::defaultSaveDir() : desktop::ensureFolder(options.saveDir);
+            services = desktop::DesktopServices::make(saveDir, platform.settings, log, platform.clock);
+        } catch (const std::exception& e) {
+            std::cerr << "zarvok: " << e.what() << "\n";
+            window.reset();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return kExitFrameError;
+        }
+        if (!options.openShareAddress) services.share->openAddress = nullptr;
+        services.fill(platform);
+        std::shared_ptr<MixerAudio> audio;
+        if (!platform.audio) platform.audio = audio = std::make_shared<MixerAudio>(log, options.mute);
+        auto prefs = platform.prefs;
+
+        eng::Game* current = nullptr;
+        if (auto app = std::dynamic_pointer_cast<desktop::DesktopApp>(platform.app))
+            app->capture = [&window, &current](const std::string& png) {
+                return current && window->capture(*current, png);
+            };
+
+        auto game = std::make_unique<eng::Game>(std::move(platform));
+        current = game.get();
+        InputRouter input(*game);
+        std::string failure;
+        try {
+            eng::Game::Activation active(*game);
+            start(*game);
+            game->scenes().applyPending();
+        } catch (const std::exception& e) {
+            failure = "start-up failed: " + describe(e);
+        }
+
+        Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+        bool quit = false;
+        for (long frames = 0; failure.empty() && !quit; ++frames) {
+            Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) quit = true;
+                if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                    if (audio && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio->setFocusPaused(true);
+                    if (audio && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio->setFocusPaused(false);
+                }
+                input.handle(e);
+            }
+            if (quit) break;
+            float dt = std::min(kMaxDt, static_cast<float>(static_cast<double>(frameStart - last) / freq));
+            last = frameStart;
+            try {
+                game->frame(dt);
+                services.notifications->poll();
+                window->draw(*game);
+            } catch (const std::exception& e) {
+                failure = describe(e);
+                break;
+            }
+            window->present();
+            if (game->app().quitRequested() || (options.maxFrames > 0 && frames + 1 >= options.maxFrames))
+                break;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+        }
+
+        if (!failure.empty()) {
+            log->error("zarvok stopped: " + failure);
+            std::cerr << "zarvok: " << failure << "\n";
+            // Nothing of the game may run any more: the saves stay as the last good frame left them.
+            game->abandon();
+            code = kExitFrameError;
+            errorScreen(*window, "エラーが発生しました。\nError: the game stopped.\n\n" + failure +
+                                     "\n\nセーブデータはそのままです。ウィンドウを閉じてください。\n"
+                                     "(The saves were left as they were. Close the window.)");
+        }
+        bool abandoned = game->abandoned();
+        current = nullptr;
+        game.reset();
+        if (!abandoned && prefs) {
+            try {
+                prefs->save();
+            } catch (const std::exception& e) {
+                log->error(std::string("cannot save the preferences: ") + e.what());
+                code = kExitFrameError;
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return code;
+}
+
+} // namespace sdl

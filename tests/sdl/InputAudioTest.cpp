@@ -1,0 +1,310 @@
+// Window input reaches the engine at the right canvas points, and audio plays (silently) on
+// SDL's dummy driver.
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "platform/sdl/InputRouter.h"
+#include "platform/sdl/MixerAudio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class MemoryLog : public eng::ILog {
+  public:
+    void info(const std::string& t) override { lines.push_back(t); }
+    void warning(const std::string& t) override { lines.push_back("warning: " + t); }
+    void error(const std::string& t) override { lines.push_back("error: " + t); }
+    bool has(const std::string& part) const {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+// A real SDL window and renderer on the offscreen video driver, with the canvas as logical size.
+class OffscreenWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    void open(int w, int h) {
+        close();
+        window = SDL_CreateWindow("Zarvok", 0, 0, w, h, SDL_WINDOW_RESIZABLE);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer, 1080, 1920);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void close() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
+    }
+    // Pushes an event as the window system would and routes what SDL delivers.
+    void deliver(SDL_Event e, sdl::InputRouter& router) {
+        SDL_PushEvent(&e);
+        SDL_Event got;
+        while (SDL_PollEvent(&got))
+            router.handle(got);
+    }
+    SDL_Event mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    SDL_Event motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+        return e;
+    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(OffscreenWindow, ClicksAndTouchesLandOnTheCanvasPointOfTheWindowPoint) {
+    struct Case {
+        int w, h, x, y;
+    };
+    const Case cases[] = {
+        {540, 960, 270, 480},   // the centre
+        {540, 960, 135, 240},   // the default window: half scale
+        {540, 960, 0, 959},     // the bottom-left corner
+        {1000, 960, 500, 100},  // wide window: bars left and right
+        {1000, 960, 240, 700},  // inside the left part of the canvas
+        {540, 1400, 300, 1000}, // tall window: bars above and below
+        {1080, 1920, 1079, 0},
+    };
+    for (const Case& c : cases) {
+        open(c.w, c.h);
+        eng::Game game{eng::Platform{}};
+        sdl::InputRouter router(game);
+        deliver(mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y), router);
+        SDL_Event f{};
+        f.type = SDL_FINGERDOWN;
+        f.tfinger.windowID = SDL_GetWindowID(window);
+        f.tfinger.fingerId = 1;
+        f.tfinger.x = static_cast<float>(c.x) / c.w;
+        f.tfinger.y = static_cast<float>(c.y) / c.h;
+        deliver(f, router);
+        game.input().beginFrame();
+        auto& ev = game.input().events();
+        ASSERT_EQ(ev.size(), 2u);
+        eng::Vec2 want = eng::Input::windowToCanvas(static_cast<float>(c.x), static_cast<float>(c.y),
+                                                    static_cast<float>(c.w), static_cast<float>(c.h));
+        std::string where = std::to_string(c.x) + "," + std::to_string(c.y) + " in " + std::to_string(c.w) +
+                            "x" + std::to_string(c.h);
+        for (auto& e : ev) {
+            EXPECT_EQ(e.type, eng::PointerEvent::Down);
+            EXPECT_NEAR(e.canvas.x, want.x, 2.5) << where;
+            EXPECT_NEAR(e.canvas.y, want.y, 2.5) << where;
+        }
+    }
+}
+
+TEST_F(OffscreenWindow, PressDragAndReleaseBecomePointerEvents) {
+    open(540, 960);
+    eng::Game game{eng::Platform{}};
+    sdl::InputRouter router(game);
+    deliver(mouse(SDL_MOUSEBUTTONDOWN, 135, 240), router);
+    deliver(motion(140, 250), router);
+    deliver(mouse(SDL_MOUSEBUTTONUP, 140, 250), router);
+    deliver(motion(300, 300), router); // not held: no move event
+    game.input().beginFrame();
+    auto& ev = game.input().events();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].type, eng::PointerEvent::Down);
+    EXPECT_EQ(ev[1].type, eng::PointerEvent::Move);
+    EXPECT_EQ(ev[2].type, eng::PointerEvent::Up);
+    EXPECT_NEAR(ev[2].canvas.x, -260, 1);
+    EXPECT_NEAR(ev[2].canvas.y, 460, 1);
+    EXPECT_FALSE(game.input().pointerHeld());
+}
+
+TEST_F(OffscreenWindow, EscapeAndTheAndroidBackKeyAreTheBackKey) {
+    open(540, 960);
+    eng::Game game{eng::Platform{}};
+    sdl::InputRouter router(game);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        EXPECT_TRUE(router.handle(e));
+        game.input().beginFrame();
+        EXPECT_TRUE(game.input().backPressed());
+        game.input().endFrame();
+    }
+    SDL_Event other{};
+    other.type = SDL_KEYDOWN;
+    other.key.keysym.sym = SDLK_a;
+    EXPECT_FALSE(router.handle(other));
+}
+
+TEST_F(OffscreenWindow, DragAndWheelScrollTheListUnderThePointer) {
+    open(540, 960);
+    eng::Game game{eng::Platform{}};
+    eng::Node* view = game.persistentRoot().createChild("List");
+    view->setSize(600, 800);
+    eng::Node* content = view->createChild("Content");
+    content->setSize(600, 2000);
+    auto* sv = view->add<eng::ScrollView>();
+    sv->setContent(content);
+    sv->setVerticalNormalized(1); // at the top
+    sdl::InputRouter router(game);
+
+    // Drag up by 50 window pixels = 100 canvas pixels: the content follows the pointer up.
+    deliver(mouse(SDL_MOUSEBUTTONDOWN, 270, 500), router);
+    deliver(motion(270, 450), router);
+    deliver(mouse(SDL_MOUSEBUTTONUP, 270, 450), router);
+    EXPECT_NEAR(content->localPosition().y, 100, 0.5);
+
+    // One notch down moves it further up; a notch up brings it back.
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(window);
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    deliver(wheel, router);
+    EXPECT_NEAR(content->localPosition().y, 100 + sdl::InputRouter::kWheelStep, 0.5);
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1;
+    deliver(wheel, router);
+    EXPECT_NEAR(content->localPosition().y, 100, 0.5);
+
+    // Outside the list nothing scrolls.
+    deliver(motion(10, 10), router);
+    deliver(wheel, router);
+    EXPECT_NEAR(content->localPosition().y, 100, 0.5);
+}
+
+// ---- audio ----
+
+// A mono 16-bit WAV of `seconds` of a quiet tone.
+std::vector<unsigned char> wav(double seconds, int rate = 22050) {
+    int samples = static_cast<int>(seconds * rate);
+    std::vector<unsigned char> b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(static_cast<unsigned char>(v));
+        b.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + samples * 2);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(2000 * std::sin(i * 2 * M_PI * 440 / rate))));
+    return b;
+}
+
+class DummyAudio : public ::testing::Test {
+  protected:
+    void SetUp() override { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
+    std::shared_ptr<MemoryLog> log = std::make_shared<MemoryLog>();
+};
+
+TEST_F(DummyAudio, MusicPlaysLoopsSeeksAndPausesOnTheDummyDriver) {
+    sdl::MixerAudio audio(log);
+    ASSERT_EQ(audio.driver(), "dummy");
+    audio.loadClip("b_1", wav(2.0));
+    audio.loadClip("s_1", wav(0.1));
+    EXPECT_TRUE(audio.hasClip("b_1"));
+    EXPECT_NEAR(audio.clipLength("b_1"), 2.0, 0.01);
+
+    audio.playMusic("b_1", true);
+    EXPECT_EQ(audio.currentMusic(), "b_1");
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.setMusicPosition(1.5);
+    EXPECT_NEAR(audio.musicPosition(), 1.5, 0.02) << "a fractional position (a loop point) is kept exactly";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double p = audio.musicPosition();
+    EXPECT_GT(p, 1.55) << "the mixer moves the position on";
+    audio.playEffect("s_1"); // mixed on top
+
+    // Past the end of a looping track it starts over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    audio.update(0.5);
+    EXPECT_EQ(audio.currentMusic(), "b_1");
+    EXPECT_LT(audio.musicPosition(), 1.0);
+
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.musicPlaying());
+    double held = audio.musicPosition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NEAR(audio.musicPosition(), held, 0.05) << "paused music holds still";
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.stopMusic();
+    EXPECT_EQ(audio.currentMusic(), "");
+    EXPECT_FALSE(audio.musicPlaying());
+}
+
+TEST_F(DummyAudio, ATrackPlayedOnceEndsAndBrokenClipsAreOnlyLogged) {
+    sdl::MixerAudio audio(log);
+    audio.loadClip("short", wav(0.2));
+    audio.playMusic("short", false);
+    for (int i = 0; i < 50 && !audio.currentMusic().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        audio.update(0.02);
+    }
+    EXPECT_EQ(audio.currentMusic(), "") << "a track played once is over at its end";
+
+    audio.loadClip("broken", {'n', 'o', 'p', 'e'});
+    audio.playMusic("broken", true);
+    audio.playEffect("broken");
+    audio.playEffect("never-loaded");
+    audio.update(0.1);
+    EXPECT_TRUE(log->has("cannot decode music broken"));
+    EXPECT_TRUE(log->has("cannot decode effect broken"));
+    EXPECT_TRUE(log->has("no clip never-loaded"));
+}
+
+TEST_F(DummyAudio, MutedAudioKeepsTheMusicClockGoing) {
+    sdl::MixerAudio audio(log, true);
+    EXPECT_EQ(audio.driver(), "");
+    audio.loadClip("b_2", wav(2.0));
+    EXPECT_NEAR(audio.clipLength("b_2"), 2.0, 0.01);
+    audio.playMusic("b_2", true);
+    audio.update(2.5);
+    EXPECT_NEAR(audio.musicPosition(), 0.5, 1e-6) << "looped at the clip's length";
+    audio.setFocusPaused(true);
+    audio.update(1.0);
+    EXPECT_NEAR(audio.musicPosition(), 0.5, 1e-6) << "music holds while the window has lost focus";
+    audio.setFocusPaused(false);
+    audio.setMusicPosition(1.9);
+    audio.update(0.2);
+    EXPECT_NEAR(audio.musicPosition(), 0.1, 1e-6);
+}
+
+} // namespace
