@@ -1,5 +1,6 @@
 #include "tools/assetcheck/AssetCheck.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -218,6 +219,51 @@ void fromTables(const fs::path& src, Collector& c) {
     }
 }
 
+// Sprites that scene layouts name: every string under a "sprite" key, anywhere in the file.
+// "Arm/weapon3" is a resource picture; "@bgasset/bg_001_1" an archive entry.
+void fromLayouts(const fs::path& src, Collector& c) {
+    fs::path dir = src / "Scenes";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        std::ifstream in(f);
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(in);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(f.string() + ": " + e.what());
+        }
+        std::string source = "Scenes/" + fs::relative(f, dir).string();
+        std::vector<const nlohmann::json*> todo{&doc};
+        while (!todo.empty()) {
+            const nlohmann::json* j = todo.back();
+            todo.pop_back();
+            if (j->is_object()) {
+                for (auto it = j->begin(); it != j->end(); ++it) {
+                    if (it.key() == "sprite" && it->is_string()) {
+                        std::string name = it->get<std::string>();
+                        if (name.empty()) continue;
+                        auto slash = name.find('/');
+                        if (name[0] == '@' && slash != std::string::npos)
+                            c.entry(name.substr(1, slash - 1), name.substr(slash + 1), source);
+                        else
+                            c.picture(name, source);
+                    } else {
+                        todo.push_back(&*it);
+                    }
+                }
+            } else if (j->is_array()) {
+                for (auto& e : *j)
+                    todo.push_back(&e);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string AssetName::key() const {
@@ -294,6 +340,7 @@ std::vector<AssetName> requiredAssets(const fs::path& sourceData) {
     Collector c;
     readFixedList(sourceData, c);
     fromTables(sourceData, c);
+    fromLayouts(sourceData, c);
     return c.names;
 }
 

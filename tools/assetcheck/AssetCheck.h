@@ -1,7 +1,8 @@
 // Which pictures and sounds the game can ask for, and which of them are not there.
 //
-// The names come from the shipped master tables (read directly from data/Master/) and from
-// the fixed list of names the code asks for (data/Art/required.txt). A name is present when
+// The names come from the shipped master tables (read directly from data/Master/), from the
+// fixed list of names the code asks for (data/Art/required.txt) and from the "sprite" values
+// of the scene layouts (data/Scenes/*.json). A name is present when
 // the source or the generated data folder holds it: a loose picture as
 // Resources/<path>.png, an archive entry inside Android/<archive> (an sqlar file).
 #pragma once

@@ -348,10 +348,51 @@ Mask rasterize(const std::vector<std::vector<Vec2>>& polys, int cw, int ch) {
     return m;
 }
 
+namespace {
+// Three box passes in each direction over a w x h buffer (radius r), both cache friendly.
+void boxBlur(std::vector<float>& a, int w, int h, int r) {
+    std::vector<float> tmp(size_t(std::max(w, h)));
+    const float inv = 1.0f / float(2 * r + 1);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            float* row = &a[size_t(y) * w];
+            float sum = 0;
+            for (int i = 0; i <= r && i < w; ++i)
+                sum += row[i];
+            for (int x = 0; x < w; ++x) {
+                tmp[size_t(x)] = sum * inv;
+                if (x + r + 1 < w) sum += row[x + r + 1];
+                if (x - r >= 0) sum -= row[x - r];
+            }
+            std::copy(tmp.begin(), tmp.begin() + w, row);
+        }
+        std::vector<float> sums(size_t(w), 0.0f), out(a.size());
+        for (int i = 0; i <= r && i < h; ++i)
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)] += a[size_t(i) * w + x];
+        for (int y = 0; y < h; ++y) {
+            float* o = &out[size_t(y) * w];
+            for (int x = 0; x < w; ++x)
+                o[x] = sums[size_t(x)] * inv;
+            if (y + r + 1 < h) {
+                const float* add = &a[size_t(y + r + 1) * w];
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] += add[x];
+            }
+            if (y - r >= 0) {
+                const float* sub = &a[size_t(y - r) * w];
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] -= sub[x];
+            }
+        }
+        a.swap(out);
+    }
+}
+} // namespace
+
 Mask blurred(const Mask& src, float radius, int cw, int ch) {
     if (src.empty() || radius < 0.5f) return src;
-    int r = std::max(1, int(radius / 1.8f)); // three box passes ~ gaussian of sigma radius/2
-    int pad = 3 * r + 1;
+    int pad = int(std::ceil(radius * 1.7f)) + 2;
     Mask m;
     m.x0 = std::max(0, src.x0 - pad);
     m.y0 = std::max(0, src.y0 - pad);
@@ -362,34 +403,43 @@ Mask blurred(const Mask& src, float radius, int cw, int ch) {
     m.by0 = src.by0;
     m.bx1 = src.bx1;
     m.by1 = src.by1;
-    m.a.assign(size_t(m.w) * m.h, 0.0f);
-    for (int y = 0; y < src.h; ++y)
+    if (m.w <= 0 || m.h <= 0) return src;
+    // Wide blurs run on a smaller copy: soft shadows and glows need no full resolution.
+    int k = std::max(1, int(radius / 4));
+    int sw = (m.w + k - 1) / k, sh = (m.h + k - 1) / k;
+    std::vector<float> small(size_t(sw) * sh, 0.0f);
+    for (int y = 0; y < src.h; ++y) {
+        int ty = (src.y0 + y - m.y0) / k;
+        if (ty < 0 || ty >= sh) continue;
+        const float* row = &src.a[size_t(y) * src.w];
+        float* dst = &small[size_t(ty) * sw];
         for (int x = 0; x < src.w; ++x) {
-            int tx = src.x0 + x - m.x0, ty = src.y0 + y - m.y0;
-            if (tx >= 0 && ty >= 0 && tx < m.w && ty < m.h)
-                m.a[size_t(ty) * m.w + tx] = src.a[size_t(y) * src.w + x];
+            int tx = (src.x0 + x - m.x0) / k;
+            if (tx >= 0 && tx < sw) dst[tx] += row[x];
         }
-    std::vector<float> tmp(std::max(m.w, m.h));
-    auto pass = [&](bool horizontal) {
-        int n = horizontal ? m.w : m.h, lines = horizontal ? m.h : m.w;
-        for (int l = 0; l < lines; ++l) {
-            auto idx = [&](int i) { return horizontal ? size_t(l) * m.w + i : size_t(i) * m.w + l; };
-            float s = 0;
-            for (int i = -r; i <= r; ++i)
-                if (i >= 0 && i < n) s += m.a[idx(i)];
-            for (int i = 0; i < n; ++i) {
-                tmp[i] = s / (2 * r + 1);
-                int add = i + r + 1, sub = i - r;
-                if (add < n) s += m.a[idx(add)];
-                if (sub >= 0) s -= m.a[idx(sub)];
-            }
-            for (int i = 0; i < n; ++i)
-                m.a[idx(i)] = tmp[i];
+    }
+    float norm = 1.0f / float(k * k);
+    for (float& v : small)
+        v *= norm;
+    int r = std::max(1, int(std::lround(radius / 1.8f / k)));
+    boxBlur(small, sw, sh, r);
+    m.a.assign(size_t(m.w) * m.h, 0.0f);
+    if (k == 1) {
+        m.a = std::move(small);
+        return m;
+    }
+    for (int y = 0; y < m.h; ++y) {
+        float sy = (y + 0.5f) / k - 0.5f;
+        int iy = std::clamp(int(std::floor(sy)), 0, sh - 1), iy1 = std::min(sh - 1, iy + 1);
+        float fy = std::clamp(sy - iy, 0.0f, 1.0f);
+        for (int x = 0; x < m.w; ++x) {
+            float sx = (x + 0.5f) / k - 0.5f;
+            int ix = std::clamp(int(std::floor(sx)), 0, sw - 1), ix1 = std::min(sw - 1, ix + 1);
+            float fx = std::clamp(sx - ix, 0.0f, 1.0f);
+            float a0 = small[size_t(iy) * sw + ix] * (1 - fx) + small[size_t(iy) * sw + ix1] * fx;
+            float a1 = small[size_t(iy1) * sw + ix] * (1 - fx) + small[size_t(iy1) * sw + ix1] * fx;
+            m.a[size_t(y) * m.w + x] = a0 * (1 - fy) + a1 * fy;
         }
-    };
-    for (int k = 0; k < 3; ++k) {
-        pass(true);
-        pass(false);
     }
     return m;
 }
@@ -695,6 +745,27 @@ void Canvas::drawImage(const Canvas& src, float x, float y, float s, float opaci
     Vec2 o = tf_.apply({x, y});
     float sc = s * tf_.scale();
     if (sc <= 0) return;
+    if (std::fabs(sc - 1) < 1e-6f && std::fabs(o.x - std::round(o.x)) < 1e-4f &&
+        std::fabs(o.y - std::round(o.y)) < 1e-4f) {
+        // Same size, whole-pixel offset: plain "over" without resampling.
+        int ox = int(std::lround(o.x)), oy = int(std::lround(o.y));
+        for (int sy = 0; sy < src.h_; ++sy) {
+            int py = oy + sy;
+            if (py < 0 || py >= h_) continue;
+            const float* s4 = &src.px_[size_t(sy) * src.w_ * 4];
+            for (int sx = 0; sx < src.w_; ++sx, s4 += 4) {
+                if (s4[3] <= 0) continue;
+                int px = ox + sx;
+                if (px < 0 || px >= w_) continue;
+                float a = s4[3] * opacity;
+                float* d = &px_[(size_t(py) * w_ + px) * 4];
+                for (int k = 0; k < 3; ++k)
+                    d[k] = s4[k] * opacity + d[k] * (1 - a);
+                d[3] = a + d[3] * (1 - a);
+            }
+        }
+        return;
+    }
     int dx0 = std::max(0, int(std::floor(o.x))), dy0 = std::max(0, int(std::floor(o.y)));
     int dx1 = std::min(w_, int(std::ceil(o.x + src.w_ * sc))),
         dy1 = std::min(h_, int(std::ceil(o.y + src.h_ * sc)));

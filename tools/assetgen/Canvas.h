@@ -142,6 +142,16 @@ class Canvas {
     // Draw another picture with its top-left at (x, y) in local units, scaled.
     void drawImage(const Canvas& src, float x, float y, float scale = 1, float opacity = 1);
     void clear(Color c);
+    // One pixel "over" (picture coordinates, no transform).
+    void blend(int x, int y, Color c, float coverage) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float a = c.a * coverage;
+        float* d = &px_[(size_t(y) * w_ + x) * 4];
+        d[0] = c.r * a + d[0] * (1 - a);
+        d[1] = c.g * a + d[1] * (1 - a);
+        d[2] = c.b * a + d[2] * (1 - a);
+        d[3] = a + d[3] * (1 - a);
+    }
     // Multiplies alpha of everything outside the mask by 0 (keeps only the masked part).
     void clipTo(const Mask& m);
 

@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <time.h>
 
 namespace zk::art {
 
@@ -70,6 +74,13 @@ std::vector<PictureJob> planPictures(const Recipes& rec, const std::vector<asset
     for (auto& [k, j] : byKey)
         if (only.empty() || k.find(only) != std::string::npos) jobs.push_back(std::move(j));
     return jobs;
+}
+
+// CPU time of the calling thread, for the ZK_ASSETGEN_TIMES report.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
 template <class F> void parallelFor(size_t n, int jobs, F f) {
@@ -183,14 +194,6 @@ GenResult generate(const GenOptions& opt) {
     auto jobs = planPictures(rec, required, opt.only);
     bool sheet = !opt.contactSheet.empty();
 
-    parallelFor(jobs.size(), opt.jobs, [&](size_t i) {
-        PictureJob& j = jobs[i];
-        Canvas c(j.recipe->w, j.recipe->h);
-        paintPicture(c, *j.recipe, rec, j.vars);
-        j.png = encodePng(c.rgba8(), c.width(), c.height());
-        if (sheet) j.thumb = thumbnailOf(c, 128);
-    });
-
     std::vector<const SoundRecipe*> sounds;
     std::set<std::string> soundNames;
     if (opt.sounds)
@@ -200,11 +203,37 @@ GenResult generate(const GenOptions& opt) {
             if (opt.only.empty() || s.name.find(opt.only) != std::string::npos) sounds.push_back(&s);
         }
     std::vector<std::vector<uint8_t>> wavs(sounds.size());
-    parallelFor(sounds.size(), opt.jobs, [&](size_t i) {
-        Pcm pcm = renderSound(*sounds[i]);
-        wavs[i] = encodeWav(pcm.samples, pcm.rate, pcm.channels);
+    // One pool for everything; the long music tracks start first.
+    std::vector<std::pair<double, std::string>> times(sounds.size() + jobs.size());
+    parallelFor(sounds.size() + jobs.size(), opt.jobs, [&](size_t k) {
+        struct Timer {
+            std::pair<double, std::string>& slot;
+            std::string name;
+            double t0 = threadSeconds();
+            ~Timer() { slot = {threadSeconds() - t0, name}; }
+        } timer{times[k], k < sounds.size() ? sounds[k]->name : jobs[k - sounds.size()].name};
+        if (k < sounds.size()) {
+            Pcm pcm = renderSound(*sounds[k]);
+            wavs[k] = encodeWav(pcm.samples, pcm.rate, pcm.channels);
+            return;
+        }
+        PictureJob& j = jobs[k - sounds.size()];
+        Canvas c(j.recipe->w, j.recipe->h);
+        paintPicture(c, *j.recipe, rec, j.vars);
+        j.png = encodePng(c.rgba8(), c.width(), c.height());
+        if (sheet) j.thumb = thumbnailOf(c, 128);
     });
 
+    if (std::getenv("ZK_ASSETGEN_TIMES")) {
+        double sum = 0;
+        for (auto& t : times)
+            sum += t.first;
+        std::fprintf(stderr, "render total %.2f s\n", sum);
+        std::sort(times.rbegin(), times.rend());
+        for (size_t i = 0; i < std::min<size_t>(getenv("ZK_ASSETGEN_ALL") ? times.size() : 25, times.size());
+             ++i)
+            std::fprintf(stderr, "%8.3f s  %s\n", times[i].first, times[i].second.c_str());
+    }
     // Everything is made; now write. Loose pictures first, then whole archives.
     GenResult res;
     res.pictures = jobs.size();

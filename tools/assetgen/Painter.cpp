@@ -163,7 +163,22 @@ void op(Canvas& c, const Args& a, const Recipes& rec, int depth) {
         auto& all = builtins();
         auto it = all.find(what);
         if (it == all.end()) a.fail("no built-in drawer named '" + what + "'");
-        it->second(c, a);
+        if (a.has("box")) {
+            // box=X,Y,W,H: the drawer fills a W x H picture of its own, placed at X,Y.
+            auto parts = splitOn(a.str("box"), ',');
+            if (parts.size() != 4 || !looksNumeric(parts[2]) || !looksNumeric(parts[3]))
+                a.fail("box= wants X,Y,WIDTH,HEIGHT");
+            float bw = std::strtof(parts[2].c_str(), nullptr), bh = std::strtof(parts[3].c_str(), nullptr);
+            float sc = c.transform().scale();
+            int pw = std::max(1, int(std::lround(bw * sc))), ph = std::max(1, int(std::lround(bh * sc)));
+            if (pw > 8192 || ph > 8192) a.fail("box too large");
+            Canvas sub(pw, ph);
+            it->second(sub, a);
+            c.drawImage(sub, std::strtof(parts[0].c_str(), nullptr), std::strtof(parts[1].c_str(), nullptr),
+                        1 / sc);
+        } else {
+            it->second(c, a);
+        }
     } else {
         a.fail("unknown op '" + kind + "'");
     }
@@ -171,6 +186,13 @@ void op(Canvas& c, const Args& a, const Recipes& rec, int depth) {
 
 void runOps(Canvas& c, const std::vector<SourceLine>& body, const Recipes& rec, int depth) {
     for (auto& l : body) {
+        auto dollar = l.text.find('$');
+        if (dollar != std::string::npos) {
+            std::string rest = l.text.substr(dollar);
+            auto end = rest.find_first_of(" \t");
+            throw RecipeError(l.where() + ": unknown name " + rest.substr(0, end) +
+                              " (write ${name} when letters follow)");
+        }
         Args a;
         a.words = splitWords(l);
         a.recipes = &rec;

@@ -383,6 +383,8 @@ void parseRecipeText(const std::string& text, const std::string& file, Recipes& 
             PictureRecipe p;
             p.src = L;
             p.pattern = w.word(1);
+            if (p.pattern.find('$') != std::string::npos)
+                fail(L, "unknown name in '" + p.pattern + "' (write ${name} when letters follow)");
             p.w = std::atoi(w.word(2).c_str());
             p.h = std::atoi(w.word(3).c_str());
             if (p.w <= 0 || p.h <= 0 || p.w > 8192 || p.h > 8192) fail(L, "bad picture size");

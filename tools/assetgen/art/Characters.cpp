@@ -1125,16 +1125,16 @@ void drawCutin(Canvas& c, const Args& a) {
     Style bs;
     bs.fill = Paint::horizontal(darken(plate, 0.55f), darken(plate, 0.15f));
     c.fill(band, bs);
-    // Speed lines.
+    // Speed lines, all inside the band.
     Rng rng(hashName(who) + f * 7);
     for (int i = 0; i < 26; ++i) {
-        float y = rng.uniform(-bandH / 2, bandH / 2);
+        float th = rng.uniform(2, 7);
+        float y = rng.uniform(-bandH / 2 + 8, bandH / 2 - 8 - th);
         float x = rng.uniform(-W, W * 0.6f) - f * 40;
         float len = rng.uniform(W * 0.3f, W * 0.9f);
         Path l;
-        l.rect(x, y, len, rng.uniform(2, 7));
-        c.composite(intersect(c.maskOf(l), bandMask),
-                    withAlpha(lighten(plate, 0.7f), rng.uniform(0.25f, 0.6f)));
+        l.rect(x, y, len, th);
+        c.fill(l, withAlpha(lighten(plate, 0.7f), rng.uniform(0.25f, 0.6f)));
     }
     // Stripes at the band edges.
     for (int side : {-1, 1}) {
@@ -1167,11 +1167,7 @@ void drawCutin(Canvas& c, const Args& a) {
         ts.lineColor = darken(plate, 0.6f);
         drawText(c, name + "のクリティカル！", W * 0.5f, cy + bandH * 0.34f, 64, ts);
     }
-    if (f >= 8) {
-        Path all;
-        all.rect(0, 0, W, H);
-        c.composite(intersect(c.maskOf(all), bandMask), withAlpha(hex("#ffffff"), (f - 7) * 0.28f));
-    }
+    if (f >= 8) c.composite(bandMask, withAlpha(hex("#ffffff"), (f - 7) * 0.28f));
 }
 
 } // namespace zk::art

@@ -541,25 +541,42 @@ void drawRegionMap(Canvas& c, const Args& a) {
         }
         return;
     }
-    // Land field: soft blobs around every area tile, merged where they are close.
+    // Land field: soft blobs around every area tile, merged where they are close. The field is
+    // smooth, so it is computed on a half-resolution grid and interpolated.
     const float sigma = 150, landT = 0.42f, beachT = 0.3f;
     int w = c.width(), h = c.height();
+    int gw = w / 2 + 2, gh = h / 2 + 2;
+    std::vector<float> grid(size_t(gw) * gh);
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x) {
+            float f = 0;
+            for (auto& ar : areas) {
+                float dx = x * 2.0f - ar.at.x, dy = y * 2.0f - ar.at.y;
+                f += std::exp(-(dx * dx + dy * dy) / (sigma * sigma));
+            }
+            grid[size_t(y) * gw + x] = f;
+        }
     std::vector<float> field(size_t(w) * h);
     std::vector<int> nearest(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float f = 0, best = 1e30f;
+            float gx = (x + 0.5f) / 2, gy = (y + 0.5f) / 2;
+            int ix = std::min(gw - 2, int(gx)), iy = std::min(gh - 2, int(gy));
+            float fx = gx - ix, fy = gy - iy;
+            const float* g0 = &grid[size_t(iy) * gw + ix];
+            const float* g1 = g0 + gw;
+            field[size_t(y) * w + x] =
+                (g0[0] * (1 - fx) + g0[1] * fx) * (1 - fy) + (g1[0] * (1 - fx) + g1[1] * fx) * fy;
+            float best = 1e30f;
             int bi = 0;
             for (size_t i = 0; i < areas.size(); ++i) {
                 float dx = x + 0.5f - areas[i].at.x, dy = y + 0.5f - areas[i].at.y;
                 float d2 = dx * dx + dy * dy;
-                f += std::exp(-d2 / (sigma * sigma));
                 if (d2 < best) {
                     best = d2;
                     bi = int(i);
                 }
             }
-            field[size_t(y) * w + x] = f;
             nearest[size_t(y) * w + x] = bi;
         }
     auto coverage = [&](float t) {
@@ -585,16 +602,21 @@ void drawRegionMap(Canvas& c, const Args& a) {
     c.composite(blurred(shifted(beach, {0, 14}), 16, w, h), withAlpha(hex("#0a2a4a"), 0.4f));
     c.composite(beach, hell ? hex("#4a1a24") : hex("#fff2c8"));
     const char** pal = hell ? hellFields : hot ? hotFields : fields;
-    for (size_t i = 0; i < areas.size(); ++i) {
-        Mask cell = ground;
-        for (size_t k = 0; k < cell.a.size(); ++k)
-            if (nearest[k] != int(i)) cell.a[k] = 0;
-        Color col = hex(pal[i % 4]);
-        Paint p = Paint::radial(lighten(col, 0.25f), darken(col, 0.08f), {0, 0}, 1);
-        p.relative = false;
-        p.p0 = areas[i].at;
-        p.p1 = {260, 0};
-        c.composite(cell, p);
+    // Each area's field in its own colour, lighter towards its tile: one pass over the land.
+    {
+        std::vector<Color> cols;
+        for (size_t i = 0; i < areas.size(); ++i)
+            cols.push_back(hex(pal[i % 4]));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t k = size_t(y) * w + x;
+                float cov = ground.a[k];
+                if (cov <= 0) continue;
+                const Area& ar = areas[size_t(nearest[k])];
+                float t = std::min(1.0f, std::hypot(x + 0.5f - ar.at.x, y + 0.5f - ar.at.y) / 260);
+                Color base = cols[size_t(nearest[k])];
+                c.blend(x, y, mix(lighten(base, 0.25f), darken(base, 0.08f), t), cov);
+            }
     }
     // Borders between areas and the coastline.
     Mask border;
@@ -808,12 +830,14 @@ void drawComic(Canvas& c, const Args& a) {
                 d.circle({margin + dx + (int(dy / 28) % 2) * 14, y + dy}, 3);
                 c.composite(intersect(c.maskOf(d), clip), withAlpha(darken(bg, 0.2f), 0.5f));
             }
-        Canvas chars(c.width(), c.height());
+        // Characters are drawn on a panel-sized canvas and clipped to the frame.
+        int pw = int(W - margin * 2), phi = int(ph);
+        Canvas chars(pw, phi);
+        chars.translate(-margin, -y);
         bool two = p.who2[0] != 0;
         drawCharacterAt(chars, p.who, p.pose, p.face, two ? W * 0.32f : W * 0.34f, y + ph + 150, 2.3f, true);
         if (two) drawCharacterAt(chars, p.who2, "stand", p.face2, W * 0.7f, y + ph + 170, 2.0f, true);
-        chars.clipTo(clip);
-        c.drawImage(chars, 0, 0);
+        c.drawImage(chars, margin, y);
         c.stroke(frame, 8, hex("#2a1a24"));
         // Speech bubble.
         float bx = two ? W * 0.5f : W * 0.7f, by = y + ph * 0.3f;
