@@ -154,12 +154,42 @@ struct SaltCache {
 struct CtxDeleter {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
-using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 
-CtxPtr newCtx() {
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw std::runtime_error("cannot create a cipher context");
-    return ctx;
+const EVP_CIPHER* aes256cbc() {
+    // Fetched once: the implicit lookup behind EVP_aes_256_cbc() costs more than encrypting a
+    // short value.
+    static const EVP_CIPHER* cipher = [] {
+        const EVP_CIPHER* c = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+        return c ? c : EVP_aes_256_cbc();
+    }();
+    return cipher;
+}
+
+// A context per thread and direction that keeps its key schedule: an operation under the same key
+// only resets the IV.
+EVP_CIPHER_CTX* keyedCtx(const AesCipher& c, bool encrypt) {
+    struct Slot {
+        std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx;
+        std::array<std::uint8_t, 32> key{};
+        bool keyed = false;
+    };
+    thread_local Slot slots[2];
+    Slot& s = slots[encrypt ? 1 : 0];
+    if (!s.ctx) s.ctx.reset(EVP_CIPHER_CTX_new());
+    if (!s.ctx) throw std::runtime_error("cannot create a cipher context");
+    int ok;
+    if (s.keyed && s.key == c.key) {
+        ok = EVP_CipherInit_ex(s.ctx.get(), nullptr, nullptr, nullptr, c.iv.data(), encrypt ? 1 : 0);
+    } else {
+        s.keyed = false;
+        ok = EVP_CipherInit_ex(s.ctx.get(), aes256cbc(), nullptr, c.key.data(), c.iv.data(), encrypt ? 1 : 0);
+        if (ok == 1) {
+            s.key = c.key;
+            s.keyed = true;
+        }
+    }
+    if (ok != 1) throw std::runtime_error("cannot set up the cipher");
+    return s.ctx.get();
 }
 
 const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -270,12 +300,11 @@ Bytes ZCryptoExtensions::EncryptWithAES(const Bytes& source, const std::string& 
 
 Bytes ZCryptoExtensions::EncryptWithAES(const Bytes& source, const AesCipher& cipher) {
     if (source.empty()) return {};
-    CtxPtr ctx = newCtx();
+    EVP_CIPHER_CTX* ctx = keyedCtx(cipher, true);
     Bytes out(source.size() + 16);
     int n1 = 0, n2 = 0;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, cipher.key.data(), cipher.iv.data()) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), out.data(), &n1, source.data(), int(source.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), out.data() + n1, &n2) != 1)
+    if (EVP_EncryptUpdate(ctx, out.data(), &n1, source.data(), int(source.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx, out.data() + n1, &n2) != 1)
         throw std::runtime_error("encryption failed");
     out.resize(size_t(n1 + n2));
     return out;
@@ -295,13 +324,12 @@ Bytes ZCryptoExtensions::DecryptWithAES(const Bytes& source, const std::string& 
 Bytes ZCryptoExtensions::DecryptWithAES(const Bytes& source, const AesCipher& cipher) {
     if (source.empty()) return {};
     if (source.size() % 16 != 0) throw CipherError("ciphertext length is not a multiple of 16 bytes");
-    CtxPtr ctx = newCtx();
+    EVP_CIPHER_CTX* ctx = keyedCtx(cipher, false);
     Bytes out(source.size() + 16);
     int n1 = 0, n2 = 0;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, cipher.key.data(), cipher.iv.data()) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), out.data(), &n1, source.data(), int(source.size())) != 1)
+    if (EVP_DecryptUpdate(ctx, out.data(), &n1, source.data(), int(source.size())) != 1)
         throw std::runtime_error("decryption failed");
-    if (EVP_DecryptFinal_ex(ctx.get(), out.data() + n1, &n2) != 1) throw CipherError("padding is invalid");
+    if (EVP_DecryptFinal_ex(ctx, out.data() + n1, &n2) != 1) throw CipherError("padding is invalid");
     out.resize(size_t(n1 + n2));
     return out;
 }

@@ -94,6 +94,8 @@ TEST_F(Crypto, DecryptRaisesOnBadLengthAndBadPadding) {
         }
     }
     EXPECT_GE(failures, 6);
+    // A failed decryption leaves nothing behind for the next one.
+    EXPECT_EQ(ZCryptoExtensions::BytesToString(ZCryptoExtensions::DecryptWithAES(c)), "1000");
 }
 
 TEST_F(Crypto, DerivationGivesTheKeyAndItsPrefixAsIvAndIsCached) {

@@ -1,0 +1,165 @@
+// The encrypted preference store: a read and a write through ZDatabase (cached derivation, the
+// desktop journal underneath) beside the raw AES + Base64 of the same value, and beside the naive
+// form that derives key and IV afresh for every value. Also the burst of twenty writes that one
+// frame may ask for (each a set and a save), against the 16.7 ms of a frame.
+#include "engine/Game.h"
+#include "persistence/ZCryptoExtensions.h"
+#include "persistence/ZDatabase.h"
+#include "platform/desktop/FilePrefStorage.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A fixed pair for measuring only (never the build's).
+eng::Settings benchSettings() {
+    eng::Settings s;
+    s.pref_password = std::string(100, 'b');
+    for (int i = 0; i < 100; ++i)
+        s.pref_password[size_t(i)] = char('!' + (i * 7) % 90);
+    Bytes salt(1024);
+    for (size_t i = 0; i < salt.size(); ++i)
+        salt[i] = std::uint8_t(i * 97 + 13);
+    s.pref_salt = ZCryptoExtensions::ToBase64(salt);
+    return s;
+}
+
+struct BenchGame {
+    BenchGame() {
+        char tmpl[] = "/tmp/zarvok-bench-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        eng::Platform p;
+        p.prefs = std::make_shared<FilePrefStorage>(dir, nullptr);
+        p.settings = benchSettings();
+        game = std::make_unique<eng::Game>(std::move(p));
+        active = std::make_unique<eng::Game::Activation>(*game);
+    }
+    ~BenchGame() {
+        active.reset();
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+    std::unique_ptr<eng::Game> game;
+    std::unique_ptr<eng::Game::Activation> active;
+};
+
+const char* kValue = "638725824000000000"; // a time stamp, the longest value the game writes
+
+// The derivation as a per-value implementation would run it: the key, then the IV again from a
+// restarted derivation.
+AesCipher naiveDerive(const eng::Settings& s) {
+    Bytes salt = ZCryptoExtensions::FromBase64(s.pref_salt);
+    AesCipher c;
+    PKCS5_PBKDF2_HMAC(s.pref_password.data(), int(s.pref_password.size()), salt.data(), int(salt.size()),
+                      1000, EVP_sha1(), 32, c.key.data());
+    PKCS5_PBKDF2_HMAC(s.pref_password.data(), int(s.pref_password.size()), salt.data(), int(salt.size()),
+                      1000, EVP_sha1(), 16, c.iv.data());
+    return c;
+}
+
+void BM_ZDatabase_WriteEnc(benchmark::State& state) {
+    BenchGame g;
+    for (auto _ : state)
+        ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
+}
+BENCHMARK(BM_ZDatabase_WriteEnc);
+
+void BM_ZDatabase_ReadEnc(benchmark::State& state) {
+    BenchGame g;
+    ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZDatabase::ReadEncLong("Battle_FinishTime", 0));
+}
+BENCHMARK(BM_ZDatabase_ReadEnc);
+
+void BM_Raw_AesBase64_Encrypt(benchmark::State& state) {
+    BenchGame g;
+    AesCipher c = ZCryptoExtensions::DeriveAESKeys(
+        g.game->settings().pref_password, ZCryptoExtensions::FromBase64(g.game->settings().pref_salt));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCryptoExtensions::ToBase64(
+            ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(kValue), c)));
+}
+BENCHMARK(BM_Raw_AesBase64_Encrypt);
+
+void BM_Raw_AesBase64_Decrypt(benchmark::State& state) {
+    BenchGame g;
+    AesCipher c = ZCryptoExtensions::DeriveAESKeys(
+        g.game->settings().pref_password, ZCryptoExtensions::FromBase64(g.game->settings().pref_salt));
+    std::string stored = ZCryptoExtensions::ToBase64(
+        ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(kValue), c));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZCryptoExtensions::BytesToString(
+            ZCryptoExtensions::DecryptWithAES(ZCryptoExtensions::FromBase64(stored), c)));
+}
+BENCHMARK(BM_Raw_AesBase64_Decrypt);
+
+void BM_Naive_DerivePerValue_Write(benchmark::State& state) {
+    BenchGame g;
+    eng::IPrefStorage& prefs = g.game->prefs();
+    for (auto _ : state) {
+        AesCipher c = naiveDerive(g.game->settings());
+        prefs.set("Battle_FinishTime", ZCryptoExtensions::ToBase64(ZCryptoExtensions::EncryptWithAES(
+                                           ZCryptoExtensions::StringToBytes(kValue), c)));
+        prefs.save();
+    }
+}
+BENCHMARK(BM_Naive_DerivePerValue_Write)->Unit(benchmark::kMicrosecond);
+
+void BM_Naive_DerivePerValue_Read(benchmark::State& state) {
+    BenchGame g;
+    ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
+    eng::IPrefStorage& prefs = g.game->prefs();
+    for (auto _ : state) {
+        AesCipher c = naiveDerive(g.game->settings());
+        benchmark::DoNotOptimize(ZCryptoExtensions::BytesToString(ZCryptoExtensions::DecryptWithAES(
+            ZCryptoExtensions::FromBase64(prefs.get("Battle_FinishTime")), c)));
+    }
+}
+BENCHMARK(BM_Naive_DerivePerValue_Read)->Unit(benchmark::kMicrosecond);
+
+// Twenty encrypted writes in one frame, each saved at once (a result screen's worth and more).
+void BM_FrameBurst_20_WriteEnc(benchmark::State& state) {
+    BenchGame g;
+    static const char* keys[] = {"User_Coin",      "User_HP",    "User_MaxHP", "User_Star",
+                                 "User_Rank",      "SceneState", "isRest",     "Battle_Power",
+                                 "Battle_GetCoin", "Battle_BGM", "BossHP",     "Select_Strategy",
+                                 "Strategy_Cost",  "Active_Arm", "Tweet_Arm",  "Tweet_Coin",
+                                 "Load_StoryId",   "Story_Must", "Open_Area",  "Open_Stage"};
+    int n = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (const char* k : keys)
+            ZDatabase::WriteEnc(k, n++);
+    }
+    double perBurst = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      double(state.iterations());
+    // Share of a 60 Hz frame that one burst takes (wall time, the disk writes included).
+    state.counters["frame_pct"] = perBurst / (1.0 / 60.0) * 100.0;
+}
+BENCHMARK(BM_FrameBurst_20_WriteEnc)->Unit(benchmark::kMicrosecond);
+
+void BM_FilePrefStorage_SetSave(benchmark::State& state) {
+    BenchGame g;
+    eng::IPrefStorage& prefs = g.game->prefs();
+    int n = 0;
+    for (auto _ : state) {
+        prefs.set("User_Coin", "mM1j0X1j4ZsW0tW0p3n0Yg==" + std::to_string(n++ % 1000));
+        prefs.save();
+    }
+}
+BENCHMARK(BM_FilePrefStorage_SetSave);
+
+} // namespace
+
+BENCHMARK_MAIN();
