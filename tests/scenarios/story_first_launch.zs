@@ -1,0 +1,89 @@
+# First launch: the opening plays, is skipped, the title starts story 101, which plays to its
+# end and leads to the world map.
+launch
+frames 2
+expect scene Opening
+expect sound b_1
+expect visible-text "なんねんかまえにあったこと"
+wait 2
+screenshot story_opening.png
+tap Opening:Canvas/NextButton
+expect visible-text "ちいさな大魔王がいました"
+tap-label "スキップ"
+expect visible-text "スキップしますか？"
+tap-label "はい"
+expect sound s_1
+expect inactive Opening:Canvas/SkipButton
+tap-label "タップして侵略を開始する ▼"
+wait-for scene RootScene 2
+wait 1.5
+expect pref Status_isOpening false
+tap-label "タップしてスタート"
+wait-for scene StoryScene 2
+frames 1
+expect pref Load_StoryId 101
+expect sound b_14
+expect text StoryScene:Canvas/Header/TitleText "侵略のはじまり"
+# Each line types out: a tap while it types shows it whole, a tap on a whole line moves on
+# (19 lines).
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+wait 3
+expect text StoryScene:Canvas/MessageWindow/Window/NamePlate/NameText "ペルカ"
+tap StoryScene:Canvas/NextButton
+wait 3
+expect text StoryScene:Canvas/MessageWindow/Window/NamePlate/NameText "ミルテ"
+screenshot story_line.png
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+tap StoryScene:Canvas/NextButton
+tap StoryScene:Canvas/NextButton
+frames 1
+expect inactive StoryScene:Canvas/SkipButton
+tap StoryScene:Canvas/NextButton
+wait-for scene WorldScene 3
+expect scene WorldScene
+dump db UserStory
