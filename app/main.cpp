@@ -2,8 +2,15 @@
 #include "app/core/AppContext.h"
 #include "app/core/BuildInfo.h"
 #include "app/core/CommandLine.h"
+#include "app/core/GameSetup.h"
+#include "app/core/Tools.h"
 #include "driver/Script.h"
+#include "platform/desktop/DesktopLog.h"
+#include "platform/desktop/FilePrefStorage.h"
+#include "platform/sdl/RunWindowed.h"
+#include "shell/GameInitializer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,6 +40,31 @@ int runScenario(const zarvok::CommandLine& cl) {
     return result.exitCode;
 }
 
+int play(const zarvok::CommandLine& cl) {
+    std::string why;
+    if (!sdl::displayAvailable(&why)) {
+        std::cerr << sdl::noDisplayMessage();
+        return sdl::kExitNoDisplay;
+    }
+    sdl::WindowOptions w;
+    w.width = cl.windowW;
+    w.height = cl.windowH;
+    w.mute = cl.mute;
+    w.saveDir = zarvok::resolveSaveDir(cl);
+    std::filesystem::create_directories(w.saveDir);
+    eng::Platform p;
+    p.settings = zarvok::resolveSettings(cl);
+    p.dataDirs = zarvok::resolveDataDirs(cl);
+    auto log = std::make_shared<DesktopLog>(w.saveDir);
+    p.log = log;
+    p.prefs = std::make_shared<FilePrefStorage>(w.saveDir, log.get());
+    bool developer = cl.developer;
+    return sdl::runWindowed(w, p, [developer](eng::Game& g) {
+        if (developer) GameInitializer::SetDeveloperMode(g, true);
+        zarvok::launch(g);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +85,18 @@ int main(int argc, char** argv) {
             return 0;
         case zarvok::CommandLine::Mode::Run:
             return runScenario(cl);
-        default:
-            std::cerr << "zarvok: this mode is not available yet\n";
-            return 2;
+        case zarvok::CommandLine::Mode::CheckData:
+            return zarvok::checkData(cl, std::cout);
+        case zarvok::CommandLine::Mode::PrefsDump:
+            return zarvok::prefsDump(cl, std::cout);
+        case zarvok::CommandLine::Mode::Play:
+            return play(cl);
+        case zarvok::CommandLine::Mode::Simulate:
+            return zarvok::simulate(cl.rest, std::cout);
         }
     } catch (const std::exception& e) {
         std::cerr << "zarvok: " << e.what() << "\n";
         return 1;
     }
+    return 0;
 }

@@ -1,0 +1,74 @@
+#include "app/core/Tools.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/GameSetup.h"
+#include "engine/Game.h"
+#include "master/CheckData.h"
+#include "persistence/PrefsDump.h"
+#include "platform/desktop/FilePrefStorage.h"
+#include "tools/assetcheck/AssetCheck.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace zarvok {
+
+namespace {
+
+// Pictures and sounds the tables and the code ask for.
+int checkAssets(const std::vector<std::string>& dirs, std::ostream& out) {
+    std::filesystem::path source = dirs.front();
+    std::filesystem::path generated = dirs.size() > 1 ? dirs[1] : dirs.front();
+    auto missing = zk::assetcheck::missingAssets(source, generated);
+    for (auto& m : missing)
+        out << (m.source.empty() ? m.key() : m.source) << ": missing "
+            << (m.kind == zk::assetcheck::AssetKind::Picture ? "picture " : "sound ") << m.key() << "\n";
+    return static_cast<int>(missing.size());
+}
+
+// Every layout parses and names only components the game has.
+int checkLayouts(const std::vector<std::string>& dirs, std::ostream& out) {
+    eng::Platform p;
+    p.dataDirs = dirs;
+    eng::Game game(p);
+    registerAllComponents(game.registry());
+    auto problems = game.scenes().validateAll();
+    for (auto& pr : problems)
+        out << pr << "\n";
+    return static_cast<int>(problems.size());
+}
+
+} // namespace
+
+int checkData(const CommandLine& cl, std::ostream& out) {
+    std::vector<std::string> dirs =
+        cl.checkDir.empty() ? resolveDataDirs(cl) : std::vector<std::string>{cl.checkDir};
+    if (!cl.checkDir.empty() && cl.dataDirs.empty()) {
+        // A source data folder: its generated pictures are those of this build.
+        auto defaults = resolveDataDirs(CommandLine{});
+        if (defaults.size() > 1) dirs.push_back(defaults[1]);
+    }
+    return runCheckData(dirs, out, {checkAssets, checkLayouts});
+}
+
+int prefsDump(const CommandLine& cl, std::ostream& out) {
+    std::string saveDir = resolveSaveDir(cl);
+    eng::Platform p;
+    p.settings = resolveSettings(cl);
+    p.dataDirs = resolveDataDirs(cl);
+    FilePrefStorage::Options readOnly;
+    readOnly.readOnly = true;
+    p.prefs = std::make_shared<FilePrefStorage>(saveDir, nullptr, readOnly);
+    eng::Game game(p);
+    eng::Game::Activation active(game);
+    return runPrefsDump(game.prefs(), cl.raw, out);
+}
+
+} // namespace zarvok
+
+namespace zarvok {
+int simulate(const std::vector<std::string>&, std::ostream& out) {
+    out << "zarvok simulate: not built yet\n";
+    return 2;
+}
+} // namespace zarvok
