@@ -56,8 +56,13 @@ NormalizedText normalize(std::string_view raw) {
         end -= n;
     }
     out.text.reserve(end - begin + 1);
-    for (size_t i = begin; i < end; ++i)
-        if (raw[i] != '\r') out.text.push_back(raw[i]);
+    std::string_view body = raw.substr(begin, end - begin);
+    for (size_t pos = 0; pos < body.size();) {
+        size_t cr = body.find('\r', pos);
+        if (cr == std::string_view::npos) cr = body.size();
+        out.text.append(body.data() + pos, cr - pos);
+        pos = cr + 1;
+    }
     out.text.push_back('\n');
     return out;
 }
