@@ -1,0 +1,112 @@
+// Kills the real game process (SIGKILL) at random moments of scripted play, hundreds of times,
+// and checks after each kill that the save opens and holds consistent values.
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "platform/desktop/FilePrefStorage.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct NullLog : eng::ILog {
+    std::vector<std::string> warnings;
+    void info(const std::string&) override {}
+    void warning(const std::string& t) override { warnings.push_back(t); }
+    void error(const std::string& t) override { warnings.push_back(t); }
+};
+
+std::string settingsFile(const testsupport::TempDir& dir) {
+    const eng::Settings& s = testsupport::testSettings();
+    std::string path = (dir.path() / "test.settings").string();
+    std::ofstream(path) << "pref_password = " << s.pref_password << "\npref_salt = " << s.pref_salt
+                        << "\nweb_url = " << s.web_url << "\n";
+    return path;
+}
+
+// A script that plays on and counts up a value from `from`, a few frames apart.
+std::string writeScript(const testsupport::TempDir& dir, int from) {
+    std::string path = (dir.path() / "soak.zs").string();
+    std::ofstream out(path);
+    out << "launch\n";
+    for (int i = from; i < from + 400; ++i)
+        out << "set pref Soak_Counter " << i << "\nframes 3\n";
+    return path;
+}
+
+pid_t spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
+} // namespace
+
+TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
+    int kills = 200;
+    if (const char* n = std::getenv("ZARVOK_SOAK_KILLS")) kills = std::max(1, std::atoi(n));
+    testsupport::TempDir dir;
+    std::string save = (dir.path() / "save").string();
+    std::string settings = settingsFile(dir);
+    std::mt19937 rng(20261223);
+    int last = 0, survived = 0, progressed = 0;
+    for (int k = 0; k < kills; ++k) {
+        std::string script = writeScript(dir, last + 1);
+        pid_t pid = spawn({ZK_ZARVOK_BIN, "run", script, "--save-dir", save, "--settings", settings});
+        ASSERT_GT(pid, 0) << "cannot start " << ZK_ZARVOK_BIN;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 250)(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        // The save opens as the game would open it.
+        NullLog log;
+        eng::Platform p;
+        p.settings = testsupport::testSettings();
+        std::shared_ptr<FilePrefStorage> prefs;
+        ASSERT_NO_THROW(prefs = std::make_shared<FilePrefStorage>(save, &log)) << "kill " << k;
+        EXPECT_TRUE(prefs->damagedCopy().empty())
+            << "kill " << k << ": " << (log.warnings.empty() ? "" : log.warnings[0]);
+        p.prefs = prefs;
+        eng::Game game(p);
+        eng::Game::Activation active(game);
+        std::string text = ZDatabase::ReadEncString("Soak_Counter");
+        int value = text.empty() ? 0 : std::atoi(text.c_str());
+        EXPECT_GE(value, last) << "kill " << k << ": a stored value went back";
+        if (value > last) ++progressed;
+        last = std::max(last, value);
+
+        DataService db;
+        ASSERT_NO_THROW(db.SetUp(save, log)) << "kill " << k;
+        bool created = !ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
+        if (created)
+            EXPECT_FALSE(db.needsTables()) << "kill " << k << ": the tables are marked created but missing";
+        if (!::testing::Test::HasFailure()) ++survived;
+    }
+    std::printf("kill soak: %d of %d kills survived, the counter advanced in %d runs (reached %d)\n",
+                survived, kills, progressed, last);
+    EXPECT_EQ(survived, kills);
+    EXPECT_GT(progressed, kills / 4) << "the kills came too early to test anything";
+}
