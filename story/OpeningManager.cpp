@@ -147,7 +147,7 @@ void OpeningManager::StartFade() {
 void OpeningManager::EndTalk() {
     if (ended_) return;
     ended_ = true;
-    int fromCollection = ZDatabase::ReadEnc(prefkey::StoryOpenFromCollection);
+    int fromCollection = StoryManager::OpenedOver(node());
     StoryManager::BannerShow();
     if (fromCollection == 0) {
         MGSceneManager::LoadMainScene(MGSceneManager::RootScene);

@@ -12,6 +12,7 @@
 #include "shell/SEListener.h"
 #include "shell/StoryManagement.h"
 #include "shell/SystemBase.h"
+#include "social/AdMob.h"
 #include "story/CharacterManager.h"
 #include "story/StoryManagerGUI.h"
 
@@ -126,7 +127,7 @@ void StoryManager::StartFade() {
 void StoryManager::EndTalk() {
     if (ended_) return;
     ended_ = true;
-    int fromCollection = ZDatabase::ReadEnc(prefkey::StoryOpenFromCollection);
+    int fromCollection = OpenedOver(node());
     BannerShow();
     if (fromCollection == 0) {
         RecordStory(story_manager_id);
@@ -144,6 +145,19 @@ void StoryManager::EndTalk() {
 }
 
 // ---- shared helpers ----
+
+int StoryManager::OpenedOver(const eng::Node& self) {
+    int flag = ZDatabase::ReadEnc(prefkey::StoryOpenFromCollection);
+    if (flag == 0) return 0;
+    eng::Game& g = eng::currentGame();
+    for (eng::Scene* s : g.scenes().scenes())
+        if (s != self.scene() && !s->unloading) return flag;
+    // The flag outlived the replay that set it (the game was closed during it): this scene was
+    // opened on its own, and unloading it would leave nothing on screen.
+    g.log().warning("story: StoryOpenFromCollection was left over; playing on its own");
+    ZDatabase::WriteEnc(prefkey::StoryOpenFromCollection, 0);
+    return 0;
+}
 
 void StoryManager::LoadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
                                     std::vector<StoryMaster>& lines) {
@@ -188,12 +202,22 @@ void StoryManager::RestoreBGM() {
     if (auto* bgm = BGMListener::Instance()) bgm->changeBGM(ReturnBGM(), true);
 }
 
+// The title asks the platform for the banner itself (the shell sits below the advert wrapper),
+// so the wrapper may not know there is one: then the platform's banner is hidden and shown.
 void StoryManager::BannerHide() {
-    eng::currentGame().banner().hide();
+    AdMob& ad = AdMob::Instance();
+    if (ad.requested())
+        ad.BannerHide();
+    else
+        eng::currentGame().banner().hide();
 }
 
 void StoryManager::BannerShow() {
-    eng::currentGame().banner().show();
+    AdMob& ad = AdMob::Instance();
+    if (ad.requested())
+        ad.BannerShow();
+    else
+        eng::currentGame().banner().show();
 }
 
 void StoryManager::PlaySE(const char* id) {

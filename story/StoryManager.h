@@ -45,6 +45,9 @@ class StoryManager : public eng::Component {
     void LoadMaster();
 
     // ---- shared with the mini story player and the opening ----
+    // StoryOpenFromCollection as the player of `self`'s scene should take it: 0 when no other
+    // scene lies below (a flag left over from a replay the game was closed in; then cleared).
+    static int OpenedOver(const eng::Node& self);
     // Reads the story's header row and its lines (a story without a line file plays no lines).
     static void LoadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
                                  std::vector<StoryMaster>& lines);

@@ -2,6 +2,7 @@
 #include "StoryFixture.h"
 
 #include "engine/Widgets.h"
+#include "social/AdMob.h"
 #include "story/StoryManager.h"
 #include "story/StoryManagerGUI.h"
 
@@ -217,4 +218,31 @@ TEST_F(StoryPlayer, AStoryLaidOverAScreenUnloadsItselfAndGivesBackTheScreensMusi
         EXPECT_EQ(prefInt("Story_Management"), -999) << "and passes no milestone";
         freshSave();
     }
+}
+
+TEST_F(StoryPlayer, TheBannerHidesWhileAStoryPlaysAndComesBackAfter) {
+    launchToTitle();
+    {
+        eng::Game::Activation a(game());
+        AdMob::Instance().RequestBanner();
+    }
+    ASSERT_TRUE(session().recorders().banner->visible());
+    openStory(105);
+    EXPECT_FALSE(session().recorders().banner->visible());
+    EXPECT_TRUE(session().recorders().log->contains("Hide"));
+    skip();
+    session().tap("StoryScene:Canvas/NextButton");
+    ASSERT_TRUE(waitForScene("WorldScene", 3));
+    EXPECT_TRUE(session().recorders().banner->visible());
+}
+
+TEST_F(StoryPlayer, AFlagLeftOverFromAnInterruptedReplayDoesNotLeaveAnEmptyScreen) {
+    launchToTitle();
+    setPref("StoryOpenFromCollection", 1); // the game was closed during a replay
+    openStory(102);
+    skip();
+    session().tap("StoryScene:Canvas/NextButton");
+    ASSERT_TRUE(waitForScene("WorldScene", 3)) << "played on its own, it leads on";
+    EXPECT_EQ(prefInt("StoryOpenFromCollection"), 0);
+    EXPECT_EQ(storyRows(102), 1);
 }
