@@ -1,0 +1,155 @@
+#include "battle/BattleCharacter.h"
+
+#include "battle/BattleCommon.h"
+#include "battle/BattleManager.h"
+#include "engine/Game.h"
+#include "engine/Tween.h"
+#include "engine/Widgets.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+const eng::Color kWhite{1, 1, 1, 1};
+const eng::Color kHitGrey{0.4f, 0.4f, 0.4f, 1};
+constexpr float kLineY[3] = {2.05f, 1.2f, 0.6f};         // world units
+constexpr float kShadowY[3] = {142.0f, -41.5f, -175.0f}; // local pixels
+constexpr float kShadowX[3] = {-502.0f, -317.0f, -508.0f};
+constexpr float kHomeX[3] = {-2.3f, -1.45f, -2.3f};
+int clampIndex(int chara) {
+    return chara < 0 ? 0 : chara > 2 ? 2 : chara;
+}
+} // namespace
+
+eng::Vec3 BattleCharacter::homeOf(int chara) {
+    int i = clampIndex(chara);
+    return {kHomeX[i], kLineY[i], 0};
+}
+
+eng::Vec3 BattleCharacter::shadowHomeOf(int chara) {
+    int i = clampIndex(chara);
+    return {kShadowX[i], kShadowY[i], 0};
+}
+
+void BattleCharacter::configure(const nlohmann::json& params) {
+    if (params.contains("picture")) {
+        std::string p = "Party/" + params["picture"].get<std::string>() + "_";
+        sprite = {p + "stand", p + "walk1", p + "walk2", p + "walk3", p + "walk4", p + "win", p + "down"};
+    }
+    if (params.contains("sprites"))
+        for (size_t i = 0; i < sprite.size() && i < params["sprites"].size(); ++i)
+            sprite[i] = params["sprites"][i].get<std::string>();
+    index_ = params.value("index", index_);
+    shadowPath_ = params.value("shadow", shadowPath_);
+    reactionPath_ = params.value("reaction", reactionPath_);
+}
+
+void BattleCharacter::awake() {
+    image = node().get<eng::Image>();
+    if (!image) throw std::runtime_error("BattleCharacter: " + node().path() + " has no image");
+    reaction = &require(reactionPath_);
+    if (!shadowPath_.empty()) shadow = &battle::sceneNode(node(), shadowPath_);
+}
+
+void BattleCharacter::start() {
+    if (!manager)
+        if (eng::Scene* s = node().scene()) manager = s->root().getInChildren<BattleManager>();
+}
+
+void BattleCharacter::show(const std::string& key) {
+    if (image->sprite() != key) image->setSprite(key);
+}
+
+void BattleCharacter::update(float dt) {
+    switch (state) {
+    case Stand:
+        show(sprite[0]);
+        break;
+    case Walk:
+        timeleft -= dt;
+        if (timeleft <= 0) {
+            show(sprite[static_cast<size_t>(walk_count)]);
+            walk_count = walk_count >= 4 ? 1 : walk_count + 1;
+            timeleft = 0.2f;
+        }
+        break;
+    case Win:
+        show(sprite[5]);
+        break;
+    case Rest:
+        show(sprite[6]);
+        break;
+    case Damage:
+        if (damageTime % 10 == 5)
+            node().setColor(kWhite);
+        else if (damageTime % 10 == 0)
+            node().setColor(kHitGrey);
+        ++damageTime;
+        break;
+    case Deth:
+        if (image->sprite() != sprite[6]) {
+            image->setSprite(sprite[6]);
+            image->setNativeSize();
+        }
+        break;
+    }
+}
+
+void BattleCharacter::TapCharacter(int chara, float speed) {
+    auto seq = eng::tween::sequence(node());
+    seq->append(eng::tween::jumpTo(node(), homeOf(chara), 0.5f, 1, speed));
+    if (!shadow) return;
+    auto follow = eng::tween::localMoveTo(*shadow, shadowHomeOf(chara), speed);
+    follow->setEase(eng::Ease::Linear);
+    seq->join(follow);
+}
+
+void BattleCharacter::AttachCharacter(int chara, bool critical) {
+    int i = clampIndex(chara);
+    auto seq = eng::tween::sequence(node());
+    auto jump = eng::tween::jumpTo(node(), {-1.0f, kLineY[i], 0}, i == 0 ? 0.2f : 0.5f, 1, 0.5f);
+    BattleManager* m = manager;
+    jump->onComplete([m, chara, critical] {
+        if (m) m->StartAttackAnimation(chara, critical);
+    });
+    seq->append(jump);
+    if (!shadow) return;
+    auto follow = eng::tween::localMoveTo(*shadow, {-210.0f, kShadowY[i], 0}, 0.5f);
+    follow->setEase(eng::Ease::Linear);
+    seq->join(follow);
+}
+
+void BattleCharacter::punch(std::function<void()> done) {
+    auto t = eng::tween::punchPosition(node(), {20, 0, 0}, 0.5f, 10, 1);
+    t->setEase(eng::Ease::InOutFlash);
+    t->onComplete(std::move(done));
+}
+
+void BattleCharacter::DamageCharacter(int) {
+    state = Damage;
+    punch([this] {
+        state = Stand;
+        damageTime = 0;
+        node().setColor(kWhite);
+    });
+}
+
+void BattleCharacter::DethCharacter(int) {
+    state = Damage;
+    punch([this] {
+        state = Deth;
+        eng::Vec3 p = node().localPosition();
+        node().setLocalPosition(p.x, p.y - 90, p.z);
+        damageTime = 0;
+        node().setColor(kWhite);
+        if (manager) manager->AllDeadFinish();
+    });
+}
+
+void BattleCharacter::Reaction() {
+    reaction->setActive(true);
+    after(5.0f, [this] { HiddenReaction(); });
+}
+
+void BattleCharacter::HiddenReaction() {
+    reaction->setActive(false);
+}

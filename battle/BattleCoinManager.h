@@ -1,0 +1,39 @@
+// The coins of the battle field, all children of this node. A victory scatters a shower; the
+// next walking phase collects and banks every coin of it (tapped or not) exactly once through
+// the battle manager; the next fight clears the field.
+//   {"name": "CoinManager", "components": [{"type": "BattleCoinManager",
+//     "params": {"template": "Coin", "userCoin": "Canvas/Headder/Coin/Icon"}}]}
+#pragma once
+
+#include "engine/Component.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+class BattleManager;
+class BattleCoin;
+
+class BattleCoinManager : public eng::Component {
+  public:
+    void configure(const nlohmann::json& params) override;
+    void awake() override;
+    void start() override;
+
+    void SplashCoin(bool isFever);
+    void RemoveCoin();
+    void RefreshCoin();
+    void DelayCreate(float delay);
+    void DelayRemove(float delay, BattleCoin& coin);
+
+    BattleManager* battleManager = nullptr;
+    std::string coinTemplate = "Coin";
+    eng::Node* userCoin = nullptr;
+    int appearCoins = 0;
+    int money = 0;
+
+    // Where a new coin appears (local pixels): at the enemy.
+    static constexpr float kAppearX = 396, kAppearY = 100;
+
+  private:
+    std::string userCoinPath_ = "Canvas/Headder/Coin/Icon";
+};

@@ -1,0 +1,127 @@
+#include "battle/CriticalEffectAnimation.h"
+
+#include "battle/BattleCommon.h"
+#include "battle/BattleManager.h"
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+
+#include <nlohmann/json.hpp>
+
+void CriticalEffectAnimation::configure(const nlohmann::json& params) {
+    cutInPath_ = params.value("cutIn", cutInPath_);
+    effectPath_ = params.value("effect", effectPath_);
+    if (params.contains("sprites"))
+        for (size_t i = 0; i < spriteList.size() && i < params["sprites"].size(); ++i)
+            spriteList[i] = params["sprites"][i].get<std::string>();
+}
+
+void CriticalEffectAnimation::awake() {
+    cutIn = require(cutInPath_).get<eng::Image>();
+    effect = require(effectPath_).get<eng::Image>();
+    if (!cutIn || !effect)
+        throw std::runtime_error("CriticalEffectAnimation: " + node().path() + ": no images");
+}
+
+void CriticalEffectAnimation::start() {
+    if (!battleManager)
+        if (eng::Scene* s = node().scene()) battleManager = s->root().getInChildren<BattleManager>();
+}
+
+std::string CriticalEffectAnimation::cutInSprite(int character, int index) {
+    if (character < 0 || character > 4) character = 0;
+    return std::string(filepath[character]) + "_cutin/cutin" + std::to_string(index);
+}
+
+void CriticalEffectAnimation::StartAnimation(float t, int chara) {
+    battle::playSE("s_8");
+    character = chara;
+    isAnimation = true;
+    timeleft = time = t;
+    state = CUTIN;
+    cutInIndex = 1;
+    showFrame();
+    cutIn->node().setActive(true);
+    effect->node().setActive(false);
+}
+
+void CriticalEffectAnimation::showFrame() {
+    cutIn->setSprite(cutInSprite(character, cutInIndex));
+}
+
+void CriticalEffectAnimation::update(float dt) {
+    if (!isAnimation) return;
+    if (state == CUTIN)
+        updateCutIn(dt);
+    else if (state == EFFECT)
+        updateEffect(dt);
+}
+
+void CriticalEffectAnimation::updateCutIn(float dt) {
+    timeleft += dt;
+    if (timeleft >= 0.07f && cutInIndex != 5) {
+        timeleft = 0;
+        if (cutInIndex < 10) {
+            ++cutInIndex;
+        } else {
+            battle::playSE("s_9");
+            state = FLASH;
+            cutIn->node().setActive(false);
+            if (battleManager) battleManager->SpeedFlashAnimation(character);
+        }
+        showFrame();
+    } else if (timeleft >= 0.28f && cutInIndex == 5) {
+        timeleft = 0;
+        cutInIndex = 6;
+        showFrame();
+    }
+}
+
+void CriticalEffectAnimation::StartAttack(float t, bool last) {
+    timeleft = time = t;
+    isLastEffect = last;
+    state = EFFECT;
+    isAnimation = true;
+    node().setActive(true);
+    cutIn->node().setActive(false);
+    effect->node().setActive(true);
+    effect->setSprite(spriteList[0]);
+    effect->node().setColor({0.27f, 1, 0.81f, 1});
+}
+
+void CriticalEffectAnimation::updateEffect(float dt) {
+    timeleft -= dt;
+    if (timeleft <= 0) {
+        state = SHAKE;
+        node().setActive(false);
+        if (isLastEffect)
+            BigShake();
+        else
+            Shake();
+        return;
+    }
+    eng::Color plain{1, 1, 1, 1};
+    if (timeleft <= time / 5) {
+        effect->setSprite(spriteList[2]);
+        effect->node().setColor(plain);
+    } else if (timeleft <= 2 * time / 5) {
+        effect->setSprite(spriteList[1]);
+        effect->node().setColor(plain);
+    } else {
+        effect->setSprite(spriteList[0]);
+        effect->node().setColor({0.27f, 1, 0.81f, 1});
+    }
+}
+
+void CriticalEffectAnimation::Shake() {
+    int chara = character;
+    BattleManager* m = battleManager;
+    if (!m) return;
+    m->PunchView({20, 10, 0}, 0.4f, 20, eng::Ease::InOutFlash, [m, chara] { m->FinishCritical(chara - 2); });
+}
+
+void CriticalEffectAnimation::BigShake() {
+    int chara = character;
+    BattleManager* m = battleManager;
+    if (!m) return;
+    m->PunchView({70, 30, 0}, 1.0f, 20, eng::Ease::InOutFlash, [m, chara] { m->FinishCritical(chara - 2); });
+}
