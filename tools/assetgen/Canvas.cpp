@@ -717,6 +717,20 @@ void Canvas::fillMask(const Mask& shape, const Style& st, float linePx) {
     }
 }
 
+void Canvas::fillMask(const Mask& outer, const Mask& shape, const Style& st) {
+    if (st.shadow.on) {
+        Mask sh =
+            blurred(shifted(outer, st.shadow.offset * tf_.scale()), st.shadow.blur * tf_.scale(), w_, h_);
+        composite(sh, st.shadow.color, st.opacity);
+    }
+    composite(outer, st.lineColor, st.opacity);
+    if (st.hasFill) composite(shape, st.fill, st.opacity);
+    if (st.gloss > 0) {
+        float top = shape.by0, bottom = shape.by0 + (shape.by1 - shape.by0) * 0.55f;
+        composite(rampDown(shape, top, bottom), Color{1, 1, 1, 1}, st.gloss * st.opacity);
+    }
+}
+
 void Canvas::fill(const Path& path, const Style& st) {
     // Paths get their outline from a stroke of twice the width (cheaper than dilating).
     Mask shape = maskOf(path);
@@ -826,13 +840,23 @@ void Canvas::clear(Color c) {
 }
 
 void Canvas::clipTo(const Mask& m) {
-    for (int y = 0; y < h_; ++y)
+    for (int y = 0; y < h_; ++y) {
+        float* row = &px_[size_t(y) * w_ * 4];
+        int my = y - m.y0;
+        if (my < 0 || my >= m.h) {
+            std::fill(row, row + size_t(w_) * 4, 0.0f);
+            continue;
+        }
+        const float* mrow = &m.a[size_t(my) * m.w];
         for (int x = 0; x < w_; ++x) {
-            float k = m.at(x, y);
-            float* d = &px_[(size_t(y) * w_ + x) * 4];
+            int mx = x - m.x0;
+            float k = (mx < 0 || mx >= m.w) ? 0.0f : mrow[mx];
+            if (k >= 1) continue;
+            float* d = row + size_t(x) * 4;
             for (int i = 0; i < 4; ++i)
                 d[i] *= k;
         }
+    }
 }
 
 std::vector<uint8_t> Canvas::rgba8() const {
@@ -845,9 +869,10 @@ std::vector<uint8_t> Canvas::rgba8() const {
             d[0] = d[1] = d[2] = d[3] = 0;
             continue;
         }
+        float inv = 255.0f / a;
         for (int k = 0; k < 3; ++k)
-            d[k] = uint8_t(std::lround(std::clamp(s[k] / a, 0.0f, 1.0f) * 255));
-        d[3] = uint8_t(std::lround(a * 255));
+            d[k] = uint8_t(std::clamp(s[k] * inv, 0.0f, 255.0f) + 0.5f);
+        d[3] = uint8_t(a * 255 + 0.5f);
     }
     return out;
 }

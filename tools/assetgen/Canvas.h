@@ -138,6 +138,8 @@ class Canvas {
     void stroke(const Path& path, float width, Color c, float opacity = 1);
     // A mask already in picture coordinates, with the style's outline, shadow and sheen.
     void fillMask(const Mask& m, const Style& style, float lineWidthPx);
+    // The same with the outline's outer edge given as a mask (`outer` covers `shape`).
+    void fillMask(const Mask& outer, const Mask& shape, const Style& style);
 
     // Draw another picture with its top-left at (x, y) in local units, scaled.
     void drawImage(const Canvas& src, float x, float y, float scale = 1, float opacity = 1);

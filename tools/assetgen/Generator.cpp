@@ -33,6 +33,7 @@ struct PictureJob {
     std::map<std::string, std::string> vars;
     std::vector<uint8_t> png;
     Canvas thumb;
+    ArchiveEntry entry; // archive pictures: packed in the worker
 };
 
 std::string jobKey(const std::string& archive, const std::string& name) {
@@ -51,7 +52,7 @@ std::vector<PictureJob> planPictures(const Recipes& rec, const std::vector<asset
             throw RecipeError(p.src.where() + ": picture " + key + " is already defined at " +
                               definedAt[key]);
         definedAt[key] = p.src.where();
-        byKey[key] = PictureJob{&p, p.pattern, {}, {}, {}};
+        byKey[key] = PictureJob{&p, p.pattern, {}, {}, {}, {}};
     }
     for (auto& p : rec.pictures) {
         if (p.pattern.find('{') == std::string::npos) continue;
@@ -67,7 +68,7 @@ std::vector<PictureJob> planPictures(const Recipes& rec, const std::vector<asset
             if (!matchPattern(p.pattern, n, v, value) || !p.accepts(value)) continue;
             std::string key = jobKey(p.archive, n);
             if (byKey.count(key)) continue;
-            byKey[key] = PictureJob{&p, n, {{var, value}}, {}, {}};
+            byKey[key] = PictureJob{&p, n, {{var, value}}, {}, {}, {}};
         }
     }
     std::vector<PictureJob> jobs;
@@ -171,8 +172,9 @@ void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs)
             auto slash = shortName.rfind('/');
             if (slash != std::string::npos && list[i]->recipe->archive.empty())
                 shortName = shortName.substr(slash + 1);
-            if (shortName.size() > 22) shortName = shortName.substr(0, 21) + "…";
-            drawText(sheet, shortName, cx + cell / 2.0f, cy + cell + 10, 15, label);
+            float size = shortName.size() > 18 ? 12.0f : 15.0f;
+            if (shortName.size() > 24) shortName = shortName.substr(0, 23) + "…";
+            drawText(sheet, shortName, cx + cell / 2.0f, cy + cell + 10, size, label);
         }
         y += int((list.size() + cols - 1) / cols) * (cell + labelH) + 16;
     }
@@ -202,7 +204,7 @@ GenResult generate(const GenOptions& opt) {
                 throw RecipeError(s.src.where() + ": sound " + s.name + " defined twice");
             if (opt.only.empty() || s.name.find(opt.only) != std::string::npos) sounds.push_back(&s);
         }
-    std::vector<std::vector<uint8_t>> wavs(sounds.size());
+    std::vector<ArchiveEntry> wavs(sounds.size());
     // One pool for everything; the long music tracks start first.
     std::vector<std::pair<double, std::string>> times(sounds.size() + jobs.size());
     parallelFor(sounds.size() + jobs.size(), opt.jobs, [&](size_t k) {
@@ -214,7 +216,9 @@ GenResult generate(const GenOptions& opt) {
         } timer{times[k], k < sounds.size() ? sounds[k]->name : jobs[k - sounds.size()].name};
         if (k < sounds.size()) {
             Pcm pcm = renderSound(*sounds[k]);
-            wavs[k] = encodeWav(pcm.samples, pcm.rate, pcm.channels);
+            wavs[k] =
+                ArchiveEntry{sounds[k]->name, encodeWav(pcm.samples, pcm.rate, pcm.channels), {}, false};
+            if (opt.only.empty()) packEntry(wavs[k]);
             return;
         }
         PictureJob& j = jobs[k - sounds.size()];
@@ -222,6 +226,10 @@ GenResult generate(const GenOptions& opt) {
         paintPicture(c, *j.recipe, rec, j.vars);
         j.png = encodePng(c.rgba8(), c.width(), c.height());
         if (sheet) j.thumb = thumbnailOf(c, 128);
+        if (!j.recipe->archive.empty() && opt.only.empty()) {
+            j.entry = ArchiveEntry{j.name, std::move(j.png), {}, false};
+            packEntry(j.entry);
+        }
     });
 
     if (std::getenv("ZK_ASSETGEN_TIMES")) {
@@ -242,7 +250,8 @@ GenResult generate(const GenOptions& opt) {
     std::set<std::string> written;
     for (auto& j : jobs) {
         if (!j.recipe->archive.empty()) {
-            archives[j.recipe->archive].push_back({j.name, std::move(j.png)});
+            if (j.entry.name.empty()) j.entry = ArchiveEntry{j.name, std::move(j.png), {}, false};
+            archives[j.recipe->archive].push_back(std::move(j.entry));
             continue;
         }
         fs::path p = opt.outDir / "Resources" / (j.name + ".png");
@@ -252,8 +261,8 @@ GenResult generate(const GenOptions& opt) {
             ++res.filesWritten;
         }
     }
-    for (size_t i = 0; i < sounds.size(); ++i)
-        archives["musicasset"].push_back({sounds[i]->name, std::move(wavs[i])});
+    for (auto& w : wavs)
+        archives["musicasset"].push_back(std::move(w));
     if (opt.only.empty()) {
         for (auto& [name, entries] : archives) {
             writeSqlar(opt.outDir / "Android" / name, std::move(entries));

@@ -48,7 +48,7 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int w, int h) {
         png_set_write_fn(png, &out, pngWrite, pngFlush);
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(png, 6);
+        png_set_compression_level(png, 4);
         png_write_info(png, info);
         for (int y = 0; y < h; ++y)
             png_write_row(png, const_cast<png_bytep>(&rgba[size_t(y) * w * 4]));
@@ -126,7 +126,8 @@ std::vector<uint8_t> encodeWav(const std::vector<float>& s, int rate, int channe
     put32(o, dataBytes);
     o.reserve(o.size() + dataBytes);
     for (float v : s) {
-        long q = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+        float x = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+        int q = int(x < 0 ? x - 0.5f : x + 0.5f);
         put16(o, uint16_t(int16_t(q)));
     }
     return o;
@@ -204,6 +205,18 @@ struct Stmt {
 };
 } // namespace
 
+void packEntry(ArchiveEntry& e) {
+    uLongf bound = compressBound(uLong(e.data.size()));
+    std::vector<uint8_t> z(bound);
+    if (compress(z.data(), &bound, e.data.data(), uLong(e.data.size())) == Z_OK && bound < e.data.size()) {
+        z.resize(bound);
+        e.packed = std::move(z);
+    } else {
+        e.packed.clear();
+    }
+    e.packedChecked = true;
+}
+
 void writeSqlar(const fs::path& path, std::vector<ArchiveEntry> entries) {
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -223,16 +236,14 @@ void writeSqlar(const fs::path& path, std::vector<ArchiveEntry> entries) {
                                -1, &st.s, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("sqlar: ") + sqlite3_errmsg(d.db));
         for (auto& e : entries) {
-            uLongf bound = compressBound(uLong(e.data.size()));
-            std::vector<uint8_t> z(bound);
-            bool packed = compress(z.data(), &bound, e.data.data(), uLong(e.data.size())) == Z_OK &&
-                          bound < e.data.size();
+            if (!e.packedChecked) packEntry(e);
+            bool packed = !e.packed.empty();
             sqlite3_reset(st.s);
             sqlite3_bind_text(st.s, 1, e.name.c_str(), int(e.name.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(st.s, 2, 0100644);
             sqlite3_bind_int64(st.s, 3, sqlite3_int64(e.data.size()));
             if (packed)
-                sqlite3_bind_blob(st.s, 4, z.data(), int(bound), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(st.s, 4, e.packed.data(), int(e.packed.size()), SQLITE_TRANSIENT);
             else
                 sqlite3_bind_blob(st.s, 4, e.data.data(), int(e.data.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st.s) != SQLITE_DONE)

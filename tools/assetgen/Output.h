@@ -27,7 +27,13 @@ WavInfo readWavInfo(const std::vector<uint8_t>& bytes);
 struct ArchiveEntry {
     std::string name;
     std::vector<uint8_t> data;
+    // zlib form of `data` when that is smaller, made ahead (in parallel) by packEntry; when
+    // empty, writeSqlar packs the entry itself.
+    std::vector<uint8_t> packed;
+    bool packedChecked = false;
 };
+// Fills `packed` (left empty when compression does not make the entry smaller).
+void packEntry(ArchiveEntry& e);
 // Writes a standard sqlar archive (as `sqlite3 -A` makes) at `path`, replacing it atomically.
 // Entries are stored in name order with mode 0644 and mtime 0; data is zlib-compressed when
 // that is smaller.

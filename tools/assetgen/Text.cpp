@@ -14,7 +14,7 @@ namespace zk::art {
 
 namespace {
 std::mutex gFontMutex;
-std::map<int, TTF_Font*> gFonts;
+std::map<std::pair<int, int>, TTF_Font*> gFonts;
 
 std::vector<std::string> splitLines(const std::string& s) {
     std::vector<std::string> out(1);
@@ -28,8 +28,8 @@ std::vector<std::string> splitLines(const std::string& s) {
 }
 
 // Caller holds gFontMutex.
-TTF_Font* fontAt(int px) {
-    auto it = gFonts.find(px);
+TTF_Font* fontAt(int px, int outline = 0) {
+    auto it = gFonts.find({px, outline});
     if (it != gFonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
@@ -37,7 +37,8 @@ TTF_Font* fontAt(int px) {
     TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, 0);
     if (!f) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
     TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    gFonts[px] = f;
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    gFonts[{px, outline}] = f;
     return f;
 }
 } // namespace
@@ -81,9 +82,11 @@ Vec2 textSize(const std::string& utf8, float px, float lineGap) {
     return {w, h};
 }
 
-Mask textMask(const std::string& utf8, float px, float x, float y, int cw, int ch, float lineGap) {
+Mask textMask(const std::string& utf8, float px, float x, float y, int cw, int ch, float lineGap,
+              int outline) {
     std::lock_guard<std::mutex> lock(gFontMutex);
-    TTF_Font* f = fontAt(std::max(4, int(std::lround(px))));
+    TTF_Font* plain = fontAt(std::max(4, int(std::lround(px))));
+    TTF_Font* f = outline > 0 ? fontAt(std::max(4, int(std::lround(px))), outline) : plain;
     auto lines = splitLines(utf8);
     struct Line {
         SDL_Surface* s;
@@ -96,11 +99,11 @@ Mask textMask(const std::string& utf8, float px, float x, float y, int cw, int c
         if (!lines[i].empty()) s = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (s) width = std::max(width, s->w);
         rendered.push_back({s, cursor});
-        cursor +=
-            (i + 1 < lines.size()) ? int(std::lround(TTF_FontLineSkip(f) * lineGap)) : TTF_FontHeight(f);
+        cursor += (i + 1 < lines.size()) ? int(std::lround(TTF_FontLineSkip(plain) * lineGap))
+                                         : TTF_FontHeight(plain) + 2 * outline;
     }
     Mask m;
-    int ox = int(std::lround(x)), oy = int(std::lround(y));
+    int ox = int(std::lround(x)) - outline, oy = int(std::lround(y)) - outline;
     m.bx0 = float(ox);
     m.by0 = float(oy);
     m.bx1 = float(ox + width);
@@ -150,7 +153,14 @@ void drawText(Canvas& c, const std::string& utf8, float x, float y, float size, 
     if (align == Align::Center) left -= sz.x / 2;
     if (align == Align::Right) left -= sz.x;
     Mask m = textMask(utf8, px, left, anchor.y - sz.y / 2, c.width(), c.height());
-    c.fillMask(m, style, style.line * sc);
+    int outline = int(std::lround(style.line * sc));
+    if (outline <= 0) {
+        c.fillMask(m, style, 0);
+        return;
+    }
+    // The outline comes from the font's own stroked glyphs, placed under the plain ones.
+    Mask outer = textMask(utf8, px, left, anchor.y - sz.y / 2, c.width(), c.height(), 1.15f, outline);
+    c.fillMask(unite(m, outer), m, style);
 }
 
 } // namespace zk::art

@@ -15,8 +15,10 @@ std::string labelFontPath();
 
 // Coverage of `utf8` at pixel size `px` (bold), with its top-left corner at (x, y) in picture
 // coordinates. Lines are split at '\n'. Thread-safe.
+// With `outline` > 0 the glyphs are stroked that many pixels wider (their outline form), and
+// the mask grows by `outline` on every side of the same (x, y).
 Mask textMask(const std::string& utf8, float px, float x, float y, int canvasW, int canvasH,
-              float lineGap = 1.15f);
+              float lineGap = 1.15f, int outline = 0);
 // Width and height in pixels that textMask would cover.
 Vec2 textSize(const std::string& utf8, float px, float lineGap = 1.15f);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -20,6 +21,10 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures come and go in large buffers; keeping freed memory in the heap instead of
+    // handing it back to the system saves most of the page faults of the next picture.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     zk::art::GenOptions opt;
     bool check = false;
     for (int i = 1; i < argc; ++i) {

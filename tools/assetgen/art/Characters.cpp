@@ -1066,6 +1066,15 @@ void drawChara(Canvas& c, const Args& a) {
                 }
             }
         }
+    } else if (view == "portrait") {
+        // Body and face in one picture, for screens that show a character outside the stories.
+        float s = std::min(W / 170, H / 236);
+        c.translate(W / 2, H - 6 * s);
+        c.scale(s);
+        Pose front;
+        front.armL = 10;
+        front.armR = -10;
+        drawAnyone(c, who, front, faceNumber(a.integer("face", 1)), 0, true, true);
     } else if (view == "story" || view == "face") {
         // Story portrait, front facing: body layer ("pelka0") and feature layer ("pelka3").
         float s = std::min(W / 170, H / 236);

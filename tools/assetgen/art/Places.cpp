@@ -579,6 +579,16 @@ void drawRegionMap(Canvas& c, const Args& a) {
             }
             nearest[size_t(y) * w + x] = bi;
         }
+    // Gradient length of the field, for anti-aliased iso-lines at any threshold.
+    std::vector<float> grad(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float gx =
+                field[size_t(y) * w + std::min(w - 1, x + 1)] - field[size_t(y) * w + std::max(0, x - 1)];
+            float gy =
+                field[size_t(std::min(h - 1, y + 1)) * w + x] - field[size_t(std::max(0, y - 1)) * w + x];
+            grad[size_t(y) * w + x] = 1.0f / std::max(1e-5f, std::sqrt(gx * gx + gy * gy) * 0.5f);
+        }
     auto coverage = [&](float t) {
         Mask m;
         m.w = w;
@@ -586,16 +596,8 @@ void drawRegionMap(Canvas& c, const Args& a) {
         m.bx1 = W;
         m.by1 = H;
         m.a.resize(size_t(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float f = field[size_t(y) * w + x];
-                float gx =
-                    field[size_t(y) * w + std::min(w - 1, x + 1)] - field[size_t(y) * w + std::max(0, x - 1)];
-                float gy =
-                    field[size_t(std::min(h - 1, y + 1)) * w + x] - field[size_t(std::max(0, y - 1)) * w + x];
-                float g = std::max(1e-5f, std::hypot(gx, gy) * 0.5f);
-                m.a[size_t(y) * w + x] = std::clamp((f - t) / g + 0.5f, 0.0f, 1.0f);
-            }
+        for (size_t k = 0; k < m.a.size(); ++k)
+            m.a[k] = std::clamp((field[k] - t) * grad[k] + 0.5f, 0.0f, 1.0f);
         return m;
     };
     Mask beach = coverage(beachT), ground = coverage(landT);
@@ -604,18 +606,21 @@ void drawRegionMap(Canvas& c, const Args& a) {
     const char** pal = hell ? hellFields : hot ? hotFields : fields;
     // Each area's field in its own colour, lighter towards its tile: one pass over the land.
     {
-        std::vector<Color> cols;
-        for (size_t i = 0; i < areas.size(); ++i)
-            cols.push_back(hex(pal[i % 4]));
+        std::vector<Color> light, dark;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            Color base = hex(pal[i % 4]);
+            light.push_back(lighten(base, 0.25f));
+            dark.push_back(darken(base, 0.08f));
+        }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 size_t k = size_t(y) * w + x;
                 float cov = ground.a[k];
                 if (cov <= 0) continue;
-                const Area& ar = areas[size_t(nearest[k])];
-                float t = std::min(1.0f, std::hypot(x + 0.5f - ar.at.x, y + 0.5f - ar.at.y) / 260);
-                Color base = cols[size_t(nearest[k])];
-                c.blend(x, y, mix(lighten(base, 0.25f), darken(base, 0.08f), t), cov);
+                size_t n = size_t(nearest[k]);
+                float dx = x + 0.5f - areas[n].at.x, dy = y + 0.5f - areas[n].at.y;
+                float t = std::min(1.0f, std::sqrt(dx * dx + dy * dy) / 260);
+                c.blend(x, y, mix(light[n], dark[n], t), cov);
             }
     }
     // Borders between areas and the coastline.
