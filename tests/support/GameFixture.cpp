@@ -65,7 +65,7 @@ driver::Options gameOptions(const std::string& saveDir) {
 }
 
 void GameTest::SetUp() {
-    session_ = std::make_unique<driver::Session>(gameOptions((dir_.path() / "save").string()));
+    session_ = std::make_unique<driver::Session>(gameOptions(saveDir()));
 }
 
 void GameTest::TearDown() {
