@@ -1153,14 +1153,17 @@ void drawCutin(Canvas& c, const Args& a) {
     }
     c.restore();
     // The attacker: slides in, zooms on the face at 5, then pushes through.
-    float zoom = f <= 4 ? 1.6f + f * 0.35f : f == 5 ? 3.4f : 3.4f + (f - 5) * 0.5f;
-    float slide = f <= 4 ? (4 - f) * W * 0.18f : 0;
+    // Frames 1-4: the upper body slides in from the right; 5: the face fills the band;
+    // 6-10: still closer, towards the eyes, as the light bursts.
+    float zoom = f <= 4 ? 1.4f + f * 0.3f : 3.0f + (f - 5) * 0.45f;
+    float slide = f <= 4 ? (4 - f) * W * 0.2f : 0;
+    float headDrop = f <= 4 ? 0.35f : 0.0f; // head a little above the band's middle while far away
     Canvas fig(c.width(), c.height());
-    fig.translate(W * 0.5f - slide, cy + 150 * zoom * 0.52f);
+    fig.translate(W * 0.5f + slide, cy + (130 - 40 * headDrop) * zoom - (f <= 4 ? 0 : 10 * zoom));
     fig.scale(zoom);
     Pose p;
     p.armsUp = f >= 5;
-    int face = f == 5 ? 12 : f < 5 ? 1 : 3;
+    int face = f < 5 ? 1 : 12;
     drawAnyone(fig, who, p, face, 0, true, true);
     fig.clipTo(bandMask);
     c.drawImage(fig, 0, 0);

@@ -1,10 +1,15 @@
 // Enemies and bosses: comic creatures built from an archetype, a colour and a few features,
 // all chosen from the enemy id so that every id gets its own, stable creature. Bosses are
 // bigger, crowned and glowing. Creatures face left, towards the party.
+#include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Text.h"
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 
 namespace zk::art {
 
@@ -80,6 +85,83 @@ Features featuresFor(int id, bool boss) {
     if (f.kind == Salaryman) f.extra = 2;
     if (f.kind == Robot) f.eyes = r.chance(0.5f) ? 1 : 3;
     return f;
+}
+
+const char* kKindNames[KindCount] = {"slime", "ghost", "bird", "beast",     "mushroom", "robot",
+                                     "oni",   "fish",  "bat",  "salaryman", "onigiri",  "kappa"};
+
+// Look rules from data/Art/creatures.txt: the first keyword found in an enemy's name picks its
+// archetype (and colour), so that a "カラス" is a bird and a "スライム" a slime.
+struct LookRule {
+    std::string keyword;
+    Kind kind;
+    bool hasColor = false;
+    Color color;
+};
+
+struct CreatureData {
+    std::vector<LookRule> rules;
+    std::map<int, std::string> names; // enemy and boss names by id
+};
+
+const CreatureData& creatureData(const Recipes* rec) {
+    static std::mutex m;
+    static std::map<std::string, CreatureData> cache;
+    std::lock_guard<std::mutex> lock(m);
+    std::string key = rec ? rec->sourceData.string() : "";
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    CreatureData d;
+    if (rec) {
+        std::ifstream in(rec->sourceData / "Art" / "creatures.txt");
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream ws(line);
+            std::string word, kind, colour;
+            ws >> word >> kind >> colour;
+            if (word.empty()) continue;
+            auto k = std::find(std::begin(kKindNames), std::end(kKindNames), kind);
+            if (k == std::end(kKindNames))
+                throw RecipeError("Art/creatures.txt:" + std::to_string(n) + ": unknown creature kind '" +
+                                  kind + "'");
+            LookRule rule{word, Kind(k - std::begin(kKindNames))};
+            if (!colour.empty()) {
+                try {
+                    rule.color = hex(colour);
+                    rule.hasColor = true;
+                } catch (const std::exception& e) {
+                    throw RecipeError("Art/creatures.txt:" + std::to_string(n) + ": " + e.what());
+                }
+            }
+            d.rules.push_back(rule);
+        }
+        for (const char* table : {"enemy_master", "boss_enemy_master"}) {
+            std::filesystem::path f;
+            if (!assetcheck::findMasterFile(rec->sourceData, table, f)) continue;
+            auto t = assetcheck::readMasterTable(f, std::string("Master/") + table);
+            for (size_t i = 0; i < t.rows.size(); ++i)
+                if (t.rows[i].count("name")) d.names[t.integer(i, "id")] = t.rows[i].at("name");
+        }
+    }
+    return cache.emplace(key, std::move(d)).first->second;
+}
+
+void applyName(Features& f, const CreatureData& d, int id) {
+    auto it = d.names.find(id);
+    if (it == d.names.end()) return;
+    for (auto& rule : d.rules)
+        if (it->second.find(rule.keyword) != std::string::npos) {
+            f.kind = rule.kind;
+            if (rule.hasColor) {
+                f.body = rule.color;
+                f.accent = lighten(mix(rule.color, hex("#ffd23a"), 0.5f), 0.2f);
+            }
+            if (f.kind == Salaryman) f.extra = 2;
+            return;
+        }
 }
 
 void eyesAt(Canvas& c, const Features& f, Vec2 centre, float size) {
@@ -594,6 +676,7 @@ void drawCreature(Canvas& c, const Args& a) {
     int id = a.integer("id", 1);
     bool boss = a.integer("boss", 0) != 0;
     Features f = featuresFor(id, boss);
+    applyName(f, creatureData(a.recipes), id);
     Rng r{uint64_t(id)};
     float W = float(c.width()), H = float(c.height());
     float s = std::min(W / 210, H / 210);

@@ -106,9 +106,9 @@ void backLayer(Canvas& c, int code) {
                 c.fill(st, inked(hex("#5a4068")));
             });
         }
-        hills(c, H * 0.62f, 60, 3, hex("#3a2848"), 0.7f);
+        hills(c, H * 0.44f, 60, 3, hex("#3a2848"), 0.7f);
         for (int i = 0; i < 7; ++i) {
-            float x = W * i / 7 + 80, y = H * 0.62f + 40 + (i % 2) * 50.0f;
+            float x = W * i / 7 + 80, y = H * 0.42f + (i % 2) * 40.0f;
             wrapped(W, x, [&](float xx) {
                 Path cr;
                 cr.polygon({{xx, y - 60}, {xx + 18, y}, {xx, y + 10}, {xx - 18, y}});
