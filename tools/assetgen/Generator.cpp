@@ -249,6 +249,11 @@ GenResult generate(const GenOptions& opt) {
     std::map<std::string, std::vector<ArchiveEntry>> archives;
     std::set<std::string> written;
     for (auto& j : jobs) {
+        if (!j.recipe->archive.empty() && !opt.only.empty()) {
+            // A partial run never rewrites an archive; its entries go to Preview/ for a look.
+            writeFileAtomic(opt.outDir / "Preview" / j.recipe->archive / (j.name + ".png"), j.png);
+            continue;
+        }
         if (!j.recipe->archive.empty()) {
             if (j.entry.name.empty()) j.entry = ArchiveEntry{j.name, std::move(j.png), {}, false};
             archives[j.recipe->archive].push_back(std::move(j.entry));

@@ -12,8 +12,8 @@ struct GenOptions {
     std::filesystem::path outDir;       // the generated data folder
     std::filesystem::path contactSheet; // when set, also write the contact sheet PNG here
     std::filesystem::path stamp;        // when set, touched after a successful run
-    std::string only;                   // when set, only names containing this text (no archives written)
-    int jobs = 0;                       // worker threads; 0 = hardware concurrency
+    std::string only; // when set, only names containing this text; archive entries go to Preview/<archive>/
+    int jobs = 0;     // worker threads; 0 = hardware concurrency
     bool sounds = true;
 };
 

@@ -682,9 +682,11 @@ void drawRegionMap(Canvas& c, const Args& a) {
 void drawStoryBackground(Canvas& c, const Args& a) {
     int n = a.integer("n", 1);
     float W = float(c.width()), H = float(c.height());
-    int theme = (n - 1) % 8;
+    // 1 Pelka's throne room, 2 the underworld outside, 3 a town by day, 4 a room with the TV,
+    // 5 a tatami room, 6 a town at night, 7 Rokona's shop, 8 a sunset hill; then again.
+    int theme = (n - 1) % 8 + 1;
     Rng r(uint64_t(n) * 97);
-    if (theme == 0) {
+    if (theme == 1) {
         // Pelka's throne room in the underworld.
         sky(c, {hex("#2a0a2a"), hex("#6a1a3a")});
         for (int i = 0; i < 5; ++i) {
@@ -710,8 +712,70 @@ void drawStoryBackground(Canvas& c, const Args& a) {
         Path seat;
         seat.roundRect(W * 0.42f, H * 0.48f, W * 0.16f, H * 0.22f, 20);
         c.fill(seat, inked(hex("#c8283a"), 3));
-    } else if (theme == 1 || theme == 6) {
-        // A cosy room with a window (theme 6: the television corner).
+    } else if (theme == 2) {
+        // The underworld outside: red sky, the needle mountain, the river and the great gate.
+        sky(c, {hex("#3a0a1a"), hex("#ff6a3a")});
+        for (int i = 0; i < 40; ++i) {
+            Path e;
+            e.circle({r.uniform(0, W), r.uniform(0, H * 0.6f)}, r.uniform(2, 5));
+            c.fill(e, withAlpha(hex("#ffd23a"), r.uniform(0.3f, 0.8f)));
+        }
+        for (int i = 0; i < 7; ++i) {
+            Path spike;
+            float x = W * (i + 0.5f) / 7;
+            spike.polygon({{x - 90, H * 0.6f}, {x, H * 0.3f - (i % 3) * 60.0f}, {x + 90, H * 0.6f}});
+            c.fill(spike, inked(hex("#5a2a3a"), 4));
+        }
+        Path gate;
+        gate.rect(W * 0.3f, H * 0.34f, W * 0.4f, 40);
+        c.fill(gate, inked(hex("#c82a2a"), 5));
+        for (float x : {W * 0.34f, W * 0.62f}) {
+            Path post;
+            post.rect(x, H * 0.34f, 40, H * 0.3f);
+            c.fill(post, inked(hex("#c82a2a"), 5));
+        }
+        hills(c, H * 0.62f, 20, 2, hex("#5a1a2a"), 0.4f);
+        Path river;
+        river.rect(0, H * 0.7f, W, H * 0.06f);
+        c.fill(river, Paint::vertical(hex("#6ac8ff"), hex("#3a6ac8")));
+        Path bank;
+        bank.rect(0, H * 0.76f, W, H * 0.24f);
+        c.fill(bank, Paint::vertical(hex("#6a3a3a"), hex("#2a1018")));
+    } else if (theme == 5) {
+        // A tatami room: paper doors, a hanging scroll, a low table.
+        sky(c, {hex("#fff4dc"), hex("#f0dcb0")});
+        for (int i = 0; i < 4; ++i) {
+            Path door;
+            door.rect(W * i / 4 + 8, H * 0.12f, W / 4 - 16, H * 0.5f);
+            c.fill(door, inked(hex("#fffaf0"), 6));
+            for (int k = 1; k < 4; ++k) {
+                Path bar;
+                bar.rect(W * i / 4 + 8, H * 0.12f + k * H * 0.125f, W / 4 - 16, 5);
+                c.fill(bar, hex("#b08a5a"));
+            }
+            Path vbar;
+            vbar.rect(W * i / 4 + W / 8 - 2, H * 0.12f, 5, H * 0.5f);
+            c.fill(vbar, hex("#b08a5a"));
+        }
+        Path beam;
+        beam.rect(0, H * 0.1f, W, 30);
+        c.fill(beam, inked(hex("#8a5a3a"), 3));
+        Path floor;
+        floor.rect(0, H * 0.62f, W, H * 0.38f);
+        c.fill(floor, Paint::vertical(hex("#d8d890"), hex("#a8a860")));
+        for (int i = 0; i < 5; ++i) {
+            Path edge;
+            edge.rect(0, H * 0.62f + i * 150.0f, W, 8);
+            c.fill(edge, hex("#5a6a3a"));
+        }
+        Path table;
+        table.roundRect(W * 0.25f, H * 0.7f, W * 0.5f, 60, 20);
+        c.fill(table, inked(hex("#8a4a2a"), 5));
+        Path cup;
+        cup.roundRect(W * 0.45f, H * 0.7f - 50, 60, 56, 14);
+        c.fill(cup, inked(hex("#6ab08a"), 3));
+    } else if (theme == 4) {
+        // A cosy room with a window and the television in the corner.
         sky(c, {hex("#fff0dc"), hex("#f4d8b8")});
         Path floor;
         floor.rect(0, H * 0.7f, W, H * 0.3f);
@@ -728,22 +792,10 @@ void drawStoryBackground(Canvas& c, const Args& a) {
         Path bar;
         bar.rect(W * 0.32f - 4, H * 0.16f, 8, H * 0.3f);
         c.fill(bar, hex("#8a5a3a"));
-        if (theme == 6) {
-            drawCharacterAt(c, "tv", "stand", 0, W * 0.72f, H * 0.72f, 2.6f, true);
-        } else {
-            Path shelf;
-            shelf.roundRect(W * 0.62f, H * 0.3f, W * 0.3f, H * 0.42f, 10);
-            c.fill(shelf, inked(hex("#b07a50"), 5));
-            for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 5; ++k) {
-                    Path book;
-                    book.rect(W * 0.64f + k * 56.0f, H * 0.33f + i * 250.0f, 40, 200);
-                    c.fill(book, inked(hex(k % 2 ? "#ff7a7a" : "#7ab0ff"), 2));
-                }
-        }
-    } else if (theme == 2 || theme == 4) {
-        // Town street by day (theme 4: at dusk).
-        backLayer(c, theme == 2 ? 4 : 5);
+        drawCharacterAt(c, "tv", "stand", 0, W * 0.74f, H * 0.72f, 2.4f, true);
+    } else if (theme == 3 || theme == 6) {
+        // A town street by day, or by night with lit windows.
+        backLayer(c, theme == 3 ? 4 : 12);
         Path road;
         road.rect(0, H * 0.8f, W, H * 0.2f);
         c.fill(road, Paint::vertical(hex("#8a8a9a"), hex("#5a5a6a")));
@@ -752,7 +804,7 @@ void drawStoryBackground(Canvas& c, const Args& a) {
             line.rect(i * 200.0f + 40, H * 0.9f, 100, 12);
             c.fill(line, hex("#ffffff"));
         }
-    } else if (theme == 3) {
+    } else if (theme == 7) {
         // Rokona's shop.
         sky(c, {hex("#ffe8c8"), hex("#ffc890")});
         Path counter;
@@ -771,13 +823,19 @@ void drawStoryBackground(Canvas& c, const Args& a) {
         noren.rect(0, 0, W, H * 0.08f);
         c.fill(noren, Paint::vertical(hex("#3a5ac8"), hex("#2a3a8a")));
         drawText(c, "ロコナのおみせ", W / 2, H * 0.04f, 64, inked(hex("#ffffff"), 4));
-    } else if (theme == 5) {
-        backLayer(c, 11);
-        hills(c, H * 0.78f, 30, 2, hex("#1e3a3a"), 0.5f);
     } else {
-        // Open sky over Japan: the invasion's horizon.
-        backLayer(c, 1);
-        hills(c, H * 0.76f, 40, 2, hex("#5ab06a"), 0.2f);
+        // A sunset hill with a steaming hot spring: a day off at last.
+        backLayer(c, 2);
+        hills(c, H * 0.76f, 40, 2, hex("#8a5a7a"), 0.2f);
+        Path spring;
+        spring.ellipse({W * 0.5f, H * 0.86f}, W * 0.32f, H * 0.05f);
+        c.fill(spring, inked(hex("#8ad8e8"), 6));
+        for (int i = 0; i < 3; ++i) {
+            Path steam;
+            float x = W * (0.4f + i * 0.1f);
+            steam.smoothOpen({{x, H * 0.84f}, {x - 20, H * 0.8f}, {x + 10, H * 0.76f}, {x - 10, H * 0.72f}});
+            c.stroke(steam, 10, withAlpha(hex("#ffffff"), 0.7f));
+        }
     }
     // A soft vignette keeps the portraits in front readable.
     Path v;
