@@ -1,0 +1,387 @@
+#include "sortie/ArmAnimation.h"
+
+#include "engine/Game.h"
+#include "engine/Random.h"
+#include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/MGDialogView.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SystemBase.h"
+#include "social/TwitterPost.h"
+#include "sortie/ArmTip.h"
+#include "sortie/SortieCommon.h"
+#include "sortie/StandbyBackGround.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+// ---- index ----
+// set-up and screen start · loading the tables · the draw · the reveal · the result panel ·
+// leaving the result · the first tutorial sortie · sharing the weapon
+
+namespace {
+
+constexpr const char* kStagePath = "Master/StageMaster/stage_master_";
+
+DataService& database() {
+    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
+    throw std::runtime_error("ArmAnimation: the record database is not set up");
+}
+
+} // namespace
+
+// ---- set-up and screen start ----
+
+void ArmAnimation::awake() {
+    armTip = require("ArmTip").get<ArmTip>();
+    resultArmTip = require("Result/ArmTip").get<ArmTip>();
+    if (!armTip || !resultArmTip)
+        throw std::runtime_error("ArmAnimation: the cards need the ArmTip component");
+    newIcon = &require("Result/NewIcon");
+    gacha = &sortie::imageOf(require("Machine"));
+    AnimationResult = &require("Result");
+    TweetButton = &require("Result/TweetButton");
+    NextButton = &sortie::buttonOf(require("Result/NextButton"));
+    deckManager = &sortie::sceneNode(*this, "Canvas/Deck");
+    backGround = sortie::sceneNode(*this, "Canvas/Scenery").get<StandbyBackGround>();
+
+    armAnimation = node().get<eng::Animator>();
+    if (!armAnimation) armAnimation = node().add<eng::Animator>();
+    defineReveal();
+    armAnimation->setEnabled(false);
+
+    sortie::buttonOf(require("TapArea")).addListener([this] { StartAnimation(); });
+    NextButton->addListener([this] { OnClick(); });
+    sortie::buttonOf(*TweetButton).addListener([this] { TwitterPostArm(); });
+}
+
+void ArmAnimation::start() {
+    dialog = MGDialogView::Of(node());
+    int s = ZDatabase::ReadEnc(prefkey::SceneState);
+    sortie::playBGM("b_2");
+    if (s == 3) {
+        NextScene();
+        return;
+    }
+    if (s == 2) {
+        LoadMaster();
+        if (SetResultArm()) {
+            SetResult();
+            showResult();
+            return;
+        }
+        // The stored weapon is unknown (a damaged save): draw anew, as for a fresh entry.
+        game().log().warning("ArmAnimation: Active_Arm has no weapon record; drawing again");
+    }
+    ZDatabase::WriteEnc(prefkey::SceneState, 1);
+    LoadMaster();
+    switch (ZDatabase::ReadEnc(prefkey::User_Tutorial)) {
+    case 8:
+        ZDatabase::WriteEnc(prefkey::User_Tutorial, 9);
+        sortie::layMiniStory(game(), 1010);
+        ZDatabase::WriteEnc(prefkey::User_Rank, 3);
+        break;
+    case 6:
+        ZDatabase::WriteEnc(prefkey::User_Tutorial, 7);
+        sortie::layMiniStory(game(), 1008);
+        ZDatabase::WriteEnc(prefkey::User_Rank, 2);
+        break;
+    case 1:
+        sortie::layMiniStory(game(), 1001);
+        break;
+    default:
+        break;
+    }
+    SetArm();
+    SetResult();
+    NextButton->interactable = true;
+}
+
+// ---- loading the tables ----
+
+void ArmAnimation::LoadMaster() {
+    GachaMasterBase pool;
+    pool.LoadMaster("Master/gacha_master");
+    gachaMasterList = pool.All();
+
+    int stage = ZDatabase::ReadEnc(prefkey::User_ActiveStage);
+    StageMasterBase stages;
+    stages.LoadMaster(kStagePath + std::to_string(stage / 10000));
+    auto it = std::find_if(stages.All().begin(), stages.All().end(),
+                           [&](const StageMaster& m) { return m.stage_id == stage; });
+    if (it == stages.All().end()) {
+        if (stages.All().empty())
+            throw std::runtime_error("ArmAnimation: stage table of " + std::to_string(stage) + " is empty");
+        game().log().warning("ArmAnimation: no stage " + std::to_string(stage) + " in its table");
+        it = stages.All().begin();
+    }
+    stageMaster = *it;
+    if (backGround) backGround->ChangeBackGround(stageMaster.bg);
+}
+
+const ArmMaster* ArmAnimation::findArm(int armId) const {
+    for (const ArmMaster& a : StaticMasterLoader::GetArmMaster())
+        if (a.arm_id == armId) return &a;
+    return nullptr;
+}
+
+// ---- the draw ----
+
+int ArmAnimation::DrawLevel(int rank, int r) {
+    if (rank == 2) return r >= 90 ? 1 : 2;
+    if (rank >= 3) return r >= 36 && r < 90 ? 2 : 1;
+    return rank;
+}
+
+void ArmAnimation::SetArm() {
+    int rank = ZDatabase::ReadEnc(prefkey::User_Rank);
+    int r = eng::Random::fromTickCount(game().clock()).next(100);
+    int level = DrawLevel(rank, r);
+    if (rank == 2) gacha->setSprite("gacha_rank_2");
+    if (rank >= 3) gacha->setSprite("gacha_rank_3");
+
+    std::vector<const GachaMaster*> candidates;
+    auto collect = [&](int lv) {
+        for (const GachaMaster& g : gachaMasterList)
+            if (g.gacha_level == lv) candidates.push_back(&g);
+    };
+    collect(level);
+    if (candidates.empty() && level != 1) {
+        // A rank with an empty pool draws from the first pool instead.
+        game().log().warning("ArmAnimation: draw pool " + std::to_string(level) + " is empty");
+        collect(1);
+    }
+    if (candidates.empty())
+        throw std::runtime_error("ArmAnimation: Master/gacha_master has no weapons to draw");
+    int index = eng::Random::fromTickCount(game().clock()).next(static_cast<int>(candidates.size()));
+    pickUpArmId = candidates[index]->weapon_id;
+
+    const ArmMaster* row = findArm(pickUpArmId);
+    if (!row)
+        throw std::runtime_error("ArmAnimation: weapon " + std::to_string(pickUpArmId) +
+                                 " of Master/gacha_master is not in Master/arm_master");
+    arm = *row;
+    armTip->SetArmTip(arm.weakType - 1, arm.arm_id % 100 - 1, arm.rarity, 0);
+    resultArmTip->SetArmTip(arm.weakType - 1, arm.arm_id % 100 - 1, arm.rarity, 0);
+}
+
+// ---- the reveal ----
+
+void ArmAnimation::StartAnimation() {
+    if (!isAnimationFirst) return;
+    isAnimationFirst = false;
+    sortie::playSE("s_1");
+
+    DataService& db = database();
+    auto weapons = db.Read<UserWeapon>();
+    auto it = std::find_if(weapons.begin(), weapons.end(),
+                           [&](const UserWeapon& w) { return w.ArmId == pickUpArmId; });
+    int level = 0;
+    if (it != weapons.end()) {
+        it->Lv = std::min(it->Lv + 1, kMaxLevel);
+        db.UpdateDB(*it);
+        newIcon->setActive(false);
+        level = it->Lv;
+    } else {
+        UserWeapon w;
+        w.ArmId = pickUpArmId;
+        w.Lv = 0;
+        db.Insert(w);
+    }
+    armTip->SetLv(level);
+    resultArmTip->SetLv(level);
+
+    ZDatabase::WriteEnc(prefkey::SceneState, 2);
+    ZDatabase::WriteEnc(prefkey::Active_Arm, pickUpArmId);
+
+    armAnimation->setEnabled(true);
+    armAnimation->play("Reveal");
+    AttackSE();
+}
+
+void ArmAnimation::AttackSE() {
+    steps().wait(1.0f).then([] { sortie::playSE("s_20"); }).wait(2.2f).then([] { sortie::playSE("s_18"); });
+}
+
+// The reveal's clip: the machine rattles, the card jumps out face down with the first hit, turns
+// over with the second, and the result panel follows.
+void ArmAnimation::defineReveal() {
+    armAnimation->define("Reveal", [this](eng::Node& panel) {
+        eng::Node& machine = require("Machine");
+        eng::Node& card = require("ArmTip");
+        eng::Node* cover = card.find("Cover");
+        eng::Node* flash = find("Flash");
+        eng::Node* hint = find("TapText");
+        if (hint) hint->setActive(false);
+        card.setActive(true);
+        card.setLocalScale(0.2f, 0.2f, 1);
+        card.setGroupAlpha(0);
+        auto seq = eng::tween::sequence(panel);
+        seq->insert(0.0f, eng::tween::shakePosition(machine, 1.0f, 24, 18));
+        seq->insertCallback(1.0f, [&card, flash] {
+            card.setGroupAlpha(1);
+            if (flash) {
+                flash->setActive(true);
+                flash->setAlpha(1);
+            }
+        });
+        if (flash) seq->insert(1.0f, eng::tween::fadeTo(*flash, 0, 0.6f));
+        auto pop = eng::tween::scaleTo(card, {1.15f, 1.15f, 1}, 0.45f);
+        pop->setEase(eng::Ease::OutBack);
+        seq->insert(1.0f, pop);
+        seq->insert(1.0f, eng::tween::localMoveTo(card, {0, 160, 0}, 0.6f));
+        seq->insert(2.2f, eng::tween::punchScale(card, {0.12f, 0.12f, 0}, 0.5f, 6, 0.6f));
+        seq->insert(3.0f, eng::tween::scaleXTo(card, 0.0f, 0.2f));
+        seq->insertCallback(3.2f, [cover, flash] {
+            if (cover) cover->setActive(false);
+            if (flash) {
+                flash->setActive(true);
+                flash->setAlpha(0.8f);
+            }
+        });
+        seq->insert(3.2f, eng::tween::scaleXTo(card, 1.15f, 0.2f));
+        if (flash) seq->insert(3.2f, eng::tween::fadeTo(*flash, 0, 0.5f));
+        seq->insertCallback(3.9f, [this] { showResult(); });
+    });
+}
+
+// ---- the result panel ----
+
+bool ArmAnimation::SetResultArm() {
+    pickUpArmId = ZDatabase::ReadEnc(prefkey::Active_Arm);
+    const ArmMaster* row = findArm(pickUpArmId);
+    if (!row) return false;
+    auto weapons = database().Read<UserWeapon>();
+    auto it = std::find_if(weapons.begin(), weapons.end(),
+                           [&](const UserWeapon& w) { return w.ArmId == pickUpArmId; });
+    if (it == weapons.end()) return false;
+    arm = *row;
+    if (it->Lv != 0) newIcon->setActive(false);
+    armTip->SetArmTip(arm.weakType - 1, arm.arm_id % 100 - 1, arm.rarity, it->Lv);
+    resultArmTip->SetArmTip(arm.weakType - 1, arm.arm_id % 100 - 1, arm.rarity, it->Lv);
+    isAnimationFirst = false;
+    return true;
+}
+
+std::string ArmAnimation::TweetText(const std::string& title, int tutorial) {
+    if (tutorial <= 2) return "<color=#FF9F27>" + title + "</color>をツイッターで自慢する！";
+    return "<color=#FF9F27>" + title + "</color>を自慢すると\n<color=#F75148>侵略成功率10%UP！</color>";
+}
+
+std::string ArmAnimation::ShareText(const std::string& armTitle, const std::string& stageTitle) {
+    return "『" + armTitle + "』で" + stageTitle + "の侵略を開始！ #Zarvok ";
+}
+
+void ArmAnimation::SetResult() {
+    sortie::imageOf(require("Result/Rare")).setSprite("Arm/rarity_big_" + std::to_string(resultArmTip->rare));
+    sortie::textOf(require("Result/Information/Name")).setText(arm.title);
+    sortie::textOf(require("Result/Information/Description")).setText(arm.description);
+    int tutorial = ZDatabase::ReadEnc(prefkey::User_Tutorial);
+    sortie::textOf(require("Result/TweetButton/Text")).setText(TweetText(arm.title, tutorial));
+    if (tutorial > 2 && !tween) {
+        tween = eng::tween::scaleTo(*TweetButton, {0.96f, 0.96f, 1}, 0.7f);
+        tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+    }
+}
+
+void ArmAnimation::showResult() {
+    if (eng::Node* tap = find("TapArea")) tap->setActive(false);
+    AnimationResult->setActive(true);
+}
+
+// ---- leaving the result ----
+
+void ArmAnimation::OnClick() {
+    if (leaving_) return;
+    leaving_ = true;
+    sortie::playSE("s_1");
+    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 1) {
+        ChangeAttackScene();
+        return;
+    }
+    TweetButton->setActive(false);
+    captureScreen();
+    NextDeckSelect();
+}
+
+void ArmAnimation::NextDeckSelect() {
+    steps().wait(0.1f).then([this] {
+        node().setActive(false);
+        deckManager->setActive(true);
+        ZDatabase::WriteEnc(prefkey::SceneState, 3);
+    });
+}
+
+void ArmAnimation::NextScene() {
+    sortie::playSE("s_1");
+    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 1) {
+        ChangeAttackScene();
+        return;
+    }
+    node().setActive(false);
+    deckManager->setActive(true);
+    ZDatabase::WriteEnc(prefkey::SceneState, 3);
+}
+
+// ---- the first tutorial sortie ----
+
+void ArmAnimation::ChangeAttackScene() {
+    steps().wait(0.5f).then([this] {
+        ZDatabase::WriteEnc(prefkey::isRest, 0);
+        ZDatabase::WriteEnc(prefkey::Battle_Power, 100);
+        ZDatabase::WriteEnc(prefkey::Battle_FinishTime,
+                            game().clock().localTicks() + 30 * eng::kTicksPerSecond);
+        ZDatabase::WriteEnc(prefkey::Select_Strategy, 101);
+        ZDatabase::WriteEnc(prefkey::Strategy_Cost_Battle, 20);
+        MGSceneManager::LoadMainScene(MGSceneManager::BattleScene);
+    });
+}
+
+// ---- sharing the weapon ----
+
+void ArmAnimation::captureScreen() {
+    TwitterPost::CaptureScreen();
+}
+
+void ArmAnimation::TwitterPostArm() {
+    if (dialog) dialog->InitDialog([this](int button) { CloseRewardedAd(button); });
+    sortie::playSE("s_3");
+    TwitterPost::callback_method() = [this] { TweetReward(); };
+    TweetButton->setActive(false);
+    captureScreen();
+    Post();
+}
+
+void ArmAnimation::Post() {
+    steps().wait(0.5f).then([this] {
+        TweetButton->setActive(true);
+        TwitterPost::twitterShareAction(ShareText(arm.title, stageMaster.title), TwitterPost::ImagePath(),
+                                        true);
+    });
+}
+
+void ArmAnimation::TweetReward() {
+    TwitterPost::callback_method() = nullptr;
+    game().analytics().event("Tweet_Arm", {{"Type", "A"}});
+    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) <= 3) return;
+    ZDatabase::WriteEnc(prefkey::Tweet_Arm, 10);
+    sortie::textOf(require("Result/TweetButton/Text")).setText("<color=#778899>侵略率10%獲得済み</color>");
+    if (tween) {
+        tween->kill();
+        tween.reset();
+        TweetButton->setLocalScale(1, 1, 1);
+    }
+    sortie::playSE("s_5");
+    if (dialog) {
+        dialog->SetSingleDialog("今回の侵略の<color=#FACC2E>侵略率が10%アップした！</color>", "はい!");
+        dialog->Show();
+    }
+}
+
+void ArmAnimation::CloseRewardedAd(int button) {
+    (void)button;
+    sortie::playSE("s_1");
+    if (dialog) dialog->Hide();
+}

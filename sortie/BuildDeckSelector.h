@@ -1,0 +1,27 @@
+// The five slots of the deck-building scene ("DeckSelector" under BuildDeckManager): buttons
+// "Deck1" … "Deck5" showing their strategy's card with a child "Level" (level badge, hidden for
+// level 1), and "SelectTip", the marker of the chosen slot.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <vector>
+
+struct StrategyMaster;
+class BuildDeckManager;
+
+class BuildDeckSelector : public eng::Component {
+  public:
+    void awake() override;
+
+    // A slot button (tab 0 to 4).
+    void SelectDeck(int tab);
+    void RefreshDeck();
+    void SetStrategy(int t);
+    void SetStrategyInfo(int t, const StrategyMaster& strategy);
+
+    int selectDeckId = 0;
+    std::vector<eng::Node*> DeckList;
+    eng::Node* selectTip = nullptr;
+    BuildDeckManager* buildDeckManager = nullptr;
+};

@@ -1,0 +1,89 @@
+#include "sortie/BuildStrategySelector.h"
+
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "persistence/DataService.h"
+#include "shell/SystemBase.h"
+#include "sortie/BuildDeckManager.h"
+#include "sortie/SortieCommon.h"
+#include "sortie/StrategyTip.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+void BuildStrategySelector::awake() {
+    auto* scroll = node().get<eng::ScrollView>();
+    scrollViewContents = scroll && scroll->content() ? scroll->content() : &require("Content");
+    for (eng::Node* n = node().parent(); n && !deckManager; n = n->parent())
+        deckManager = n->get<BuildDeckManager>();
+    if (!deckManager)
+        throw std::runtime_error("BuildStrategySelector: no BuildDeckManager above " + node().path());
+}
+
+void BuildStrategySelector::LoadStrategy() {
+    DataService* db = SystemBase<DataService>::Instance();
+    if (!db) throw std::runtime_error("BuildStrategySelector: the record database is not set up");
+    userStrategyList = db->Read<UserStrategy>();
+    InitStrategy();
+}
+
+std::vector<UserStrategy> BuildStrategySelector::HighestLevels(std::vector<UserStrategy> owned) {
+    std::vector<int> ids;
+    for (const UserStrategy& s : owned)
+        ids.push_back(s.StrategyId);
+    for (int id : ids) {
+        if (id % 10 <= 1) continue;
+        auto lower = std::find_if(owned.begin(), owned.end(),
+                                  [&](const UserStrategy& s) { return s.StrategyId == id - 1; });
+        if (lower != owned.end()) owned.erase(lower);
+    }
+    return owned;
+}
+
+float BuildStrategySelector::ContentHeight(int ownedCount) {
+    return static_cast<float>(std::max(750, ownedCount / 5 * 250 + 250));
+}
+
+void BuildStrategySelector::InitStrategy() {
+    if (built_ || userStrategyList.empty()) return;
+    built_ = true;
+    eng::Vec2 size = scrollViewContents->size();
+    scrollViewContents->setSize(size.x, ContentHeight(static_cast<int>(userStrategyList.size())));
+    userStrategyList = HighestLevels(userStrategyList);
+    eng::Scene* scene = node().scene();
+    for (size_t k = 0; k < userStrategyList.size(); ++k) {
+        int id = userStrategyList[k].StrategyId;
+        eng::Node* tile = scene->instantiate(strategyTip, *scrollViewContents);
+        auto* tip = tile->get<StrategyTip>();
+        if (!tip)
+            throw std::runtime_error("BuildStrategySelector: template " + strategyTip +
+                                     " has no StrategyTip");
+        tip->strategyId = id;
+        tip->deckManager = deckManager;
+        tile->setName("Strategy" + std::to_string(id));
+        sortie::imageOf(*tile).setSprite("strategy/strategy_" + std::to_string(id / 100));
+        if (eng::Node* level = tile->find("Level")) {
+            level->setActive(id % 100 != 1);
+            if (auto* img = level->get<eng::Image>()) img->setSprite("level" + std::to_string(id % 100));
+        }
+        eng::Vec2 t = tile->size();
+        int col = static_cast<int>(k % 5), row = static_cast<int>(k / 5);
+        tile->setLocalPosition(t.x / 2 + 50 + 210.0f * col, -row * 255.0f - (t.y / 2 + 20));
+        tips.push_back(tip);
+    }
+    SetStrategy();
+}
+
+void BuildStrategySelector::SetStrategy() {
+    for (StrategyTip* tip : tips) {
+        eng::Node* plate = tip->node().find("Plate");
+        if (!plate) continue;
+        plate->setActive(false);
+        for (int i = 1; i <= 5; ++i) {
+            if (deckManager->strategyDeck[i] != tip->strategyId) continue;
+            plate->setActive(true);
+            if (auto* img = plate->get<eng::Image>())
+                img->setSprite("deck_strategy_icon_" + std::to_string(i));
+        }
+    }
+}

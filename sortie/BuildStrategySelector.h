@@ -1,0 +1,39 @@
+// The grid of owned strategies of the deck-building scene ("StrategyList", a scroll view under
+// BuildDeckManager). It keeps the highest level of each family, five tiles a row, and marks each
+// tile with the slot number it stands in ("deck_strategy_icon_" + slot on the tile's "Plate").
+#pragma once
+
+#include "engine/Component.h"
+#include "persistence/UserStrategy.h"
+
+#include <string>
+#include <vector>
+
+class BuildDeckManager;
+class StrategyTip;
+
+class BuildStrategySelector : public eng::Component {
+  public:
+    void awake() override;
+
+    // Reads every owned strategy and builds the grid.
+    void LoadStrategy();
+    void InitStrategy();
+    // Renews the slot marks of every tile.
+    void SetStrategy();
+
+    // The owned strategies after dropping each level that a higher level of its family replaces
+    // (201 goes when 202 is owned), in their order.
+    static std::vector<UserStrategy> HighestLevels(std::vector<UserStrategy> owned);
+    // Height of the grid's content for a number of owned strategies: rows of five, at least 750.
+    static float ContentHeight(int ownedCount);
+
+    std::vector<UserStrategy> userStrategyList;
+    eng::Node* scrollViewContents = nullptr;
+    std::string strategyTip = "StrategyTip"; // the scene template of a tile
+    BuildDeckManager* deckManager = nullptr;
+    std::vector<StrategyTip*> tips;
+
+  private:
+    bool built_ = false;
+};

@@ -1,0 +1,34 @@
+#include "sortie/LocalPush.h"
+
+#include "engine/Game.h"
+
+std::string LocalPush::AttackText(const std::string& stageTitle) {
+    return "ミルテたちが" + stageTitle + "の侵略から帰ってきたよ！";
+}
+
+std::string LocalPush::RestText() {
+    return "スズネのやる気が回復したよ！";
+}
+
+std::int64_t LocalPush::UnixSeconds(std::int64_t localTicks, std::int64_t utcOffsetSeconds) {
+    return eng::localTicksToUnixSeconds(localTicks, utcOffsetSeconds);
+}
+
+bool LocalPush::Available(eng::Game& game) {
+    // The phone build finds its native class by the configured name; the desktop build always has
+    // the platform's notification service.
+    return !game.app().isAndroid() || !game.settings().notification_class.empty();
+}
+
+void LocalPush::sendNotificationTry(eng::Game& game, std::int64_t time, int id, const std::string& text) {
+    game.notifications().schedule(id, time, kTitle, text);
+}
+
+bool LocalPush::Schedule(eng::Game& game, std::int64_t endLocalTicks, const std::string& text) {
+    if (!Available(game)) {
+        game.log().info("LocalPush: no notification plug-in");
+        return false;
+    }
+    sendNotificationTry(game, UnixSeconds(endLocalTicks, game.clock().utcOffsetSeconds()), kId, text);
+    return true;
+}

@@ -1,0 +1,112 @@
+// The deck selection panel of the standby scene ("Canvas/Deck", shown when the weapon draw hands
+// over). It shows the stage, the drawn weapon and the five strategies of the deck; choosing a
+// slot shows the strategy's motivation cost on the header's gauge and recomputes the success
+// rate (StrategyLogic). The start button writes the sortie's keys, schedules the notification of
+// its end and opens the battle; the rest button, unlocked once motivation ran low, starts a
+// three-minute rest instead.
+//
+// Layout, under the node carrying "SelectDeckManager":
+//   BackGround              the region's picture (worldasset "world_" + region)
+//   StageTip                the stage tile (StageTip)
+//   ArmTip                  the weapon card (ArmTip)
+//   DeckSelector            the five slots (DeckSelector)
+//   DeckInfo/Title, DeckInfo/Description, DeckInfo/Cost
+//   Rate/PercentText, Rate/PlusPowerText, Rate/EffectIcon   (positions are Rate's bottom-left based)
+//   GoAdventure             the start button (child "Text")
+//   RestButton
+//   TweetButton             the standby share button (StandbyTweetButton)
+//   Lecture                 tutorial overlay, hidden: "LectureCharacter", "LectureEffect"
+// and the header's gauge "Canvas/Headder/HP/Gauge" ("Frame", "Volume"; "CostVolume" is added
+// when the layout has none).
+#pragma once
+
+#include "engine/Component.h"
+#include "master/ArmMaster.h"
+#include "master/StageMaster.h"
+#include "master/StrategyMaster.h"
+#include "sortie/StrategyLogic.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class Button;
+class Image;
+class Text;
+} // namespace eng
+
+class ArmTip;
+class DeckSelector;
+class StageTip;
+class StandbyTweetButton;
+
+class SelectDeckManager : public eng::Component {
+  public:
+    static constexpr const char* buttonRed = "buttonRed";
+    static constexpr const char* buttonGray = "buttonGray";
+
+    void awake() override;
+    void start() override;
+
+    // Chooses the strategy of deck slot d (1 to 5).
+    void SetStrategy(int d);
+    // Recomputes and shows the success rate (also after a share bonus).
+    void SetBattleLogic();
+    static double ToRoundDown(double dValue, int iDigits) {
+        return StrategyLogic::ToRoundDown(dValue, iDigits);
+    }
+
+    // The start button and the rest button.
+    void OnClick();
+    void OnRest();
+
+    // Minutes of a sortie (from tutorial step 3 on): 3, or 2 / 1 for 3001 / 3002, 6 / 9 for
+    // 4001 / 4002; every sortie up to stage 10204 takes 1 minute.
+    static int SortieMinutes(int strategyId, int stageId);
+    // "やるき-20pt", "やるき+10pt"
+    static std::string CostText(int cost);
+
+    float percent = 0;
+    float tweet_power = 0;
+    StageMaster stage;
+    ArmMaster arm;
+    int armLv = 0;
+    StrategyMaster selectStrategy;
+    int stage_id = 0;
+    int arm_id = 0;
+    int hp = 100;
+    int maxHp = 100;
+    float baseWidth = 0;
+    int firstSelect = 0;
+    bool isSecondDeck = false;
+    std::array<int, 6> strategyDeck{};
+    StrategyLogic::Stage stageWeak;
+
+    eng::Node* HPGauge = nullptr;
+    ArmTip* armTip = nullptr;
+    StageTip* stageTip = nullptr;
+    DeckSelector* deckSelector = nullptr;
+    eng::Node* deckInfo = nullptr;
+    eng::Text* percentText = nullptr;
+    eng::Text* plusPowerText = nullptr;
+    eng::Image* effectIcon = nullptr;
+    eng::Button* goAdventure = nullptr;
+    eng::Node* restButton = nullptr;
+    eng::Node* Lecture = nullptr;
+    eng::Image* BackGround = nullptr;
+    StandbyTweetButton* tweetButton = nullptr;
+
+  private:
+    void loadStage();
+    void loadArm();
+    void loadDeck();
+    void showCost(const StrategyMaster& s);
+    void showStartButton(bool enough);
+    void ChangeAttackScene();
+    void ChangeRestScene();
+    void ShowLecture();
+    eng::Node& costVolume();
+    bool departing_ = false;
+    bool volumeBlinks_ = false;
+};

@@ -1,0 +1,17 @@
+// A tile of the deck-building grid (the scene template "StrategyTip"): a button showing the
+// strategy's card, with the children "Level" (level badge) and "Plate" (the slot mark). Tapping it
+// puts its strategy into the chosen deck slot.
+#pragma once
+
+#include "engine/Component.h"
+
+class BuildDeckManager;
+
+class StrategyTip : public eng::Component {
+  public:
+    void awake() override;
+    void SelectStrategy();
+
+    int strategyId = 0;
+    BuildDeckManager* deckManager = nullptr;
+};

@@ -1,0 +1,162 @@
+// The sortie's rules that need no screen: the success rate and its display, the draw levels,
+// the sortie lengths, weapon card rarities, the deck grid's families and the notification time.
+#include "engine/Clock.h"
+#include "sortie/ArmAnimation.h"
+#include "sortie/ArmTip.h"
+#include "sortie/BuildStrategySelector.h"
+#include "sortie/LocalPush.h"
+#include "sortie/SelectDeckManager.h"
+#include "sortie/StrategyLogic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StrategyLogic::Stage stageOf(int difficult, std::array<int, 5> weak, std::array<float, 5> rate) {
+    StrategyLogic::Stage s;
+    s.difficult = difficult;
+    s.weak = weak;
+    s.weakRate = rate;
+    return s;
+}
+
+struct RateCase {
+    const char* what;
+    int attack, weakType;
+    float weakValue;
+    int armLv;
+    StrategyLogic::Stage stage;
+    int effectType, value;
+    float tweet;
+    int tutorial;
+    float base, plus, percent;
+    const char* percentText;
+    bool showsPlus;
+    const char* plusText;
+};
+
+const StrategyLogic::Stage kPlain = stageOf(60, {7, 0, 0, 0, 0}, {100, 0, 0, 0, 0});
+
+const RateCase kRates[] = {
+    {"flat +5 shown apart from a base of 53", 30, 1, 0, 3, kPlain, 21, 5, 0, 4, 53, 5, 58, "53%", true,
+     "+5%"},
+    {"weapon attribute on the second weak slot at 50 %", 30, 4, 20, 0,
+     stageOf(60, {7, 4, 0, 0, 0}, {100, 50, 0, 0, 0}), 21, 0, 0, 4, 60, 0, 60, "60%", false, ""},
+    {"attribute strategy the stage lacks gives nothing", 30, 1, 0, 0, kPlain, 3, 12, 0, 4, 50, 0, 50, "50%",
+     false, ""},
+    {"flat -3 shows its own minus sign", 30, 1, 0, 0, kPlain, 4001, -3, 0, 4, 50, -3, 47, "50%", true, "-3%"},
+    {"half a point is added but not shown", 30, 1, 0, 0, stageOf(60, {7, 0, 0, 0, 0}, {50, 0, 0, 0, 0}), 7, 1,
+     0, 4, 50, 0.5f, 50.5f, "50%", false, ""},
+    {"attribute strategy scaled by its slot's rate", 30, 1, 0, 0,
+     stageOf(60, {2, 7, 0, 0, 0}, {100, 50, 0, 0, 0}), 7, 12, 0, 4, 50, 6, 56, "50%", true, "+6%"},
+    {"share bonus joins the base", 30, 1, 0, 0, kPlain, 21, 0, 10, 4, 60, 0, 60, "60%", false, ""},
+    {"tutorial step 2 shows 70 and sends 100", 30, 1, 0, 3, kPlain, 21, 5, 0, 2, 70, 5, 100, "70%", true,
+     "+5%"},
+    {"base rounded toward zero to one decimal", 35, 1, 0, 0, stageOf(61, {0, 0, 0, 0, 0}, {}), 21, 0, 0, 4,
+     35.0f * 100.0f / 61.0f, 0, 35.0f * 100.0f / 61.0f, "57.3%", false, ""},
+};
+
+} // namespace
+
+TEST(SuccessRate, FollowsTheTableOfCases) {
+    for (const RateCase& c : kRates) {
+        SCOPED_TRACE(c.what);
+        auto r = StrategyLogic::SuccessRate(c.attack, c.weakType, c.weakValue, c.armLv, c.stage, c.effectType,
+                                            c.value, c.tweet, c.tutorial);
+        EXPECT_FLOAT_EQ(r.base, c.base);
+        EXPECT_FLOAT_EQ(r.plus, c.plus);
+        EXPECT_FLOAT_EQ(r.percent, c.percent);
+        EXPECT_EQ(StrategyLogic::PercentText(r.base), c.percentText);
+        EXPECT_EQ(StrategyLogic::ShowsPlus(r.plus), c.showsPlus);
+        if (c.showsPlus) EXPECT_EQ(StrategyLogic::PlusText(r.plus), c.plusText);
+    }
+}
+
+TEST(SuccessRate, WeaponBonusTakesTheFirstMatchingSlotOnly) {
+    auto stage = stageOf(60, {7, 4, 4, 0, 0}, {100, 50, 100, 0, 0});
+    EXPECT_FLOAT_EQ(StrategyLogic::WeaponCalcWeak(4, 20, stage), 10);
+    EXPECT_FLOAT_EQ(StrategyLogic::WeaponCalcWeak(5, 20, stage), 0);
+}
+
+TEST(SuccessRate, RateTextRoundsTowardZeroAndDropsTrailingZeros) {
+    EXPECT_EQ(StrategyLogic::PercentText(57.26f), "57.2%");
+    EXPECT_EQ(StrategyLogic::PercentText(60.0f), "60%");
+    EXPECT_EQ(StrategyLogic::PercentText(-2.35f), "-2.3%");
+    EXPECT_EQ(StrategyLogic::PercentText(0.04f), "0%");
+    EXPECT_DOUBLE_EQ(StrategyLogic::ToRoundDown(-0.99, 0), 0);
+    EXPECT_EQ(StrategyLogic::PlusText(2.5f), "+2.5%");
+    // -0.9 truncates to 0: no plus text; -1 shows.
+    EXPECT_FALSE(StrategyLogic::ShowsPlus(-0.9f));
+    EXPECT_TRUE(StrategyLogic::ShowsPlus(-1.0f));
+}
+
+TEST(SortieLength, DependsOnTheStrategyAfterTheFirstAreas) {
+    struct Case {
+        int strategy, stage, minutes;
+    } cases[] = {{4001, 10204, 1}, {4001, 10205, 6}, {101, 10301, 3}, {3001, 10301, 2},
+                 {3002, 10301, 1}, {4002, 30101, 9}, {3001, 10101, 1}};
+    for (auto c : cases)
+        EXPECT_EQ(SelectDeckManager::SortieMinutes(c.strategy, c.stage), c.minutes)
+            << c.strategy << " " << c.stage;
+}
+
+TEST(SortieLength, CostTextCarriesItsSign) {
+    EXPECT_EQ(SelectDeckManager::CostText(-20), "やるき-20pt");
+    EXPECT_EQ(SelectDeckManager::CostText(10), "やるき+10pt");
+    EXPECT_EQ(SelectDeckManager::CostText(0), "やるき0pt");
+}
+
+TEST(WeaponDraw, LevelBoundariesByRank) {
+    struct Case {
+        int rank, r, level;
+    } cases[] = {{1, 0, 1}, {1, 99, 1}, {0, 50, 0}, {2, 0, 2},  {2, 89, 2}, {2, 90, 1}, {2, 99, 1},
+                 {3, 0, 1}, {3, 35, 1}, {3, 36, 2}, {3, 89, 2}, {3, 90, 1}, {3, 99, 1}, {5, 36, 2}};
+    for (auto c : cases)
+        EXPECT_EQ(ArmAnimation::DrawLevel(c.rank, c.r), c.level) << "rank " << c.rank << " r " << c.r;
+}
+
+TEST(WeaponDraw, ShareTextsAndButtonTextsByTutorialStep) {
+    EXPECT_EQ(ArmAnimation::ShareText("あついバット", "石積みの河原"),
+              "『あついバット』で石積みの河原の侵略を開始！ #Zarvok ");
+    EXPECT_EQ(ArmAnimation::TweetText("バット", 2), "<color=#FF9F27>バット</color>をツイッターで自慢する！");
+    EXPECT_EQ(ArmAnimation::TweetText("バット", 3),
+              "<color=#FF9F27>バット</color>を自慢すると\n<color=#F75148>侵略成功率10%UP！</color>");
+}
+
+TEST(WeaponCard, RarityLettersAndFrames) {
+    EXPECT_EQ(ArmTip::reality("F"), 0);
+    EXPECT_EQ(ArmTip::reality("C"), 3);
+    EXPECT_EQ(ArmTip::reality("S"), 6);
+    EXPECT_EQ(ArmTip::reality("X"), 6);
+    EXPECT_EQ(ArmTip::reality(""), 6);
+    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("C"))), "normal");
+    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("B"))), "bronze");
+    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("A"))), "silver");
+    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("Q"))), "gold");
+}
+
+TEST(DeckGrid, KeepsTheHighestLevelOfEachFamily) {
+    std::vector<UserStrategy> owned;
+    for (int id : {101, 201, 202, 301, 302, 303, 401}) {
+        UserStrategy s;
+        s.StrategyId = id;
+        owned.push_back(s);
+    }
+    std::vector<int> ids;
+    for (auto& s : BuildStrategySelector::HighestLevels(owned))
+        ids.push_back(s.StrategyId);
+    EXPECT_EQ(ids, (std::vector<int>{101, 202, 303, 401}));
+    EXPECT_FLOAT_EQ(BuildStrategySelector::ContentHeight(6), 750);
+    EXPECT_FLOAT_EQ(BuildStrategySelector::ContentHeight(15), 1000);
+}
+
+TEST(Notification, EndAtNoonInTokyoIsThreeOClockUtc) {
+    const std::int64_t offset = 9 * 3600;
+    const std::int64_t threeUtc = 1'798'772'400; // 2027-01-01 03:00:00 UTC
+    std::int64_t noonLocal = eng::unixSecondsToLocalTicks(threeUtc, offset);
+    EXPECT_EQ(LocalPush::UnixSeconds(noonLocal, offset), threeUtc);
+    EXPECT_EQ(LocalPush::UnixSeconds(noonLocal + eng::kTicksPerSecond - 1, offset),
+              threeUtc); // fraction dropped
+    EXPECT_EQ(LocalPush::AttackText("えんまの法廷"), "ミルテたちがえんまの法廷の侵略から帰ってきたよ！");
+    EXPECT_EQ(LocalPush::RestText(), "スズネのやる気が回復したよ！");
+}
