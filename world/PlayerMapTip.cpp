@@ -15,9 +15,9 @@ eng::Text* textAt(PlayerMapTip& tip, const char* path) {
 
 void PlayerMapTip::awake() {
     NumberText = textAt(*this, "NumberText");
-    TitleText = textAt(*this, "TitleText");
-    AllStar = textAt(*this, "AllStar");
-    GetStar = textAt(*this, "GetStar");
+    TitleText = textAt(*this, "Plate/TitleText");
+    AllStar = textAt(*this, "Plate/AllStar");
+    GetStar = textAt(*this, "Plate/GetStar");
     MapTipImage = require("MapTipImage").get<eng::Image>();
     if (!MapTipImage)
         throw std::runtime_error("PlayerMapTip: " + node().path() + "/MapTipImage has no image");

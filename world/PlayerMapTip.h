@@ -2,8 +2,9 @@
 // shows the area's number, name and picture and the stars held out of the area's total. Tapping
 // it opens the area's stage list ("WorldSelect", WorldMapManager::SelectArea).
 //
-// Layout: a node with a button and this component, children "MapTipImage" (image),
-// "NumberText", "TitleText", "AllStar", "GetStar" (texts); an optional "Pin" bobs above it.
+// Layout: a node with a button and this component, children "MapTipImage" (image), "NumberText"
+// (text) and the plate below it, "Plate/TitleText", "Plate/AllStar", "Plate/GetStar" (texts); an
+// optional "Pin" bobs above it.
 #pragma once
 
 #include "engine/Component.h"

@@ -61,7 +61,7 @@ void StageSelectManager::awake() {
     if (!scrollRect)
         throw std::runtime_error("StageSelectManager: " + node().path() + "/Scroll is no scroll view");
     scrollViewContents = &require("Scroll/Contents");
-    if (eng::Node* t = find("AreaTitle")) areaTitle = t->get<eng::Text>();
+    if (eng::Node* t = world::findNamedBelow(node(), "AreaTitle")) areaTitle = t->get<eng::Text>();
 }
 
 void StageSelectManager::bindScene() {

@@ -4,8 +4,8 @@
 // first two areas, whose stages show them from the start). Tapping a tile opens its talk.
 // Open_Stage holds the stage whose talk is open, so that it reopens after a restart.
 //
-// Layout, below "StageSelect": "Scroll" (scroll view) / "Contents"; optional "AreaTitle" (text).
-// The scene template "StageTipItem" (a button with StageTip) makes the tiles. The panel starts
+// Layout, below "StageSelect": "Scroll" (scroll view) / "Contents"; optional "AreaTitle" (text, anywhere
+// below). The scene template "StageTipItem" (a button with StageTip) makes the tiles. The panel starts
 // hidden; the world map shows it.
 #pragma once
 

@@ -16,10 +16,10 @@ constexpr int kWeakSlots = 5;
 // The standard tile: a cream panel, the number and name on top, the weak attribute row on the left
 // and the three stars on the right.
 const char* kTileChildren = R"json([
-  {"name": "Frame", "size": [960, 280], "image": {"sprite": "UI/panel", "slice": [40, 40, 40, 40]}},
+  {"name": "Frame", "size": [960, 280], "image": {"sprite": "UI/panel_blue", "slice": [40, 40, 40, 40]}},
   {"name": "TitleBand", "pos": [0, 70], "size": [900, 96],
    "image": {"sprite": "UI/panel_pink", "slice": [40, 40, 40, 40]}},
-  {"name": "TitleText", "pos": [0, 72], "size": [860, 80],
+  {"name": "TitleText", "pos": [14, 72], "size": [820, 80],
    "text": {"text": "", "size": 50, "color": "#2A1A24", "align": "left", "wrap": false, "bold": true}},
   {"name": "WeakLabel", "pos": [-370, -62], "size": [170, 50],
    "text": {"text": "じゃくてん", "size": 32, "color": "#6A4A5A", "align": "center", "wrap": false}},

@@ -2,6 +2,7 @@
 
 #include "engine/Widgets.h"
 #include "shell/DefineCharacter.h"
+#include "shell/DefineColor.h"
 
 void TalkTip::awake() {
     characterImage = require("Face").get<eng::Image>();
@@ -20,4 +21,9 @@ void TalkTip::SetTalkTip(const std::string& _text, int characterId, int faceId) 
     characterImage->setSprite(faceSprite(characterId, faceId));
     text->setText(_text);
     nameText->setText(DefineCharacter::nameOf(characterId));
+    // The name plate, when the bubble has one, takes the speaker's colours.
+    if (eng::Node* plate = find("NamePlate")) {
+        plate->setColor(DefineColor::CharacterColor::GetCharacterColorPlate(characterId));
+        nameText->textColor = DefineColor::CharacterColor::GetCharacterColorText(characterId);
+    }
 }

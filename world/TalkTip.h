@@ -1,6 +1,7 @@
 // One speech bubble of a stage talk: the speaker's face, name and line.
 //
-// Layout: a node with this component and the children "Face" (image), "Name" and "Text" (texts).
+// Layout: a node with this component and the children "Face" (image), "Name" and "Text" (texts);
+// an optional "NamePlate" behind the name is tinted with the speaker's plate colour.
 // The world map scene has two templates, "TalkTipRight" and "TalkTipLeft", for the two sides.
 #pragma once
 

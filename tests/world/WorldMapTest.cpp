@@ -1,0 +1,223 @@
+// The world map: which areas a player has reached, the tile states, the marker, the region
+// arrows, opening an area, the quit question and the update notice.
+#include "WorldFixture.h"
+
+#include "engine/Widgets.h"
+#include "world/MapTip.h"
+#include "world/PlayerMapTip.h"
+#include "world/WorldMapManager.h"
+#include "world/WorldSelector.h"
+
+using namespace worldtest;
+
+namespace {
+
+std::string text(eng::Text* t) {
+    return t ? t->plainText() : "<no text>";
+}
+
+} // namespace
+
+TEST_F(WorldTest, FirstLaunchShowsOnlyTheFirstAreaOfRegionOneSilently) {
+    openWorld();
+    EXPECT_EQ(map().worldId, 1);
+    EXPECT_EQ(map().stageNum, 1);
+    for (int area = 1; area <= 9; ++area)
+        EXPECT_FALSE(tile(area).node().activeSelf()) << "area " << area; // 1 is under the marker
+    EXPECT_TRUE(marker().node().activeInHierarchy());
+    EXPECT_EQ(marker().GetSelectNum(), 1);
+    EXPECT_EQ(text(marker().TitleText), "さんずのかわら");
+    EXPECT_EQ(text(marker().GetStar), "0");
+    EXPECT_EQ(text(marker().AllStar), "9");
+    EXPECT_EQ(marker().MapTipImage->sprite(), "World/tile_still");
+    // The marker stands where the first area's tile would be.
+    EXPECT_EQ(marker().node().localPosition(), tile(1).node().localPosition());
+    EXPECT_EQ(tile(1).node().localPosition(), (eng::Vec3{-250, -460, 0}));
+
+    EXPECT_FALSE(active("WorldSelect/LeftArrow"));
+    EXPECT_FALSE(active("WorldSelect/RightArrow"));
+    EXPECT_EQ(sprite("WorldSelect/WorldTitle"), "@worldasset/world_titlte_00");
+    EXPECT_TRUE(effects().empty()) << "the first selection is silent, heard " << effects().front();
+    EXPECT_EQ(session().recorders().audio->currentMusic(), "b_2");
+    EXPECT_FALSE(active("WorldSelect/PresentButton")) << "the video is offered only after the first rest";
+    EXPECT_FALSE(active("TabBar/Item0")) << "the map has no back button";
+}
+
+TEST_F(WorldTest, TheRegionPictureSizesTheMap) {
+    openWorld();
+    EXPECT_EQ(sprite("WorldSelect/MapScroll/Contents/WorldBackGround"), "@worldasset/world_1");
+    EXPECT_TRUE(map().isBigWorld); // 1080 x 1400
+    EXPECT_EQ(map().scrollViewContents->size(), (eng::Vec2{1080, 1600}));
+    EXPECT_EQ(map().targetNode->localPosition(), (eng::Vec3{540, -900, 0}));
+    // A tile below the middle scrolls the map to its bottom, one on the left to its left.
+    EXPECT_EQ(map().scrollRect->normalizedPosition(), (eng::Vec2{0, 0}));
+}
+
+TEST_F(WorldTest, PassedAreasAreClearAndTheCurrentOneStill) {
+    openWorld({{"User_CurrentStage", "10301"}, {"User_SelectStage", "10301"}});
+    EXPECT_EQ(map().stageNum, 3);
+    EXPECT_EQ(tile(1).Type, MAPTYPE::CLEAR);
+    EXPECT_EQ(tile(2).Type, MAPTYPE::CLEAR);
+    EXPECT_EQ(tile(3).Type, MAPTYPE::STILL);
+    EXPECT_EQ(tile(1).MapTipImage->sprite(), "World/tile_clear");
+    EXPECT_TRUE(tile(1).node().activeSelf());
+    EXPECT_TRUE(tile(2).node().activeSelf());
+    EXPECT_FALSE(tile(3).node().activeSelf()) << "the marker stands on the current area";
+    for (int area = 4; area <= 9; ++area)
+        EXPECT_FALSE(tile(area).node().activeSelf()) << "area " << area;
+    EXPECT_EQ(marker().GetSelectNum(), 3);
+    EXPECT_EQ(text(tile(2).NumberText), "2");
+    EXPECT_EQ(tile(2).Title, "えんまちょう");
+}
+
+TEST_F(WorldTest, AnAreaWithAllItsStarsIsCompleteEvenWhenCurrent) {
+    openWorld();
+    addStage(10101, 3);
+    addStage(10102, 3);
+    addStage(10103, 3);
+    addStage(20101, 3); // another region's stars do not count here
+    reenterWorld();
+    EXPECT_EQ(tile(1).Type, MAPTYPE::COMPLETE);
+    EXPECT_EQ(marker().MapTipImage->sprite(), "World/tile_complete");
+    EXPECT_EQ(text(marker().GetStar), "9");
+}
+
+TEST_F(WorldTest, HeldStarsBelowTheTotalLeaveAPassedAreaClear) {
+    openWorld({{"User_CurrentStage", "10201"}, {"User_SelectStage", "10201"}});
+    addStage(10101, 3);
+    addStage(10102, 2);
+    reenterWorld();
+    EXPECT_EQ(tile(1).Type, MAPTYPE::CLEAR);
+    tile(1).onClick();
+    EXPECT_EQ(text(marker().GetStar), "5");
+    EXPECT_EQ(text(marker().AllStar), "9");
+    EXPECT_TRUE(heard("s_1")) << "later selections sound";
+    EXPECT_TRUE(tile(2).node().activeSelf()) << "the tile the marker left shows again";
+    EXPECT_FALSE(tile(1).node().activeSelf());
+}
+
+TEST_F(WorldTest, AnEarlierRegionShowsAllItsAreasAndArrowsTowardsThePlayer) {
+    openWorld({{"User_CurrentStage", "20101"}, {"User_SelectStage", "10501"}});
+    EXPECT_EQ(map().worldId, 1);
+    EXPECT_EQ(map().stageNum, 5);
+    for (int area = 1; area <= 5; ++area)
+        EXPECT_NE(tile(area).Type, MAPTYPE::STILL) << "area " << area;
+    EXPECT_EQ(marker().GetSelectNum(), 5);
+    EXPECT_FALSE(active("WorldSelect/LeftArrow"));
+    EXPECT_TRUE(active("WorldSelect/RightArrow"));
+    EXPECT_EQ(sprite("WorldSelect/RightArrow/Title"), "@worldasset/world_titlte_01");
+
+    // Into the player's own region: the frontier itself is selected.
+    session().tap("WorldScene:Canvas/WorldSelect/RightArrow");
+    EXPECT_EQ(pref("User_SelectStage"), "20101");
+    EXPECT_EQ(map().worldId, 2);
+    EXPECT_EQ(map().stageNum, 1);
+    EXPECT_EQ(sprite("WorldSelect/WorldTitle"), "@worldasset/world_titlte_01");
+    EXPECT_EQ(sprite("WorldSelect/MapScroll/Contents/WorldBackGround"), "@worldasset/world_2");
+    EXPECT_FALSE(active("WorldSelect/RightArrow"));
+    EXPECT_TRUE(active("WorldSelect/LeftArrow"));
+    EXPECT_EQ(sprite("WorldSelect/LeftArrow/Title"), "@worldasset/world_titlte_00");
+    EXPECT_TRUE(heard("s_1"));
+
+    // Back to region 1: stage 1 of its last area.
+    session().tap("WorldScene:Canvas/WorldSelect/LeftArrow");
+    EXPECT_EQ(pref("User_SelectStage"), "10501");
+    EXPECT_EQ(map().worldId, 1);
+}
+
+TEST_F(WorldTest, TheRightArrowIntoAnEarlierRegionSelectsItsLastArea) {
+    openWorld({{"User_CurrentStage", "30101"}, {"User_SelectStage", "10101"}});
+    session().tap("WorldScene:Canvas/WorldSelect/RightArrow");
+    EXPECT_EQ(pref("User_SelectStage"), "20801"); // region 2's last area is 208
+    EXPECT_EQ(map().worldId, 2);
+    EXPECT_EQ(marker().GetSelectNum(), 8);
+    EXPECT_TRUE(active("WorldSelect/LeftArrow"));
+    EXPECT_TRUE(active("WorldSelect/RightArrow"));
+    EXPECT_EQ(sprite("WorldSelect/RightArrow/Title"), "@worldasset/world_titlte_02");
+    EXPECT_EQ(sprite("WorldSelect/LeftArrow/Title"), "@worldasset/world_titlte_00");
+}
+
+TEST_F(WorldTest, TheRightArrowReadsAMissingFrontierAsStage101) {
+    openWorld({{"User_CurrentStage", "20101"}, {"User_SelectStage", "10101"}});
+    session().writePref("User_CurrentStage", ""); // gone since the screen opened
+    selector().RightShift();
+    EXPECT_EQ(pref("User_SelectStage"), "101");
+}
+
+TEST_F(WorldTest, InThePlayersRegionTheRightArrowIsHidden) {
+    openWorld({{"User_CurrentStage", "20301"}, {"User_SelectStage", "20101"}});
+    EXPECT_EQ(map().stageNum, 3);
+    EXPECT_FALSE(active("WorldSelect/RightArrow"));
+    EXPECT_TRUE(active("WorldSelect/LeftArrow"));
+    EXPECT_EQ(marker().GetSelectNum(), 1);
+}
+
+TEST_F(WorldTest, TappingTheMarkerOpensTheAreasStageList) {
+    openWorld({{"User_CurrentStage", "10301"}, {"User_SelectStage", "10301"}});
+    session().tap("WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip");
+    EXPECT_TRUE(active("StageSelect"));
+    EXPECT_EQ(pref("Open_Area"), "103");
+    EXPECT_TRUE(heard("s_3"));
+    EXPECT_TRUE(active("TabBar/Item0")) << "the list offers the back button";
+}
+
+TEST_F(WorldTest, TheBackKeyAsksBeforeQuitting) {
+    openWorld();
+    session().back();
+    ASSERT_TRUE(active("Dialog"));
+    EXPECT_EQ(session().text("WorldScene:Canvas/Dialog/Window/MessageText"), "アプリを終了しますか？");
+    EXPECT_TRUE(heard("s_3"));
+
+    session().tapLabel("いいえ");
+    EXPECT_FALSE(active("Dialog"));
+    EXPECT_TRUE(heard("s_2"));
+    EXPECT_FALSE(session().recorders().app->quitRequested());
+
+    session().back();
+    session().tapLabel("はい");
+    EXPECT_TRUE(heard("s_1"));
+    EXPECT_TRUE(session().recorders().app->quitRequested());
+}
+
+TEST_F(WorldTest, TheBackKeyOnTheStageListClosesItWithoutTheQuitQuestion) {
+    openWorld();
+    session().tap("WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip");
+    session().back();
+    EXPECT_FALSE(active("StageSelect"));
+    EXPECT_FALSE(active("Dialog"));
+    EXPECT_EQ(pref("Open_Area"), "0");
+    EXPECT_FALSE(active("TabBar/Item0"));
+    EXPECT_FALSE(session().recorders().app->quitRequested());
+}
+
+TEST_F(WorldTest, RegionsBeyondTheGameShowTheUpdateNoticeAndDoNotOpen) {
+    openWorld({{"User_CurrentStage", "50101"}, {"User_SelectStage", "50101"}});
+    EXPECT_EQ(map().worldId, 5);
+    ASSERT_TRUE(active("Dialog"));
+    EXPECT_EQ(session().text("WorldScene:Canvas/Dialog/Window/MessageText"),
+              "ここから先は\nアップデートをまっててね！");
+    session().tapLabel("はい！");
+    EXPECT_FALSE(active("Dialog"));
+    EXPECT_TRUE(heard("s_1"));
+
+    session().tap("WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip");
+    EXPECT_FALSE(active("StageSelect"));
+    EXPECT_EQ(pref("Open_Area"), "<missing>");
+
+    // Each drawing of such a region shows the notice again.
+    selector().LeftShift();
+    selector().RightShift();
+    EXPECT_TRUE(active("Dialog"));
+}
+
+TEST_F(WorldTest, TheVideoButtonShowsAfterTheFirstRest) {
+    openWorld({{"First_Rest", "1"}});
+    EXPECT_TRUE(active("WorldSelect/PresentButton"));
+}
+
+TEST_F(WorldTest, ASelectionOutsideTheDrawnAreasTakesTheNearestOne) {
+    openWorld({{"User_CurrentStage", "10201"}, {"User_SelectStage", "10401"}});
+    EXPECT_EQ(map().stageNum, 2);
+    EXPECT_EQ(marker().GetSelectNum(), 2);
+    EXPECT_EQ(map().playerId, 2);
+}
