@@ -76,6 +76,13 @@ int main(int argc, char** argv) {
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("zk_assetgen: %zu pictures, %zu sounds, %zu files written in %.1f s\n", res.pictures,
                     res.sounds, res.filesWritten, secs);
+        if (opt.only.empty()) {
+            // Names the data asks for that no recipe makes: a warning, so that the build goes on.
+            auto missing = zk::assetcheck::missingAssets(opt.sourceData, opt.outDir);
+            for (auto& m : missing)
+                std::fprintf(stderr, "zk_assetgen: warning: no recipe makes %s (asked by %s)\n",
+                             m.key().c_str(), m.source.c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zk_assetgen: %s\n", e.what());
         return 1;

@@ -175,7 +175,7 @@ void drawGacha(Canvas& c, const Args& a) {
     bar.roundRect(-36, 102, 72, 16, 8);
     c.fill(bar, inked(darken(body, 0.2f), 3));
     Path slot;
-    slot.roundRect(60, 170, 60, 40, 10);
+    slot.roundRect(-112, 60, 50, 40, 10);
     c.fill(slot, inked(hex("#3a2a34"), 3));
     Style ts = inked(hex("#ffffff"), 6);
     drawText(c, rank == 3 ? "ゴールド" : rank == 2 ? "シルバー" : "ガチャ", 0, 195, 40, ts);
