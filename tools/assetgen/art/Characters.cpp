@@ -95,13 +95,13 @@ struct Pose {
 Pose poseNamed(const std::string& name, const Look* look) {
     Pose p;
     if (name == "walk1") {
-        p.legL = 24, p.legR = -20, p.armL = -24, p.armR = 26;
+        p.legL = 32, p.legR = -28, p.armL = -28, p.armR = 30, p.bob = 1;
     } else if (name == "walk2") {
-        p.legL = 6, p.legR = -4, p.armL = -6, p.armR = 8, p.bob = 4;
+        p.legL = 6, p.legR = -4, p.armL = -6, p.armR = 8, p.bob = 6;
     } else if (name == "walk3") {
-        p.legL = -20, p.legR = 24, p.armL = 26, p.armR = -24;
+        p.legL = -28, p.legR = 32, p.armL = 30, p.armR = -28, p.bob = 1;
     } else if (name == "walk4") {
-        p.legL = -4, p.legR = 6, p.armL = 8, p.armR = -6, p.bob = 4;
+        p.legL = -4, p.legR = 6, p.armL = 8, p.armR = -6, p.bob = 6;
     } else if (name == "win") {
         p.armsUp = true, p.bob = 10, p.legL = 10, p.legR = -10;
     } else if (name == "rest") {
@@ -653,7 +653,7 @@ void drawLeg(Canvas& c, const Look& l, Vec2 hip, float deg, bool sitting) {
 }
 
 void drawArm(Canvas& c, const Look& l, Vec2 sh, float deg, bool up, bool front) {
-    Vec2 hand = up ? rotAround({sh.x, sh.y + 32}, sh, sh.x > 0 ? -125.0f : 125.0f)
+    Vec2 hand = up ? rotAround({sh.x, sh.y + 40}, sh, sh.x > 0 ? -145.0f : 145.0f)
                    : rotAround({sh.x, sh.y + 30}, sh, -deg);
     Color sleeve = l.outfit == Outfit::Sailor  ? hex("#ffffff")
                    : l.outfit == Outfit::Apron ? l.mainC
@@ -848,7 +848,7 @@ void drawFigure(Canvas& c, const Look& l, const Pose& p, int face, float shift, 
         if (!p.sitting) {
             drawLeg(c, l, hipR, p.legR, false);
         }
-        drawArm(c, l, {-16, -72}, p.armsUp ? 40.0f : p.armL, p.armsUp, false);
+        if (!p.armsUp) drawArm(c, l, {-16, -72}, p.armL, false, false);
         if (p.sitting) {
             drawLeg(c, l, {-4, -26}, 0, true);
             drawLeg(c, l, {6, -24}, 0, true);
@@ -859,11 +859,11 @@ void drawFigure(Canvas& c, const Look& l, const Pose& p, int face, float shift, 
         c.translate(0, -28);
         drawTorso(c, l);
         c.restore();
-        Vec2 shR{16, -72};
-        Vec2 handR = p.armsUp ? rotAround({shR.x, shR.y + 32}, shR, -125.0f)
-                              : rotAround({shR.x, shR.y + 30}, shR, -p.armR);
-        drawArm(c, l, shR, p.armsUp ? 40.0f : p.armR, p.armsUp, true);
-        drawProp(c, l, handR, p.armsUp);
+        if (!p.armsUp) {
+            Vec2 shR{16, -72};
+            drawArm(c, l, shR, p.armR, false, true);
+            drawProp(c, l, rotAround({shR.x, shR.y + 30}, shR, -p.armR), false);
+        }
         c.restore();
     }
     c.save();
@@ -873,6 +873,15 @@ void drawFigure(Canvas& c, const Look& l, const Pose& p, int face, float shift, 
     if (faceLayer && face > 0) drawFace(c, face, shift, l.eyeC, &l);
     if (bodyLayer) frontHair(c, l);
     c.restore();
+    if (bodyLayer && p.armsUp) {
+        // Both fists up in front of the hair: "banzai!"
+        c.save();
+        c.translate(0, bob);
+        for (Vec2 sh : {Vec2{-16, -72}, Vec2{16, -72}})
+            drawArm(c, l, sh, 0, true, sh.x > 0);
+        drawProp(c, l, rotAround({16, -72 + 40}, {16, -72}, -145.0f), true);
+        c.restore();
+    }
 }
 
 // ---- the mascot and the TV --------------------------------------------------------------
@@ -1031,12 +1040,12 @@ void drawChara(Canvas& c, const Args& a) {
                                                          : 1);
         if (poseName == "down") {
             // Lying on her back, head to the left, seeing stars.
-            float s = std::min(W / 230, H / 140);
+            float s = std::min(W / 240, H / 180);
             c.translate(W / 2, H - 14 * s);
             c.scale(s);
             groundShadow(c, 100);
             c.save();
-            c.translate(0, -44);
+            c.translate(0, -82);
             c.rotate(-90);
             c.translate(0, 100);
             Pose flat;
@@ -1044,7 +1053,7 @@ void drawChara(Canvas& c, const Args& a) {
             c.restore();
             for (int i = 0; i < 3; ++i) {
                 Path st;
-                st.star({-120 + i * 22.0f, -96 - (i % 2) * 10.0f}, 9, 4, 5, i * 20.0f);
+                st.star({-64 + i * 26.0f, -150 - (i % 2) * 8.0f}, 9, 4, 5, i * 20.0f);
                 c.fill(st, solidStyle(hex("#ffe23a"), 2, hex("#a06a00")));
             }
         } else {
