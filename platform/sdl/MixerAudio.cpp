@@ -111,18 +111,18 @@ std::shared_ptr<const MixerAudio::Pcm> MixerAudio::pcmOf(const std::string& id) 
     auto clip = clips_.find(id);
     if (clip == clips_.end() || wavLength(clip->second.bytes) <= 0) return nullptr;
     const auto& bytes = clip->second.bytes;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec source;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf,
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &source, &buf,
                         &len)) {
         log_->warning("audio: cannot decode music " + id + ": " + SDL_GetError());
         return nullptr;
     }
     auto pcm = std::make_shared<Pcm>();
     SDL_AudioStream* conv =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, static_cast<SDL_AudioFormat>(outFormat_),
-                           outChannels_, outRate_);
+        SDL_NewAudioStream(source.format, source.channels, source.freq,
+                           static_cast<SDL_AudioFormat>(outFormat_), outChannels_, outRate_);
     if (conv && SDL_AudioStreamPut(conv, buf, static_cast<int>(len)) == 0 &&
         SDL_AudioStreamFlush(conv) == 0) {
         pcm->data.resize(static_cast<size_t>(SDL_AudioStreamAvailable(conv)));

@@ -36,6 +36,7 @@ class OffscreenWindow : public ::testing::Test {
     void TearDown() override {
         close();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     void open(int w, int h) {
         close();
