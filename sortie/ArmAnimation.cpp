@@ -228,10 +228,10 @@ void ArmAnimation::defineReveal() {
             }
         });
         if (flash) seq->insert(1.0f, eng::tween::fadeTo(*flash, 0, 0.6f));
-        auto pop = eng::tween::scaleTo(card, {1.15f, 1.15f, 1}, 0.45f);
+        auto pop = eng::tween::scaleTo(card, {1.3f, 1.3f, 1}, 0.45f);
         pop->setEase(eng::Ease::OutBack);
         seq->insert(1.0f, pop);
-        seq->insert(1.0f, eng::tween::localMoveTo(card, {0, 160, 0}, 0.6f));
+        seq->insert(1.0f, eng::tween::localMoveTo(card, {0, 340, 0}, 0.6f));
         seq->insert(2.2f, eng::tween::punchScale(card, {0.12f, 0.12f, 0}, 0.5f, 6, 0.6f));
         seq->insert(3.0f, eng::tween::scaleXTo(card, 0.0f, 0.2f));
         seq->insertCallback(3.2f, [cover, flash] {
@@ -241,7 +241,7 @@ void ArmAnimation::defineReveal() {
                 flash->setAlpha(0.8f);
             }
         });
-        seq->insert(3.2f, eng::tween::scaleXTo(card, 1.15f, 0.2f));
+        seq->insert(3.2f, eng::tween::scaleXTo(card, 1.3f, 0.2f));
         if (flash) seq->insert(3.2f, eng::tween::fadeTo(*flash, 0, 0.5f));
         seq->insertCallback(3.9f, [this] { showResult(); });
     });
@@ -348,7 +348,10 @@ void ArmAnimation::captureScreen() {
 void ArmAnimation::TwitterPostArm() {
     if (dialog) dialog->InitDialog([this](int button) { CloseRewardedAd(button); });
     sortie::playSE("s_3");
-    TwitterPost::callback_method() = [this] { TweetReward(); };
+    // The slot outlives this screen; a handler left behind after a scene change does nothing.
+    TwitterPost::callback_method() = [this, alive = lifetime()] {
+        if (!alive.expired()) TweetReward();
+    };
     TweetButton->setActive(false);
     captureScreen();
     Post();
