@@ -92,7 +92,12 @@ TEST(AssetCheck, MissingListsWhatNeitherFolderHolds) {
     // The source folder holds one picture itself; the generated folder holds the rest of a few.
     d.write("Resources/Title/logo.png", "png");
     gen.write("Resources/Stage/get_star.png", "png");
-    zk::art::writeSqlar(gen.path() / "Android" / "musicasset", {{"s_1", {1, 2, 3}}, {"battle_2", {4}}});
+    std::vector<zk::art::ArchiveEntry> sounds(2);
+    sounds[0].name = "s_1";
+    sounds[0].data = {1, 2, 3};
+    sounds[1].name = "battle_2";
+    sounds[1].data = {4};
+    zk::art::writeSqlar(gen.path() / "Android" / "musicasset", sounds);
     auto missing = keys(missingAssets(d.path(), gen.path()));
     EXPECT_FALSE(missing.count("Resources/Title/logo"));
     EXPECT_FALSE(missing.count("Resources/Stage/get_star"));

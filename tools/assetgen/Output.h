@@ -29,7 +29,7 @@ struct ArchiveEntry {
     std::vector<uint8_t> data;
     // zlib form of `data` when that is smaller, made ahead (in parallel) by packEntry; when
     // empty, writeSqlar packs the entry itself.
-    std::vector<uint8_t> packed;
+    std::vector<uint8_t> packed{};
     bool packedChecked = false;
 };
 // Fills `packed` (left empty when compression does not make the entry smaller).
