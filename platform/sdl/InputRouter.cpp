@@ -2,6 +2,8 @@
 
 #include <SDL_touch.h>
 
+#include <functional>
+
 namespace sdl {
 
 eng::Vec2 InputRouter::logicalToCanvas(float lx, float ly) {
@@ -59,8 +61,49 @@ bool InputRouter::handle(const SDL_Event& e) {
     }
 }
 
+bool InputRouter::onPersistentRoot(eng::PointerEvent::Type type, eng::Vec2 p) {
+    // Topmost first, as the engine delivers taps to scenes.
+    eng::Button* button = nullptr;
+    bool hit = false;
+    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+        if (hit || !n.activeSelf() || n.destroyed()) return;
+        bool inside = n.worldRect().contains(p);
+        if (n.clipsChildren() && !inside) return;
+        auto& kids = n.children();
+        for (size_t i = kids.size(); i-- > 0 && !hit;)
+            walk(*kids[i]);
+        if (hit || !inside) return;
+        if (auto* b = n.get<eng::Button>(); b && b->enabled()) {
+            button = b;
+            hit = true;
+        } else if (auto* img = n.get<eng::Image>(); img && img->raycastTarget) {
+            hit = true;
+        }
+    };
+    eng::Node& root = game_.persistentRoot();
+    for (size_t i = root.childCount(); i-- > 0 && !hit;)
+        walk(*root.child(i));
+    if (hit && button && type == eng::PointerEvent::Up) {
+        eng::Game::Activation active(game_);
+        try {
+            button->click();
+        } catch (const std::exception& e) {
+            throw eng::FrameError(e.what(), root.name(), "Button " + button->node().path());
+        }
+    }
+    return hit;
+}
+
 void InputRouter::pointer(eng::PointerEvent::Type type, eng::Vec2 p) {
     if (type == eng::PointerEvent::Move && !held_) return;
+    if (type == eng::PointerEvent::Down) pressOnRoot_ = onPersistentRoot(type, p);
+    if (pressOnRoot_) {
+        if (type == eng::PointerEvent::Up) {
+            onPersistentRoot(type, p);
+            pressOnRoot_ = false;
+        }
+        return;
+    }
     game_.input().queuePointer({type, p});
     if (type == eng::PointerEvent::Down) {
         held_ = true;

@@ -2,6 +2,11 @@
 // releases as pointer events in canvas pixels, Esc and the Android back key as the back key,
 // and the mouse wheel or a drag as scrolling of the scroll view under the pointer.
 //
+// Nodes under the game's persistent root (the video overlay, the banner) draw on top of every
+// scene but are outside the engine's tap delivery, so presses on them are handled here: a button
+// there is clicked on release, a picture that catches taps swallows them, and the scenes below
+// see nothing of either.
+//
 // The renderer has the canvas as its logical size, so SDL already hands mouse positions over in
 // logical pixels (and finger positions as fractions of the canvas); letterbox bars fall outside.
 #pragma once
@@ -21,7 +26,8 @@ class InputRouter {
     static constexpr float kWheelStep = 120; // canvas pixels per wheel notch
 
     explicit InputRouter(eng::Game& game) : game_(game) {}
-    // Handles one event; false when it is none of the input above.
+    // Handles one event; false when it is none of the input above. A button on the persistent
+    // root is clicked right here: what its listeners throw comes out as an eng::FrameError.
     bool handle(const SDL_Event& e);
 
     // Canvas pixels (origin at the centre, y up) of a point in logical renderer pixels.
@@ -29,6 +35,8 @@ class InputRouter {
 
   private:
     void pointer(eng::PointerEvent::Type type, eng::Vec2 p);
+    // Delivers a press or release to the persistent root; false when nothing there is under p.
+    bool onPersistentRoot(eng::PointerEvent::Type type, eng::Vec2 p);
     eng::ScrollView* scrollViewAt(eng::Vec2 p) const;
 
     eng::Game& game_;
@@ -37,6 +45,7 @@ class InputRouter {
     eng::Vec2 last_{};
     eng::Vec2 hover_{};
     std::weak_ptr<eng::Node> dragging_; // the scroll view's node a press began on
+    bool pressOnRoot_ = false;          // the press went to the persistent root
 };
 
 } // namespace sdl

@@ -147,20 +147,22 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         bool quit = false;
         for (long frames = 0; failure.empty() && !quit; ++frames) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) quit = true;
-                if (e.type == SDL_WINDOWEVENT) {
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                    if (audio && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio->setFocusPaused(true);
-                    if (audio && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio->setFocusPaused(false);
-                }
-                input.handle(e);
-            }
-            if (quit) break;
             float dt = std::min(kMaxDt, static_cast<float>(static_cast<double>(frameStart - last) / freq));
             last = frameStart;
             try {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    if (e.type == SDL_QUIT) quit = true;
+                    if (e.type == SDL_WINDOWEVENT) {
+                        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                        if (audio && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                            audio->setFocusPaused(true);
+                        if (audio && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                            audio->setFocusPaused(false);
+                    }
+                    input.handle(e);
+                }
+                if (quit) break;
                 game->frame(dt);
                 services.notifications->poll();
                 window->draw(*game);

@@ -142,6 +142,40 @@ TEST_F(OffscreenWindow, PressDragAndReleaseBecomePointerEvents) {
     EXPECT_FALSE(game.input().pointerHeld());
 }
 
+TEST_F(OffscreenWindow, TapsOnTheOverlayAboveTheScenesStayThere) {
+    open(540, 960);
+    eng::Game game{eng::Platform{}};
+    eng::Node* shade = game.persistentRoot().createChild("Shade");
+    shade->setSize(1080, 1920);
+    shade->add<eng::Image>()->raycastTarget = true;
+    eng::Node* skip = shade->createChild("Skip");
+    skip->setLocalPosition(0, -400);
+    skip->setSize(300, 100);
+    int clicks = 0;
+    skip->add<eng::Button>()->addListener([&] { ++clicks; });
+    eng::Node* strip = game.persistentRoot().createChild("Strip"); // a plain picture lets taps through
+    strip->setLocalPosition(0, -900);
+    strip->setSize(1080, 120);
+    strip->add<eng::Image>();
+    sdl::InputRouter router(game);
+    auto tap = [&](int x, int y) {
+        deliver(mouse(SDL_MOUSEBUTTONDOWN, x, y), router);
+        deliver(mouse(SDL_MOUSEBUTTONUP, x, y), router);
+        game.input().beginFrame();
+        size_t n = game.input().events().size();
+        game.input().endFrame();
+        return n;
+    };
+    EXPECT_EQ(tap(270, 680), 0u) << "the button on the overlay takes the tap";
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tap(100, 100), 0u) << "the overlay swallows taps beside its button";
+    EXPECT_EQ(clicks, 1);
+    shade->setActive(false);
+    EXPECT_EQ(tap(270, 680), 2u) << "without the overlay the scenes get the press and the release";
+    EXPECT_EQ(tap(270, 940), 2u);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(OffscreenWindow, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     open(540, 960);
     eng::Game game{eng::Platform{}};
