@@ -1,5 +1,6 @@
 #include "world/WorldSelector.h"
 
+#include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "master/WorldMaster.h"
 #include "persistence/ZDatabase.h"
@@ -20,6 +21,16 @@ void WorldSelector::awake() {
         throw std::runtime_error("WorldSelector: " + node().path() + " has no WorldMapManager");
     if (auto* b = left_button->get<eng::Button>()) b->addListener([this] { LeftShift(); });
     if (auto* b = right_button->get<eng::Button>()) b->addListener([this] { RightShift(); });
+}
+
+void WorldSelector::start() {
+    // The arrows nudge outwards now and then, so that the way to the next region is seen.
+    for (auto [arrow, dx] : {std::pair{left_button, -12.0f}, std::pair{right_button, 12.0f}}) {
+        eng::Vec3 p = arrow->localPosition();
+        eng::tween::localMoveTo(*arrow, {p.x + dx, p.y, p.z}, 0.5f)
+            ->setEase(eng::Ease::InOutSine)
+            .setLoops(-1, eng::LoopType::Yoyo);
+    }
 }
 
 void WorldSelector::setTitle(eng::Image* image, int region0) {

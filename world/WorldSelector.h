@@ -22,6 +22,7 @@ class WorldSelector : public eng::Component {
     static constexpr const char* kTitlePrefix = "world_titlte_0";
 
     void awake() override;
+    void start() override;
 
     // Reads the two stage keys, sets the title and arrows and draws the region.
     void ShowLog();
