@@ -50,6 +50,7 @@ void SceneRenderer::clearCaches() {
     for (auto& [k, s] : sprites_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     sprites_.clear();
+    spriteBytes_ = 0;
     for (auto& [k, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     texts_.clear();
@@ -58,7 +59,10 @@ void SceneRenderer::clearCaches() {
 void SceneRenderer::forgetSprite(const std::string& key) {
     auto it = sprites_.find(key);
     if (it == sprites_.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        spriteBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    }
     sprites_.erase(it);
 }
 
@@ -72,6 +76,19 @@ void SceneRenderer::draw(eng::Game& game) {
     drawTree(game, game.persistentRoot());
     ++frame_;
     evictTexts();
+    evictSprites();
+}
+
+void SceneRenderer::evictSprites() {
+    if (spriteBytes_ <= spriteBudget_) return;
+    std::vector<std::pair<long, std::string>> order;
+    for (auto& [key, s] : sprites_)
+        if (s.texture && s.lastUsed < frame_) order.emplace_back(s.lastUsed, key);
+    std::sort(order.begin(), order.end());
+    for (auto& [used, key] : order) {
+        if (spriteBytes_ <= spriteBudget_) break;
+        forgetSprite(key);
+    }
 }
 
 void SceneRenderer::drawTree(eng::Game& game, eng::Node& root) {
@@ -144,8 +161,12 @@ void SceneRenderer::drawNode(eng::Game& game, eng::Node& n, const Xform& parent,
 
 const SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::string& key) {
     auto it = sprites_.find(key);
-    if (it != sprites_.end()) return it->second;
+    if (it != sprites_.end()) {
+        it->second.lastUsed = frame_ + 1;
+        return it->second;
+    }
     Sprite s;
+    s.lastUsed = frame_ + 1;
     if (auto bytes = game.resources().spriteBytes(key)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (SDL_Surface* surf = IMG_Load_RW(rw, 1)) {
@@ -156,6 +177,7 @@ const SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::s
         }
         if (!s.texture) game.log().warning("cannot decode picture " + key + ": " + IMG_GetError());
     }
+    if (s.texture) spriteBytes_ += static_cast<size_t>(s.w) * s.h * 4;
     return sprites_[key] = s;
 }
 

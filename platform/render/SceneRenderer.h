@@ -31,6 +31,11 @@ class SceneRenderer {
 
     // Drops the texture of a sprite key (a picture replaced under the same key), or all.
     void forgetSprite(const std::string& key);
+    // Picture textures are kept while their pixels fit in this many bytes; past it, those drawn
+    // longest ago are released after the frame (and decoded again when they come back).
+    void setSpriteBudget(size_t bytes) { spriteBudget_ = bytes; }
+    static constexpr size_t kDefaultSpriteBudget = 384u << 20;
+    size_t spriteBytes() const { return spriteBytes_; }
     void clearCaches();
     size_t spriteTextureCount() const { return sprites_.size(); }
     size_t textTextureCount() const { return texts_.size(); }
@@ -49,6 +54,7 @@ class SceneRenderer {
     struct Sprite {
         SDL_Texture* texture = nullptr; // null: missing picture
         int w = 0, h = 0;
+        long lastUsed = 0;
     };
     struct CachedText {
         TextStyle style;
@@ -69,6 +75,7 @@ class SceneRenderer {
                    bool flipV, const Xform& x);
     const Sprite& sprite(eng::Game& game, const std::string& key);
     void evictTexts();
+    void evictSprites();
 
     SDL_Renderer* renderer_;
     TextPainter painter_;
@@ -81,6 +88,8 @@ class SceneRenderer {
     std::vector<Clip> clips_;
     long frame_ = 0;
     long textPaints_ = 0;
+    size_t spriteBudget_ = kDefaultSpriteBudget;
+    size_t spriteBytes_ = 0;
 };
 
 } // namespace render

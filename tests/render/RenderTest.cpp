@@ -179,6 +179,25 @@ TEST_F(RenderTest, DisabledButtonTintsItsPicture) {
     EXPECT_TRUE(near(pixelOf(draw(), 0, 0), {128, 128, 128}));
 }
 
+TEST_F(RenderTest, PicturesDrawnLongestAgoGiveWayPastTheTextureBudget) {
+    // Room for two 8 x 8 pictures: a third pushes out the one drawn longest ago.
+    canvas.renderer().setSpriteBudget(2 * 8 * 8 * 4);
+    for (int i = 0; i < 3; ++i)
+        game->resources().putSprite("Test/c" + std::to_string(i),
+                                    png(8, 8, [i](int, int) { return 0x102030u * (i + 1); }));
+    Image* img = picture(root(), "Test/c0", 0, 0, 100, 100);
+    draw();
+    img->setSprite("Test/c1");
+    draw();
+    EXPECT_EQ(canvas.renderer().spriteTextureCount(), 2u);
+    img->setSprite("Test/c2");
+    draw();
+    EXPECT_LE(canvas.renderer().spriteBytes(), 2u * 8 * 8 * 4);
+    img->setSprite("Test/c0"); // decoded again when it comes back
+    EXPECT_TRUE(near(pixelOf(draw(), 0, 0), {0x10, 0x20, 0x30}, 2));
+    EXPECT_LE(canvas.renderer().spriteTextureCount(), 2u);
+}
+
 // Counts bright pixels in a canvas rectangle.
 int brightPixels(SDL_Surface* s, Rect r) {
     int n = 0;
