@@ -134,6 +134,13 @@ Node* LayoutBuilder::build(const json& spec, Node& parent, Scene* scene,
     auto node = buildNode(spec, base, templates, created);
     Node* raw = parent.addChild(node);
     if (scene) raw->setSceneInternal(scene);
+    // "fill" nodes take their parent's size, resolved top-down once the tree hangs in place.
+    std::function<void(Node&)> resolveFill = [&](Node& n) {
+        if (n.size().x < 0 && n.parent()) n.setSize(n.parent()->size());
+        for (auto& c : n.children())
+            resolveFill(*c);
+    };
+    resolveFill(*raw);
     Game::Activation a(game_);
     for (Component* c : created)
         c->awake();
@@ -246,9 +253,6 @@ std::shared_ptr<Node> LayoutBuilder::buildNode(const json& specIn, const std::st
             node->addChild(child);
         }
     }
-    // "fill" children take the parent's size.
-    for (auto& c : node->children())
-        if (c->size().x < 0) c->setSize(node->size());
     return node;
 }
 

@@ -108,6 +108,9 @@ TEST(Scenes, TemplatesInstantiateUnderAParent) {
     s.launch();
     Scene* scene = s.game().scenes().get("Demo");
     ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->find("Canvas")->size(), (Vec2{1080, 1920})) << "a top-level fill takes the scene's size";
+    EXPECT_EQ(scene->find("Canvas/Push/Label")->size(), (Vec2{400, 140}))
+        << "a nested fill takes its parent's";
     Node* star = scene->instantiate("Star", *scene->find("Canvas"));
     EXPECT_EQ(star->path(), "Canvas/Star");
     EXPECT_EQ(star->get<Image>()->sprite(), "Stage/get_star");
