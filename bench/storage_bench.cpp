@@ -1,0 +1,56 @@
+// A persisted preference write (set + save through the journal) beside an SQLite insert in WAL
+// mode with the same durability settings (synchronous=NORMAL), in one run.
+#include "platform/desktop/FilePrefStorage.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+std::string tempFolder(const char* name) {
+    auto p = std::filesystem::temp_directory_path() / ("zarvok-bench-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+void BM_JournalWrite(benchmark::State& state) {
+    std::string dir = tempFolder("journal");
+    FilePrefStorage prefs(dir, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        prefs.set("User_Coin", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" + std::to_string(i++ % 1000));
+        prefs.save();
+    }
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteWalWrite(benchmark::State& state) {
+    std::string dir = tempFolder("wal");
+    sqlite3* db = nullptr;
+    sqlite3_open((dir + "/bench.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE kv(k TEXT PRIMARY KEY, v TEXT)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES('User_Coin', ?1)", -1, &st, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        std::string v = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" + std::to_string(i++ % 1000);
+        sqlite3_bind_text(st, 1, v.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SqliteWalWrite)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
