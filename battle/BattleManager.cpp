@@ -134,6 +134,7 @@ void BattleManager::start() {
     // 2.-3. The stage, its scenery, and the preview of this sortie's motivation change.
     LoadMaster();
     SetBattleCost();
+    previewPending_ = true;
 
     // 4. Enemies the player's rank allows.
     int rank = ZDatabase::ReadEnc(prefkey::User_Rank_Battle);
@@ -418,6 +419,11 @@ void BattleManager::WinEnd(float delay) {
 // ============================================================================================
 
 void BattleManager::update(float dt) {
+    // The header redraws its gauge when it starts, which may come after this set-up.
+    if (previewPending_) {
+        previewPending_ = false;
+        if (isFirstEnd) SetBattleCost();
+    }
     switch (state) {
     case Default:
         if (isBossMode) break;

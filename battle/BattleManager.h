@@ -161,4 +161,5 @@ class BattleManager : public eng::Component {
     eng::Vec3 viewRest_{};
     bool viewRestKnown_ = false;
     bool sceneRequested_ = false;
+    bool previewPending_ = false;
 };
