@@ -50,6 +50,7 @@ int play(const zarvok::CommandLine& cl) {
     w.width = cl.windowW;
     w.height = cl.windowH;
     w.mute = cl.mute;
+    w.maxFrames = cl.quitAfterFrames;
     w.saveDir = zarvok::resolveSaveDir(cl);
     std::filesystem::create_directories(w.saveDir);
     eng::Platform p;

@@ -19,6 +19,7 @@ options:
   --mute                no sound
   --developer           show the developer shortcut on the title screen
   --verbose             also print the debug log to stderr
+  --quit-after-frames N quit after N frames (benchmarks, checks under a virtual display)
   --help, --version
 )";
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Whole-game figures: cold start to the interactive title beside a bare SDL window, the headless
+# playthrough and how it grows with sorties, and the resident memory of the windowed game.
+set -euo pipefail
+build=${1:-build}
+zarvok="$build/app/zarvok"
+bare="$build/bench/zk_bare_window"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SDL_AUDIODRIVER=dummy
+ms() { date +%s%N | cut -b1-13; }
+
+
+# A save that starts on the title (the opening already seen).
+printf 'launch\nwait 1\nkill\nset pref Status_isOpening false\n' > "$tmp/prep.zs"
+"$zarvok" run "$tmp/prep.zs" --save-dir "$tmp/save" >/dev/null
+
+cat > "$tmp/window.sh" <<INNER
+#!/usr/bin/env bash
+ms() { date +%s%N | cut -b1-13; }
+best_game=999999; best_bare=999999
+for i in 1 2 3 4 5; do
+  t0=\$(ms); timeout 60 "$zarvok" --save-dir "$tmp/save" --mute --quit-after-frames 2 >/dev/null 2>&1; t1=\$(ms)
+  "$bare"; t2=\$(ms)
+  g=\$((t1 - t0)); b=\$((t2 - t1))
+  [ \$g -lt \$best_game ] && best_game=\$g
+  [ \$b -lt \$best_bare ] && best_bare=\$b
+done
+echo "cold start to the title's first frame: \${best_game} ms (bare SDL window: \${best_bare} ms, best of 5)"
+timeout 60 "$zarvok" --save-dir "$tmp/save" --mute --quit-after-frames 600 >/dev/null 2>&1 &
+pid=\$!
+sleep 6
+rss=\$(awk '/VmRSS/ {print \$2}' /proc/\$pid/status)
+hwm=\$(awk '/VmHWM/ {print \$2}' /proc/\$pid/status)
+wait \$pid || true
+echo "resident memory of the windowed game on the title: \$((rss / 1024)) MiB (peak \$((hwm / 1024)) MiB)"
+INNER
+chmod +x "$tmp/window.sh"
+timeout 300 xvfb-run -a -s "-screen 0 1080x1920x24" "$tmp/window.sh"
+
+for script in tests/scenarios/playthrough*.zs; do
+  [ -f "$script" ] || continue
+  t0=$(ms)
+  "$zarvok" run "$script" --save-dir "$tmp/pt-$(basename "$script")" >/dev/null
+  t1=$(ms)
+  echo "headless $(basename "$script"): $((t1 - t0)) ms"
+done
