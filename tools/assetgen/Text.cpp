@@ -68,6 +68,14 @@ std::string labelFontPath() {
     return cached;
 }
 
+void closeFonts() {
+    std::lock_guard<std::mutex> lock(gFontMutex);
+    for (auto& [key, f] : gFonts)
+        TTF_CloseFont(f);
+    gFonts.clear();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
 Vec2 textSize(const std::string& utf8, float px, float lineGap) {
     std::lock_guard<std::mutex> lock(gFontMutex);
     TTF_Font* f = fontAt(std::max(4, int(std::lround(px))));

@@ -22,6 +22,9 @@ Mask textMask(const std::string& utf8, float px, float x, float y, int canvasW, 
 // Width and height in pixels that textMask would cover.
 Vec2 textSize(const std::string& utf8, float px, float lineGap = 1.15f);
 
+// Closes the fonts (at the end of a run, so that leak checkers see nothing left open).
+void closeFonts();
+
 // Draws a label anchored at (x, y): horizontally by `align`, vertically centred on y.
 // Size and position are in local units of the canvas transform.
 void drawText(Canvas& c, const std::string& utf8, float x, float y, float size, const Style& style,

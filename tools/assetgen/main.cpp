@@ -5,6 +5,7 @@
 //   zk_assetgen --data DIR --out DIR --check      list what the game asks for but is missing
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetgen/Generator.h"
+#include "tools/assetgen/Text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zk_assetgen: %s\n", e.what());
+        zk::art::closeFonts();
         return 1;
     }
+    zk::art::closeFonts();
     return 0;
 }
