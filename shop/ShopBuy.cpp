@@ -1,0 +1,155 @@
+#include "shop/ShopBuy.h"
+
+#include "engine/Game.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/MGHeadder.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SystemBase.h"
+#include "shop/ShopItemList.h"
+#include "shop/ShopLoader.h"
+#include "sortie/SortieCommon.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+DataService& database() {
+    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
+    throw std::runtime_error("ShopBuy: the record database is not set up");
+}
+
+template <class Row> const Row& entryOf(const std::vector<Row>& list, int itemId) {
+    for (const Row& row : list)
+        if (row.item_id == itemId) return row;
+    throw std::runtime_error("ShopBuy: no shop entry " + std::to_string(itemId));
+}
+
+} // namespace
+
+void ShopBuy::awake() {
+    BuyText = &sortie::textOf(require("Window/BuyText"));
+    BuyButtonText = &sortie::textOf(require("Window/YesButton/Text"));
+    sortie::buttonOf(require("Window/YesButton")).addListener([this] { Buy(); });
+    sortie::buttonOf(require("Window/NoButton")).addListener([this] { Close(false); });
+}
+
+std::string ShopBuy::StrategyQuestion(const std::string& name, int payment) {
+    return "<color=#FFB61AFF>「" + name + "」</color>\nの作戦は\n<color=#FF5353>" + std::to_string(payment) +
+           "カルマ</color>必要だよ！";
+}
+
+std::string ShopBuy::GoodsQuestion(const std::string& name, int payment) {
+    return "<color=#FFB61AFF>「" + name + "」</color>は\n<color=#FF5353>" + std::to_string(payment) +
+           "カルマ</color>必要だよ！";
+}
+
+std::string ShopBuy::YesLabel(int payment) {
+    return "いえす！(-" + std::to_string(payment) + "カルマ)";
+}
+
+void ShopBuy::show(const std::string& question) {
+    BuyText->setText(question);
+    BuyButtonText->setText(YesLabel(payment));
+    node().setActive(true);
+}
+
+void ShopBuy::SetBuyStrategyConfirm(int tab, int item, int strategy) {
+    tabId = tab;
+    itemId = item;
+    strategyId = strategy;
+    const ShopStrategyMaster& entry = entryOf(shopLoader->shopStrategyMasterList, item);
+    std::string name;
+    for (const StrategyMaster& s : StaticMasterLoader::GetStrategyMaster())
+        if (s.strategy_id == strategy) name = s.title;
+    payment = entry.cost;
+    show(StrategyQuestion(name, payment));
+}
+
+void ShopBuy::SetBuyItemConfirm(int tab, int item) {
+    tabId = tab;
+    itemId = item;
+    const ShopItemMaster& entry = entryOf(shopLoader->shopItemMasterList, item);
+    payment = entry.cost;
+    show(GoodsQuestion(entry.name, payment));
+}
+
+void ShopBuy::SetBuySpecialConfirm(int tab, int item) {
+    tabId = tab;
+    itemId = item;
+    const ShopSpecialMaster& entry = entryOf(shopLoader->shopSpecialMasterList, item);
+    payment = entry.cost;
+    storyId = entry.story_id;
+    show(GoodsQuestion(entry.name, payment));
+}
+
+void ShopBuy::buySpecial(int coinBefore) {
+    game().analytics().event("Shop_Buy_Special",
+                             {{"SpecialId", std::to_string(storyId)}, {"Coin", std::to_string(coinBefore)}});
+    auto stories = database().Read<UserStory>();
+    if (std::none_of(stories.begin(), stories.end(),
+                     [&](const UserStory& s) { return s.StoryId == storyId; })) {
+        UserStory row;
+        row.StoryId = storyId;
+        database().Insert(row);
+    }
+    ZDatabase::WriteEnc(prefkey::Load_StoryId, storyId);
+    ZDatabase::WriteEnc(prefkey::StoryOpenFromCollection, 1);
+    game().scenes().load(MGSceneManager::StoryScene, eng::SceneManager::Mode::Additive);
+}
+
+void ShopBuy::buyStrategy(int coinBefore) {
+    UserStrategy owned;
+    owned.StrategyId = strategyId;
+    database().Insert(owned);
+    if (strategyId % 10 >= 2) {
+        // The first deck slot holding a lower level of the family takes the new card.
+        for (UserDeck deck : database().Read<UserDeck>()) {
+            if (deck.StrategyId / 100 == strategyId / 100 && deck.StrategyId % 10 < strategyId % 10) {
+                deck.StrategyId = strategyId;
+                database().UpdateDB(deck);
+                break;
+            }
+        }
+    }
+    game().analytics().event("Shop_Buy_Strategy", {{"StrategyId", std::to_string(strategyId)},
+                                                   {"Coin", std::to_string(coinBefore)}});
+}
+
+void ShopBuy::buyItem(int coinBefore) {
+    header->addMaxHP(10);
+    game().analytics().event("Shop_Buy_HP",
+                             {{"MAX_HP", std::to_string(ZDatabase::ReadEnc(prefkey::User_MaxHP))},
+                              {"Coin", std::to_string(coinBefore)}});
+}
+
+void ShopBuy::Buy() {
+    sortie::playSE("s_5");
+    int coinBefore = ZDatabase::ReadEnc(prefkey::User_Coin);
+    if (tabId == 2)
+        buySpecial(coinBefore);
+    else if (tabId == 0)
+        buyStrategy(coinBefore);
+    else if (tabId == 1)
+        buyItem(coinBefore);
+    UserShop record;
+    record.ItemId = itemId;
+    record.TypeId = tabId;
+    database().Insert(record);
+    header->addCoin(-payment);
+    itemList->SoldRefresh();
+    Close(true);
+}
+
+void ShopBuy::Close(bool buy) {
+    tabId = 0;
+    itemId = 0;
+    strategyId = 0;
+    payment = 0;
+    if (!buy) sortie::playSE("s_2");
+    node().setActive(false);
+}

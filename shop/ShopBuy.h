@@ -1,0 +1,48 @@
+// The purchase confirmation of the shop: names the good and its price, and on "いえす！" pays,
+// records the purchase and applies the good (a strategy card and its deck upgrade, a higher
+// motivation ceiling, or a special whose story plays at once over the shop).
+//
+// Layout, under the node carrying "ShopBuy" (hidden until the buy button is pressed):
+//   Window/BuyText, Window/YesButton (label "Window/YesButton/Text"), Window/NoButton
+#pragma once
+
+#include "engine/Component.h"
+
+namespace eng {
+class Text;
+}
+class MGHeadder;
+class ShopItemList;
+class ShopLoader;
+
+class ShopBuy : public eng::Component {
+  public:
+    void awake() override;
+
+    void SetBuyStrategyConfirm(int tabId, int itemId, int strategyId);
+    void SetBuyItemConfirm(int tabId, int itemId);
+    void SetBuySpecialConfirm(int tabId, int itemId);
+    void Buy();
+    void Close(bool buy);
+
+    static std::string StrategyQuestion(const std::string& name, int payment);
+    static std::string GoodsQuestion(const std::string& name, int payment);
+    static std::string YesLabel(int payment);
+
+    MGHeadder* header = nullptr;
+    ShopItemList* itemList = nullptr;
+    eng::Text* BuyText = nullptr;
+    eng::Text* BuyButtonText = nullptr;
+    ShopLoader* shopLoader = nullptr;
+    int tabId = 0;
+    int itemId = 0;
+    int strategyId = 0;
+    int payment = 0;
+    int storyId = 0;
+
+  private:
+    void show(const std::string& question);
+    void buyStrategy(int coinBefore);
+    void buyItem(int coinBefore);
+    void buySpecial(int coinBefore);
+};

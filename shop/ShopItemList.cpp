@@ -1,0 +1,237 @@
+#include "shop/ShopItemList.h"
+
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/SystemBase.h"
+#include "shop/ShopBuy.h"
+#include "shop/ShopItemDetail.h"
+#include "shop/ShopItemTip.h"
+#include "shop/ShopLoader.h"
+#include "sortie/SortieCommon.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+DataService& database() {
+    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
+    throw std::runtime_error("ShopItemList: the record database is not set up");
+}
+
+const StrategyMaster* findStrategy(int id) {
+    for (const StrategyMaster& s : StaticMasterLoader::GetStrategyMaster())
+        if (s.strategy_id == id) return &s;
+    return nullptr;
+}
+
+bool bought(const std::vector<UserShop>& shops, int typeId, int itemId) {
+    return std::any_of(shops.begin(), shops.end(),
+                       [&](const UserShop& s) { return s.TypeId == typeId && s.ItemId == itemId; });
+}
+
+// Sold entries get the sold-out flag, the others their position; then sold ones go last.
+template <class Row>
+void sortSoldLast(std::vector<Row>& list, const std::vector<UserShop>& shops, int typeId) {
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].bought_flag = static_cast<int>(i);
+    for (const UserShop& s : shops) {
+        if (s.TypeId != typeId) continue;
+        for (Row& row : list)
+            if (row.item_id == s.ItemId) {
+                row.bought_flag = ShopItemList::soldOutFlag;
+                break;
+            }
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Row& a, const Row& b) { return a.bought_flag < b.bought_flag; });
+}
+
+eng::Node& need(eng::Node& parent, const std::string& path) {
+    if (eng::Node* n = parent.find(path)) return *n;
+    throw std::runtime_error("ShopItemList: missing node " + parent.path() + "/" + path);
+}
+
+const eng::Color kSelected{1, 1, 1, 1};
+const eng::Color kUnselected{0.55f, 0.55f, 0.55f, 1};
+
+} // namespace
+
+void ShopItemList::awake() {
+    viewPort = &require("ViewPort");
+    scrollViewContents = &require("ViewPort/Content");
+}
+
+std::vector<eng::Node*> ShopItemList::tiles() const {
+    std::vector<eng::Node*> out;
+    for (auto& child : scrollViewContents->children())
+        if (!child->destroyed() && child->get<ShopItemTip>()) out.push_back(child.get());
+    return out;
+}
+
+void ShopItemList::ClearItems() {
+    for (eng::Node* tile : tiles()) {
+        tile->setName("Gone"); // its successor takes the name in this same frame
+        tile->destroy();
+    }
+}
+
+void ShopItemList::sizeContents(size_t n, float minHeight) {
+    float height = std::max(minHeight, static_cast<float>(static_cast<int>(n) / 5 * 250 + 300));
+    scrollViewContents->setSize(scrollViewContents->size().x, height);
+    if (auto* scroll = viewPort->get<eng::ScrollView>()) scroll->setVerticalNormalized(1);
+}
+
+eng::Node& ShopItemList::addTile(int i, const std::string& picture, bool soldOut, int star) {
+    eng::Node* tile = node().scene()->instantiate(strategyPrefab, *scrollViewContents);
+    tile->setName("Tip" + std::to_string(i));
+    eng::Vec2 size = tile->size();
+    tile->setLocalPosition(size.x / 2 + 50 + (i % 5) * 210, -(i / 5) * 255 - (size.y / 2 + 20));
+    sortie::imageOf(*tile).setSprite(picture);
+    auto* tip = tile->get<ShopItemTip>();
+    if (!tip) throw std::runtime_error("ShopItemList: the tile template needs a ShopItemTip");
+    tip->index = i;
+    tip->shopItemList = this;
+    tip->isSoldout = soldOut;
+    need(*tile, "Soldout").setActive(soldOut);
+    eng::Node& lock = need(*tile, "Lock");
+    if (ZDatabase::ReadEnc(prefkey::User_Star) < star) {
+        lock.setActive(true);
+        sortie::textOf(*lock.find("Num")).setText("×" + std::to_string(star));
+    } else {
+        lock.setActive(false);
+    }
+    return *tile;
+}
+
+void ShopItemList::SetStrategy() {
+    tabId = 0;
+    ClearItems();
+    if (shopLoader->shopStrategyMasterList.empty()) shopLoader->SetLoadStrategy();
+    auto shops = database().Read<UserShop>();
+    auto owned = database().Read<UserStrategy>();
+    auto owns = [&](int id) {
+        return std::any_of(owned.begin(), owned.end(),
+                           [&](const UserStrategy& s) { return s.StrategyId == id; });
+    };
+    // A higher level is offered only once the level below it is owned.
+    shopStrategyList.clear();
+    for (const ShopStrategyMaster& row : shopLoader->shopStrategyMasterList)
+        if (row.strategy_id % 10 < 2 || owns(row.strategy_id - 1)) shopStrategyList.push_back(row);
+    sortSoldLast(shopStrategyList, shops, 0);
+    sizeContents(shopStrategyList.size(), 550);
+    for (size_t i = 0; i < shopStrategyList.size(); ++i) {
+        const ShopStrategyMaster& row = shopStrategyList[i];
+        eng::Node& tile =
+            addTile(static_cast<int>(i), "strategy/strategy_" + std::to_string(row.strategy_id / 100),
+                    bought(shops, 0, row.item_id), row.star);
+        eng::Node& level = need(tile, "Level");
+        int lv = row.strategy_id % 100;
+        level.setActive(lv != 1);
+        if (lv != 1) sortie::imageOf(level).setSprite("level" + std::to_string(lv));
+    }
+    SelectItem(0, !shopStrategyList.empty() && shopStrategyList[0].bought_flag == soldOutFlag, false);
+}
+
+void ShopItemList::SetItem() {
+    tabId = 1;
+    ClearItems();
+    if (shopLoader->shopItemMasterList.empty()) shopLoader->SetLoadItem();
+    auto shops = database().Read<UserShop>();
+    std::vector<ShopItemMaster>& list = shopLoader->shopItemMasterList;
+    sortSoldLast(list, shops, 1);
+    shopItemList = list;
+    sizeContents(list.size(), 500);
+    for (size_t i = 0; i < list.size(); ++i) {
+        eng::Node& tile =
+            addTile(static_cast<int>(i), "green_heart", bought(shops, 1, list[i].item_id), list[i].star);
+        need(tile, "Book").setActive(false);
+        need(tile, "Level").setActive(false);
+    }
+    SelectItem(0, !list.empty() && list[0].bought_flag == soldOutFlag, false);
+}
+
+void ShopItemList::SetSpecial() {
+    tabId = 2;
+    ClearItems();
+    if (shopLoader->shopSpecialMasterList.empty()) shopLoader->SetLoadSpecial();
+    auto shops = database().Read<UserShop>();
+    std::vector<ShopSpecialMaster>& list = shopLoader->shopSpecialMasterList;
+    sortSoldLast(list, shops, 2);
+    shopSpecialList = list;
+    sizeContents(list.size(), 500);
+    for (size_t i = 0; i < list.size(); ++i) {
+        eng::Node& tile =
+            addTile(static_cast<int>(i), "special", bought(shops, 2, list[i].item_id), list[i].star);
+        need(tile, "Book").setActive(false);
+        need(tile, "Level").setActive(false);
+    }
+    SelectItem(0, !list.empty() && list[0].bought_flag == soldOutFlag, false);
+}
+
+void ShopItemList::SoldRefresh() {
+    if (tabId == 0)
+        SetStrategy();
+    else if (tabId == 1)
+        SetItem();
+    else
+        SetSpecial();
+}
+
+void ShopItemList::SelectItem(int index, bool isSoldout, bool sound) {
+    if (sound && !isFirst) sortie::playSE("s_4");
+    isFirst = false;
+    selectItemIndex = index;
+    RefreshSlectItem();
+    SetItemDetail(index, isSoldout);
+    if (shopBuy) shopBuy->shopLoader = shopLoader;
+}
+
+void ShopItemList::RefreshSlectItem() {
+    for (eng::Node* tile : tiles()) {
+        eng::Color tint = tile->get<ShopItemTip>()->index == selectItemIndex ? kSelected : kUnselected;
+        tile->setColor(tint);
+        if (eng::Node* book = tile->find("Book")) book->setColor(tint);
+        if (eng::Node* level = tile->find("Level")) level->setColor(tint);
+    }
+}
+
+size_t ShopItemList::entryCount() const {
+    return tabId == 0 ? shopStrategyList.size() : tabId == 1 ? shopItemList.size() : shopSpecialList.size();
+}
+
+void ShopItemList::SetItemDetail(int index, bool isSoldOut) {
+    if (index < 0 || static_cast<size_t>(index) >= entryCount()) {
+        shopDetail->SetEmpty();
+        return;
+    }
+    if (tabId == 0) {
+        const ShopStrategyMaster& row = shopStrategyList[index];
+        const StrategyMaster* strategy = findStrategy(row.strategy_id);
+        if (!strategy)
+            throw std::runtime_error("ShopItemList: strategy " + std::to_string(row.strategy_id) +
+                                     " of shop_strategy has no row in strategy_master");
+        shopDetail->SetStrategyDetail(*strategy, row.cost, isSoldOut, row.star);
+    } else if (tabId == 1) {
+        shopDetail->SetItemDetail(shopItemList[index], isSoldOut);
+    } else {
+        shopDetail->SetSpecialDetail(shopSpecialList[index], isSoldOut);
+    }
+}
+
+void ShopItemList::BuyItem() {
+    if (selectItemIndex < 0 || static_cast<size_t>(selectItemIndex) >= entryCount()) return;
+    sortie::playSE("s_1");
+    shopBuy->node().setActive(true);
+    if (tabId == 0) {
+        const ShopStrategyMaster& row = shopStrategyList[selectItemIndex];
+        shopBuy->SetBuyStrategyConfirm(0, row.item_id, row.strategy_id);
+    } else if (tabId == 1) {
+        shopBuy->SetBuyItemConfirm(1, shopItemList[selectItemIndex].item_id);
+    } else {
+        shopBuy->SetBuySpecialConfirm(2, shopSpecialList[selectItemIndex].item_id);
+    }
+}

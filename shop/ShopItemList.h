@@ -1,0 +1,65 @@
+// The shop grid: builds the tiles of the current tab (goods for sale first in table order, sold
+// ones after them), keeps the selection and its highlight, fills the detail panel and opens the
+// purchase panel from the buy button.
+//
+// Layout, under the node carrying "ShopItemList":
+//   ViewPort          the scroll view (clips), with its content "ViewPort/Content"
+// and the scene template "ShopItemTip" for the tiles, which are named "Tip0", "Tip1", ... in grid
+// order. The detail panel and the purchase panel are handed over by ShopManager.
+#pragma once
+
+#include "engine/Component.h"
+#include "master/ShopItemMaster.h"
+#include "master/ShopSpecialMaster.h"
+#include "master/ShopStrategyMaster.h"
+
+#include <string>
+#include <vector>
+
+class ShopManager;
+class ShopItemDetail;
+class ShopBuy;
+class ShopLoader;
+
+class ShopItemList : public eng::Component {
+  public:
+    static constexpr int soldOutFlag = 10000;
+    static constexpr const char* strategyPrefab = "ShopItemTip";
+
+    void awake() override;
+
+    void SetStrategy();
+    void SetItem();
+    void SetSpecial();
+    // Rebuilds the current tab (after a purchase).
+    void SoldRefresh();
+    void SelectItem(int index, bool isSoldout, bool sound);
+    void RefreshSlectItem();
+    void SetItemDetail(int index, bool isSoldOut);
+    void ClearItems();
+    void BuyItem();
+
+    // The tiles now in the grid, in grid order.
+    std::vector<eng::Node*> tiles() const;
+
+    int tabId = 0;
+    int selectItemIndex = 0;
+    bool isFirst = true;
+    ShopManager* shopManager = nullptr;
+    ShopItemDetail* shopDetail = nullptr;
+    ShopBuy* shopBuy = nullptr;
+    ShopLoader* shopLoader = nullptr;
+    eng::Node* viewPort = nullptr;
+    eng::Node* scrollViewContents = nullptr;
+
+    std::vector<ShopStrategyMaster> shopStrategyList;
+    std::vector<ShopItemMaster> shopItemList;
+    std::vector<ShopSpecialMaster> shopSpecialList;
+
+  private:
+    // Sizes the contents for n entries (at least minHeight tall).
+    void sizeContents(size_t n, float minHeight);
+    // A new tile at grid position i.
+    eng::Node& addTile(int i, const std::string& picture, bool soldOut, int star);
+    size_t entryCount() const;
+};
