@@ -1,8 +1,12 @@
 #include "aftermath/AftermathComponents.h"
 
+#include "aftermath/RestManager.h"
+#include "aftermath/ResultManager.h"
+#include "aftermath/ResultSwitch.h"
 #include "engine/Scene.h"
 
 void registerAftermathComponents(eng::ComponentRegistry& registry) {
-    (void)registry;
-    // registry.add<SomeManager>("SomeManager");
+    registry.add<ResultManager>("ResultManager");
+    registry.add<ResultSwitch>("ResultSwitch");
+    registry.add<RestManager>("RestManager");
 }

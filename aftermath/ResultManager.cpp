@@ -1,0 +1,393 @@
+#include "aftermath/ResultManager.h"
+
+#include "aftermath/AftermathCommon.h"
+#include "engine/Game.h"
+#include "engine/Random.h"
+#include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+#include "shell/Flavour.h"
+#include "shell/MGHeadder.h"
+#include "shell/MGSceneManager.h"
+#include "shell/MGTabBar.h"
+#include "shell/StoryManagement.h"
+#include "sortie/ArmTip.h"
+#include "sortie/SortieCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <stdexcept>
+
+// ---- index ----
+// widgets · set-up · outcome and stars · weapon line · stage record and coins · motivation ·
+// advice · next stage · moving on · rules
+
+namespace {
+
+constexpr const char* kStar = "Stage/get_star";
+constexpr const char* kWeakIcon = "Weak/weak";
+
+int* weakField(UserStage& r, int slot) {
+    int* f[5] = {&r.WeakType1, &r.WeakType2, &r.WeakType3, &r.WeakType4, &r.WeakType5};
+    return f[slot];
+}
+
+int masterWeak(const StageMaster& s, int slot) {
+    const int w[5] = {s.weakType1, s.weakType2, s.weakType3, s.weakType4, s.weakType5};
+    return w[slot];
+}
+
+} // namespace
+
+// ---- widgets ----
+
+void ResultManager::awake() {
+    armTip = require("Result/Card/ArmTip").get<ArmTip>();
+    if (!armTip) throw std::runtime_error("ResultManager: Result/ArmTip needs the ArmTip component");
+    armText = &sortie::textOf(require("Result/Card/ArmText"));
+    coinText = &sortie::textOf(require("Result/Card/CoinText"));
+    adviceText = &sortie::textOf(require("Result/Advice/AdviceText"));
+    resultPanel = &sortie::imageOf(require("Result/ResultPanel"));
+    resultBackGround = &sortie::imageOf(require("ResultBackGround"));
+    star1 = &sortie::imageOf(require("Result/Stars/Star1"));
+    star2 = &sortie::imageOf(require("Result/Stars/Star2"));
+    star3 = &sortie::imageOf(require("Result/Stars/Star3"));
+    weakObjList.clear();
+    for (int i = 1; i <= 5; ++i) {
+        eng::Node& slot = require("Result/Card/Weak/Weak" + std::to_string(i));
+        require("Result/Card/Weak/Weak" + std::to_string(i) + "/Icon");
+        require("Result/Card/Weak/Weak" + std::to_string(i) + "/New").setActive(false);
+        weakObjList.push_back(&slot);
+    }
+    sortie::buttonOf(require("TapArea")).addListener([this] { OnClick(); });
+}
+
+// ---- set-up ----
+
+void ResultManager::start() {
+    headder = MGHeadder::Of(node());
+    tabBar = MGTabBar::Of(node());
+    if (headder) headder->Start();
+    stage_id = ZDatabase::ReadEnc(prefkey::User_ActiveStage);
+
+    SetWin();
+    LoadMaster(stage_id);
+    SetStrategy(ZDatabase::ReadEnc(prefkey::Select_Strategy));
+    arm_id = ZDatabase::ReadEnc(prefkey::Active_Arm);
+    SetArm(arm_id);
+
+    SetStage(stage_id);
+    SetMotivation();
+    SetAdvice(isWin);
+    if (isWin) SetNextStage(stage_id);
+
+    sendChallengeEvent();
+
+    ZDatabase::WriteEnc(prefkey::SceneState, 0);
+    if (tabBar) tabBar->RefreshTab();
+
+    switch (ZDatabase::ReadEnc(prefkey::User_Tutorial)) {
+    case 1:
+        ZDatabase::WriteEnc(prefkey::User_Tutorial, 2);
+        break;
+    case 2:
+        ZDatabase::WriteEnc(prefkey::User_Tutorial, 3);
+        break;
+    default:
+        ZDatabase::WriteEnc(prefkey::Tweet_Coin, 0);
+        break;
+    }
+}
+
+void ResultManager::sendChallengeEvent() {
+    game().analytics().event("Challenge_Stage", {{"isClear", isWin ? "true" : "false"},
+                                                 {"StageId", std::to_string(stage_id)},
+                                                 {"Rank", std::to_string(rank)},
+                                                 {"Percent", fmt::format("{}", percent)},
+                                                 {"Arm", std::to_string(arm_id)},
+                                                 {"Strategy", std::to_string(strategy_id)}});
+}
+
+// ---- outcome and stars ----
+
+void ResultManager::SetWin() {
+    percent = ZDatabase::ReadEnc(prefkey::Battle_Power);
+    isWin = false;
+    rank = 0;
+    lastRoll = -1;
+
+    const auto& bosses = StaticMasterLoader::GetBossMaster();
+    bool boss =
+        std::any_of(bosses.begin(), bosses.end(), [&](const EnemyMaster& b) { return b.id == stage_id; });
+    if (boss) {
+        isWin = ZDatabase::ReadEnc(prefkey::BossHP_Result) <= 0;
+    } else {
+        lastRoll = eng::Random::fromTickCount(game().clock()).next(100);
+        isWin = isSuccess(percent, lastRoll);
+    }
+    game().log().info(fmt::format("Result: stage {} rate {} {} -> {}", stage_id, percent,
+                                  boss ? std::string("boss") : "roll " + std::to_string(lastRoll),
+                                  isWin ? "clear" : "failed"));
+    if (isWin) SetStar(percent);
+
+    sendChallengeEvent();
+
+    if (isWin) {
+        aftermath::playMusicOnce("b_10");
+        resultBackGround->node().setActive(false);
+        steps().wait(6.0f).then([this] { WinSE(); });
+    } else {
+        aftermath::playMusicOnce("b_11");
+        resultPanel->setSprite("result_faild");
+        resultBackGround->setSprite("BackGround/result_faild_bg");
+        resultBackGround->node().setActive(true);
+    }
+}
+
+void ResultManager::WinSE() {
+    sortie::playSE("s_19");
+}
+
+void ResultManager::SetStar(float _percent) {
+    if (_percent >= 0) {
+        ++rank;
+        star1->setSprite(kStar);
+    }
+    if (_percent >= 60) {
+        ++rank;
+        star2->setSprite(kStar);
+    }
+    if (_percent >= 90) {
+        ++rank;
+        star3->setSprite(kStar);
+    }
+}
+
+void ResultManager::LoadMaster(int worldId) {
+    StageMasterBase loader;
+    loader.LoadMaster(stageMasterPath + std::to_string(worldId / 10000));
+    stageMasterList = loader.body;
+}
+
+void ResultManager::SetStrategy(int _strategyId) {
+    strategy_id = _strategyId;
+    strategy.reset();
+    for (const StrategyMaster& s : StaticMasterLoader::GetStrategyMaster())
+        if (s.strategy_id == strategy_id) strategy = s;
+    if (!strategy)
+        game().log().warning(
+            fmt::format("ResultManager: no strategy {} in the strategy master", strategy_id));
+}
+
+// ---- weapon line ----
+
+void ResultManager::SetArm(int _armId) {
+    arm.reset();
+    for (const ArmMaster& a : StaticMasterLoader::GetArmMaster())
+        if (a.arm_id == _armId) arm = a;
+    if (!arm) {
+        game().log().warning(fmt::format("ResultManager: no weapon {} in the weapon master", _armId));
+        armTip->node().setActive(false);
+        armText->setText("...<color=#FF9F27>" + rateText(percent) + "%</color>");
+        return;
+    }
+    int lv = 0;
+    for (const UserWeapon& w : aftermath::database().Read<UserWeapon>())
+        if (w.ArmId == _armId) lv = w.Lv;
+    armTip->SetArmTip(arm->weakType - 1, arm->arm_id % 100 - 1, arm->rarity, lv);
+    armText->setText(arm->title + "...<color=#FF9F27>" + rateText(percent) + "%</color>");
+}
+
+// ---- stage record and coins ----
+
+const StageMaster* ResultManager::stageRow(int stageId) const {
+    for (const StageMaster& s : stageMasterList)
+        if (s.stage_id == stageId) return &s;
+    return nullptr;
+}
+
+UserStage ResultManager::stageRecord(const StageMaster& row) {
+    DataService& db = aftermath::database();
+    for (const UserStage& r : db.Read<UserStage>())
+        if (r.StageId == row.stage_id) return r;
+    // The stage list makes this row before a stage can be played; a save without it (damaged or
+    // edited) gets the row the list would have made, so the result is kept.
+    game().log().warning(fmt::format("ResultManager: stage {} had no record; creating it", row.stage_id));
+    UserStage r = aftermath::newStageRecord(row);
+    db.Insert(r);
+    return r;
+}
+
+void ResultManager::SetStage(int _stageId) {
+    const StageMaster* row = stageRow(_stageId);
+    if (!row)
+        throw std::runtime_error(fmt::format("ResultManager: stage {} is not in {}{}", _stageId,
+                                             stageMasterPath, _stageId / 10000));
+    UserStage record = stageRecord(*row);
+
+    auto reveal = [&](int weakType) {
+        std::optional<int> slot = weakSlot(*row, weakType);
+        if (!slot) return;
+        int* field = weakField(record, *slot);
+        if (*field == 100) weakObjList[*slot]->find("New")->setActive(true);
+        *field = weakType;
+    };
+    if (arm) reveal(arm->weakType);
+    if (strategy) reveal(strategy->effectType);
+
+    if (rank > record.Rank) {
+        if (headder)
+            headder->addStar(rank - record.Rank);
+        else
+            ZDatabase::WriteEnc(prefkey::User_Star,
+                                ZDatabase::ReadEnc(prefkey::User_Star) + rank - record.Rank);
+        record.Rank = rank;
+    }
+    aftermath::database().UpdateDB(record);
+
+    for (int i = 0; i < 5; ++i) {
+        int value = *weakField(record, i);
+        weakObjList[i]->setActive(value != 0);
+        if (value != 0)
+            sortie::imageOf(*weakObjList[i]->find("Icon")).setSprite(kWeakIcon + std::to_string(value));
+    }
+
+    int tally = ZDatabase::ReadEnc(prefkey::Battle_GetCoin);
+    int base = stageCoins(row->stageCoin, game().random().range(0.7f, 1.2f), strategy_id);
+    getCoin = base + tally;
+    int bonus = ZDatabase::ReadEnc(prefkey::Tweet_Coin) == 1 ? getCoin : 0;
+    coinText->setText("..." + std::to_string(getCoin + bonus) + "カルマ");
+    if (headder)
+        headder->addCoin(base + bonus);
+    else
+        ZDatabase::WriteEnc(prefkey::User_Coin, ZDatabase::ReadEnc(prefkey::User_Coin) + base + bonus);
+    ZDatabase::WriteEnc(prefkey::Battle_GetCoin, 0);
+
+    if (eng::Node* title = find("Result/StageTitle"))
+        if (auto* t = title->get<eng::Text>()) t->setText(row->world_title + "  " + row->title);
+}
+
+// ---- motivation ----
+
+void ResultManager::SetMotivation() {
+    int cost = strategy ? strategy->cost : 0;
+    int hp = motivationAfter(ZDatabase::ReadEnc(prefkey::User_HP), ZDatabase::ReadEnc(prefkey::User_MaxHP),
+                             cost, strategy_id, isWin);
+    ZDatabase::WriteEnc(prefkey::User_HP, hp);
+    if (headder) headder->ShowHeadder();
+}
+
+// ---- advice ----
+
+void ResultManager::SetAdvice(bool _isWin) {
+    const std::vector<std::string>& lines = _isWin ? flavour::resultAdviceWin : flavour::resultAdviceLose;
+    if (lines.empty()) return;
+    adviceText->setText(lines[game().random().range(0, static_cast<int>(lines.size()))]);
+}
+
+// ---- next stage ----
+
+void ResultManager::SetNextStage(int _stageId) {
+    int next;
+    if (_stageId == ZDatabase::ReadEnc(prefkey::User_CurrentStage)) {
+        next = nextStageOf(_stageId, stageMasterList);
+        ZDatabase::WriteEnc(prefkey::User_CurrentStage, next);
+    } else {
+        next = ZDatabase::ReadEnc(prefkey::User_ActiveStage);
+    }
+    ZDatabase::WriteEnc(prefkey::User_SelectStage, next);
+    ZDatabase::WriteEnc(prefkey::User_ActiveStage, 0);
+    StoryManagement::isNextStory(_stageId);
+}
+
+// ---- moving on ----
+
+void ResultManager::OnClick() {
+    if (clicked_) return;
+    clicked_ = true;
+    sortie::playSE("s_1");
+    steps().wait(0.1f).then([this] { ChangeScene(); });
+}
+
+void ResultManager::ChangeScene() {
+    switch (ZDatabase::ReadEnc(prefkey::User_Tutorial)) {
+    case 2:
+        ZDatabase::WriteEnc(prefkey::Load_StoryId, 102);
+        MGSceneManager::LoadMainScene(MGSceneManager::StoryScene);
+        return;
+    case 3:
+        ZDatabase::WriteEnc(prefkey::Load_StoryId, 103);
+        MGSceneManager::LoadMainScene(MGSceneManager::StoryScene);
+        return;
+    default:
+        break;
+    }
+    if (ZDatabase::ReadEnc(prefkey::Story_Must) == 1)
+        MGSceneManager::LoadMainScene(MGSceneManager::StoryScene);
+    else
+        MGSceneManager::LoadMainScene(MGSceneManager::WorldScene);
+}
+
+// ---- rules ----
+
+double ResultManager::ToRoundDown(double value, int digits) {
+    double scale = std::pow(10.0, digits);
+    double v = value * scale;
+    return (v > 0 ? std::floor(v) : std::ceil(v)) / scale;
+}
+
+std::string ResultManager::rateText(float percent) {
+    return fmt::format("{}", ToRoundDown(static_cast<double>(percent), 1));
+}
+
+bool ResultManager::isSuccess(float percent, int roll) {
+    float bonus = percent > 10 ? 10.0f : 0.0f;
+    return percent + bonus >= static_cast<float>(roll);
+}
+
+int ResultManager::starsFor(float percent) {
+    return (percent >= 0) + (percent >= 60) + (percent >= 90);
+}
+
+std::optional<int> ResultManager::weakSlot(const StageMaster& stage, int weakType) {
+    if (weakType == 0) return std::nullopt;
+    for (int i = 0; i < 5; ++i)
+        if (masterWeak(stage, i) == weakType) return i;
+    return std::nullopt;
+}
+
+int ResultManager::stageCoins(int stageCoin, float factor, int strategyId) {
+    int base = static_cast<int>(static_cast<float>(stageCoin) * factor);
+    switch (strategyId) {
+    case 5001:
+        return 0;
+    case 7001:
+        return static_cast<int>(static_cast<float>(base) * 1.2f);
+    case 7002:
+        return static_cast<int>(static_cast<float>(base) * 1.5f);
+    case 7003:
+        return base * 2;
+    default:
+        return base;
+    }
+}
+
+int ResultManager::nextStageOf(int stageId, const std::vector<StageMaster>& stages) {
+    auto has = [&](int id) {
+        return std::any_of(stages.begin(), stages.end(),
+                           [id](const StageMaster& s) { return s.stage_id == id; });
+    };
+    if (has(stageId + 1)) return stageId + 1;
+    int nextArea = stageId - stageId % 100 + 101;
+    if (has(nextArea)) return nextArea;
+    return stageId / 10000 * 10000 + 10101;
+}
+
+int ResultManager::motivationAfter(int hp, int maxHp, int cost, int strategyId, bool win) {
+    int next = hp + cost;
+    if (win && strategyId == 6002) next += 150;
+    if (win && strategyId == 6001) next += 40;
+    return std::min(next, maxHp);
+}

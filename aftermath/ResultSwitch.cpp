@@ -1,0 +1,1 @@
+#include "aftermath/ResultSwitch.h"
