@@ -20,6 +20,7 @@ options:
   --developer           show the developer shortcut on the title screen
   --verbose             also print the debug log to stderr
   --quit-after-frames N quit after N frames (benchmarks, checks under a virtual display)
+  --quit-after-frames N quit after N frames (benchmarks, checks under a virtual display)
   --help, --version
 )";
 }
@@ -74,7 +75,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.developer = true;
         else if (a == "--verbose")
             cl.verbose = true;
-        else if (a == "--windowed-size") {
+        else if (a == "--quit-after-frames") {
+            std::string v = value(a);
+            try {
+                size_t used = 0;
+                cl.quitAfterFrames = std::stol(v, &used);
+                if (used != v.size() || cl.quitAfterFrames < 1) throw std::invalid_argument("");
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--quit-after-frames needs a positive number, got \"" + v + "\"");
+            }
+        } else if (a == "--windowed-size") {
             std::string v = value(a);
             size_t x = v.find('x');
             try {

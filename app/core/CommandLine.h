@@ -19,6 +19,7 @@ struct CommandLine {
     bool raw = false;              // prefs dump --raw
     bool developer = false;        // --developer: the title's developer shortcut
     bool verbose = false;          // --verbose: log to stderr too
+    long quitAfterFrames = 0;      // --quit-after-frames N: benchmarks, checks under a virtual display
     std::vector<std::string> rest; // arguments a mode passes on (simulate)
 };
 
