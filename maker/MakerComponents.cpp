@@ -1,8 +1,10 @@
 #include "maker/MakerComponents.h"
 
 #include "engine/Scene.h"
+#include "maker/MossgateCharacterManager.h"
+#include "maker/MossgateManager.h"
 
 void registerMakerComponents(eng::ComponentRegistry& registry) {
-    (void)registry;
-    // registry.add<SomeManager>("SomeManager");
+    registry.add<MossgateManager>("MossgateManager");
+    registry.add<MossgateCharacterManager>("MossgateCharacterManager");
 }

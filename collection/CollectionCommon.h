@@ -1,0 +1,36 @@
+// Pieces every page of the collection shares: the record database, effects, the completion
+// crown, the music rule of the screen and the collection's share post.
+#pragma once
+
+#include <string>
+
+class DataService;
+namespace eng {
+class Node;
+}
+
+namespace collection {
+
+// The game's record database; throws when the game has none.
+DataService& database();
+// Plays an effect by id (nothing when the effect player or the sound is missing).
+void playSE(const std::string& id);
+// The crown of `met` out of `total`: "" (no crown) below half, "crown_0" from half, "crown_1" from
+// 80 %, "crown_2" when complete.
+std::string crownOf(int met, int total);
+// Shows `crown` with the crown of met/total, or hides it.
+void showCrown(eng::Node* crown, int met, int total);
+// Shows `crown` with `sprite`, or hides it for "".
+void showCrownSprite(eng::Node* crown, const std::string& sprite);
+// The crown of the number of completed prefectures (of 47).
+std::string prefectureCrownOf(int completed);
+// Keeps a sortie's music (battle, boss or "b_12") playing, otherwise plays "b_2".
+void applyMusicRule();
+// Whether a track id belongs to a running sortie.
+bool isSortieMusic(const std::string& id);
+// Sets the text of the Text widget on `n`, if any.
+void setText(eng::Node* n, const std::string& text);
+// Sets the picture of the Image widget on `n`, if any.
+void setSprite(eng::Node* n, const std::string& sprite);
+
+} // namespace collection

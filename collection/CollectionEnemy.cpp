@@ -1,0 +1,87 @@
+#include "collection/CollectionEnemy.h"
+
+#include "collection/CollectionCommon.h"
+#include "collection/MiniEnemyTip.h"
+#include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+
+#include <algorithm>
+
+void CollectionEnemy::awake() {
+    CollectionPage::awake();
+    enemy = find("Enemy");
+    EnemyInfo = find("EnemyInfo");
+    if (eng::Node* share = find("ShareButton"))
+        if (auto* b = share->get<eng::Button>()) b->addListener([this] { TwitterPostEnemy(); });
+}
+
+void CollectionEnemy::SetEnemyList() {
+    const std::vector<EnemyMaster>& enemies = StaticMasterLoader::GetEnemyMaster();
+    const std::vector<EnemyMaster>& bosses = StaticMasterLoader::GetBossMaster();
+    std::vector<UserEnemy> met = collection::database().Read<UserEnemy>();
+    setContentHeight(static_cast<float>((enemies.size() + bosses.size()) / 4) * 280.0f + 300.0f);
+
+    int firstId = 0;
+    float rowTop = -165;
+    auto place = [&](const std::vector<EnemyMaster>& list) {
+        for (size_t k = 0; k < list.size(); ++k) {
+            const EnemyMaster& e = list[k];
+            float x = static_cast<float>(k % 4) * 270.0f + 160.0f;
+            float y = rowTop - static_cast<float>(k / 4) * 280.0f;
+            eng::Node* tile = addTile("MiniEnemyTip", x, y);
+            bool seen =
+                std::any_of(met.begin(), met.end(), [&](const UserEnemy& u) { return u.EnemyId == e.id; });
+            eng::Node* picture = tile->find("Enemy");
+            collection::setSprite(picture, "Enemy/enemy_" + std::to_string(e.id));
+            if (picture) picture->setColor(seen ? eng::Color{1, 1, 1, 1} : eng::Color{0, 0, 0, 1});
+            if (auto* button = tile->get<eng::Button>()) button->interactable = seen;
+            if (auto* forward = tile->get<MiniEnemyTip>()) {
+                forward->collectionEnemy = this;
+                forward->enemyId = seen ? e.id : 0;
+            }
+            if (seen && !firstId) firstId = e.id;
+        }
+        rowTop -= static_cast<float>((list.size() + 3) / 4) * 280.0f;
+    };
+    place(enemies);
+    place(bosses);
+
+    if (firstId) {
+        SelectEnemy(firstId);
+    } else if (EnemyInfo) {
+        if (enemy) enemy->setActive(false);
+        collection::setText(EnemyInfo->find("Title"), "まだ だれも 倒してないのじゃ");
+        collection::setText(EnemyInfo->find("Description"), "侵略に 出かけて てきを やっつけるのじゃ！");
+        if (eng::Node* share = find("ShareButton")) share->setActive(false);
+    }
+}
+
+void CollectionEnemy::CountEnemy() {
+    int met = static_cast<int>(collection::database().Read<UserEnemy>().size());
+    int total = static_cast<int>(StaticMasterLoader::GetEnemyMaster().size() +
+                                 StaticMasterLoader::GetBossMaster().size());
+    setStatus("倒したてきの数 ", met, total);
+}
+
+void CollectionEnemy::SelectEnemy(int id) {
+    if (!isFirst) collection::playSE("s_4");
+    isFirst = false;
+    const EnemyMaster* row = nullptr;
+    for (const EnemyMaster& e : StaticMasterLoader::GetEnemyMaster())
+        if (e.id == id) row = &e;
+    if (!row)
+        for (const EnemyMaster& e : StaticMasterLoader::GetBossMaster())
+            if (e.id == id) row = &e;
+    if (!row) return;
+    if (enemy) {
+        enemy->setActive(true);
+        collection::setSprite(enemy, "Enemy/enemy_" + std::to_string(id));
+        if (auto* img = enemy->get<eng::Image>()) img->setNativeSize();
+    }
+    if (EnemyInfo) {
+        collection::setText(EnemyInfo->find("Title"), row->name);
+        collection::setText(EnemyInfo->find("Description"), row->desc);
+    }
+    tweetString = "『" + row->name + "』" + row->desc;
+}

@@ -1,0 +1,87 @@
+#include "collection/CollectionSelectWorld.h"
+
+#include "collection/CollectionCommon.h"
+#include "collection/CollectionStage.h"
+#include "collection/MiniStageTip.h"
+#include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "world/StageTip.h"
+
+void CollectionSelectWorld::awake() {
+    CollectionPage::awake();
+    worldSort = find("WorldSort");
+    stageInfo = find("StageInfo");
+    if (eng::Node* share = find("ShareButton"))
+        if (auto* b = share->get<eng::Button>()) b->addListener([this] { TwitterPostStage(); });
+}
+
+void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
+    worldId = _worldId;
+    isFirst = true;
+    stageMasterList = CollectionStage::stagesOf(worldId, nullptr);
+    if (stageMasterList.empty()) return;
+
+    const WorldMaster* world = nullptr;
+    for (const WorldMaster& w : StaticMasterLoader::GetWorldMaster())
+        if (w.world_id == worldId) world = &w;
+    if (worldSort) collection::setText(worldSort->find("Title"), world ? world->title : "");
+    setContentHeight(static_cast<float>(stageMasterList.size()) * 320.0f);
+
+    std::vector<UserStage> records = collection::database().Read<UserStage>();
+    int rankSum = 0, found = 0;
+    for (size_t i = 0; i < stageMasterList.size(); ++i) {
+        const StageMaster& s = stageMasterList[i];
+        UserStage r = CollectionStage::findOrCreateRecord(s, records);
+        eng::Node* tile = addTile("StageTipItem", 540, -static_cast<float>(i) * 320.0f - 160.0f);
+        auto* tip = tile->getInChildren<StageTip>();
+        if (tip) {
+            tip->SetStageTip(s.stage_id, StageTip::titleOf(s.stage_id, s.title),
+                             {r.WeakType1, r.WeakType2, r.WeakType3, r.WeakType4, r.WeakType5}, r.Rank);
+            stageTipList.push_back(tip);
+        }
+        if (auto* forward = tile->getInChildren<MiniStageTip>()) {
+            forward->collectionSelectWorld = this;
+            forward->stage_id = s.stage_id;
+        }
+        rankSum += r.Rank;
+        if (CollectionStage::allFound(s, r)) ++found;
+    }
+
+    std::string crown;
+    if (world && world->world_id < currentStage / 100) {
+        crown = "crown_0";
+        if (rankSum == world->star) {
+            crown = "crown_1";
+            if (found == world->star / 3) crown = "crown_2";
+        }
+    }
+    if (worldSort) collection::showCrownSprite(worldSort->find("Crown"), crown);
+    scrollToTop();
+    SelectStage(stageMasterList.front().stage_id);
+}
+
+void CollectionSelectWorld::SelectStage(int stageId) {
+    if (!isFirst) collection::playSE("s_3");
+    isFirst = false;
+    for (const StageMaster& s : stageMasterList) {
+        if (s.stage_id != stageId) continue;
+        if (stageInfo) {
+            collection::setText(stageInfo->find("Title"), std::to_string(stageId % 100) + ". " + s.title);
+            collection::setText(stageInfo->find("Description"), s.description);
+        }
+        tweetString = "『" + s.title + "』" + s.description;
+    }
+}
+
+void CollectionSelectWorld::BackEvent() {
+    for (eng::Node* t : tiles)
+        t->destroy();
+    tiles.clear();
+    stageTipList.clear();
+    if (worldSelect) {
+        if (auto* page = worldSelect->get<CollectionStage>()) page->SetBackEvent();
+        if (auto* page = worldSelect->get<CollectionStage>())
+            if (page->statusObject) page->statusObject->setActive(true);
+    }
+    node().setActive(false);
+}

@@ -1,0 +1,36 @@
+// The stage page of one prefecture in the collection: the prefecture's name and crown, a stage
+// tile for each of its stages (stars and weak points from the player's records) and the
+// selected stage's name and description, which can be shared.
+//
+// Children: "WorldSort" ("Title", "Crown"), "StageInfo" ("Title", "Description"), "Scroll" with
+// "Contents", "ShareButton". The prefecture page is `worldSelect`.
+#pragma once
+
+#include "collection/CollectionPage.h"
+#include "master/StageMaster.h"
+
+#include <vector>
+
+class StageTip;
+
+class CollectionSelectWorld : public CollectionPage {
+  public:
+    static constexpr const char* masterPath = "Master/StageMaster/stage_master_";
+
+    void awake() override;
+    // Builds the page for prefecture `worldId`; `currentStage` decides whether it is conquered.
+    void SetStageTip(int worldId, int currentStage);
+    void SelectStage(int stageId);
+    void TwitterPostStage() { Share(); }
+    void BackEvent() override;
+
+    int worldId = 1;
+    std::vector<StageTip*> stageTipList;
+    eng::Node* worldSelect = nullptr;
+    eng::Node* worldSort = nullptr;
+    eng::Node* stageInfo = nullptr;
+    std::vector<StageMaster> stageMasterList;
+
+  protected:
+    void build() override {}
+};

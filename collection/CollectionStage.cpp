@@ -1,0 +1,190 @@
+#include "collection/CollectionStage.h"
+
+#include "collection/CollectionCommon.h"
+#include "collection/CollectionSelectWorld.h"
+#include "collection/MiniWorldTip.h"
+#include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
+#include "persistence/ZDatabase.h"
+
+#include <algorithm>
+
+const std::vector<std::string> CollectionStage::worldStrList = {
+    "♦じごくちほー",   "♦きゅうしゅうちほー", "♦ちゅうごくちほー", "♦かんさいちほー", "♦とうかいちほー",
+    "♦ほくりくちほー", "♦ほっかいどーちほー", "♦とうほくちほー",   "♦かんとーちほー", "♦あついちほー"};
+
+namespace {
+
+int currentStage() {
+    return ZDatabase::ReadEnc(prefkey::User_CurrentStage);
+}
+
+const WorldMaster* worldRow(int worldId) {
+    for (const WorldMaster& w : StaticMasterLoader::GetWorldMaster())
+        if (w.world_id == worldId) return &w;
+    return nullptr;
+}
+
+int weakOf(const StageMaster& s, int i) {
+    const int v[5] = {s.weakType1, s.weakType2, s.weakType3, s.weakType4, s.weakType5};
+    return v[i];
+}
+
+int recordWeakOf(const UserStage& r, int i) {
+    const int v[5] = {r.WeakType1, r.WeakType2, r.WeakType3, r.WeakType4, r.WeakType5};
+    return v[i];
+}
+
+} // namespace
+
+std::vector<StageMaster> CollectionStage::stagesOf(int worldId, StageCache* cache) {
+    int region = worldId / 100;
+    std::vector<StageMaster> fresh;
+    const std::vector<StageMaster>* table = nullptr;
+    if (cache && cache->count(region)) {
+        table = &(*cache)[region];
+    } else {
+        StageMasterBase loader;
+        try {
+            loader.LoadMaster(std::string(masterPath) + std::to_string(region));
+        } catch (const MasterLoadError& e) {
+            // A region without a stage table (one still to come) has no stages.
+            if (e.line != 0) throw;
+        }
+        fresh = std::move(loader.body);
+        if (cache) {
+            (*cache)[region] = std::move(fresh);
+            table = &(*cache)[region];
+        } else {
+            table = &fresh;
+        }
+    }
+    std::vector<StageMaster> out;
+    for (const StageMaster& s : *table)
+        if (s.stage_id / 100 == worldId) out.push_back(s);
+    return out;
+}
+
+UserStage CollectionStage::findOrCreateRecord(const StageMaster& stage, std::vector<UserStage>& records) {
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const UserStage& r) { return r.StageId == stage.stage_id; });
+    if (it != records.end()) return *it;
+    UserStage r;
+    r.ID = stage.stage_id;
+    r.StageId = stage.stage_id;
+    r.Clear = 0;
+    r.Rank = 0;
+    bool foundFromStart = stage.stage_id <= 10299;
+    int* slots[5] = {&r.WeakType1, &r.WeakType2, &r.WeakType3, &r.WeakType4, &r.WeakType5};
+    for (int i = 0; i < 5; ++i) {
+        int w = weakOf(stage, i);
+        *slots[i] = foundFromStart ? w : (w != 0 ? 100 : 0);
+    }
+    collection::database().Insert(r);
+    records.push_back(r);
+    return r;
+}
+
+bool CollectionStage::allFound(const StageMaster& stage, const UserStage& record) {
+    for (int i = 0; i < 5; ++i)
+        if (recordWeakOf(record, i) != weakOf(stage, i)) return false;
+    return true;
+}
+
+int CollectionStage::CountStageCrown(int worldId, StageCache* cache) {
+    std::vector<StageMaster> stages = stagesOf(worldId, cache);
+    const WorldMaster* world = worldRow(worldId);
+    std::vector<UserStage> records = collection::database().Read<UserStage>();
+    int rankSum = 0, found = 0;
+    for (const StageMaster& s : stages) {
+        UserStage r = findOrCreateRecord(s, records);
+        rankSum += r.Rank;
+        if (allFound(s, r)) ++found;
+    }
+    if (worldId >= currentStage() / 100) return 0;
+    if (!world) return 1;
+    if (rankSum != world->star) return 1;
+    return found == world->star / 3 ? 3 : 2;
+}
+
+void CollectionStage::awake() {
+    CollectionPage::awake();
+    if (eng::Node* parent = node().parent()) selectWorldObject = parent->find("SelectWorld");
+}
+
+void CollectionStage::build() {
+    SetStageList();
+}
+
+void CollectionStage::SetStageList() {
+    int reached = currentStage() / 100;
+    std::vector<const WorldMaster*> listed;
+    for (const WorldMaster& w : StaticMasterLoader::GetWorldMaster())
+        if (w.world_id <= reached && w.world_id < 500) listed.push_back(&w);
+    setContentHeight(static_cast<float>(listed.size() / 3) * 300.0f + 300.0f);
+
+    float y = 0; // top of the current row
+    int column = 0;
+    bool rowOpen = false;
+    int completed = 0;
+    for (const WorldMaster* w : listed) {
+        int region = w->world_id / 100;
+        if (w->world_id % 10 == 1) {
+            if (rowOpen) y -= 140; // a region starts a new row
+            rowOpen = false;
+            column = 0;
+            eng::Node* header = addTile("StageSort", 570, y - 60);
+            y -= 120;
+            collection::setText(header->find("Title"),
+                                region >= 1 && region <= static_cast<int>(worldStrList.size())
+                                    ? worldStrList[static_cast<size_t>(region - 1)]
+                                    : "");
+            int regionDone = 0, regionTotal = 0;
+            for (const WorldMaster& other : StaticMasterLoader::GetWorldMaster()) {
+                if (other.world_id / 100 > region) continue;
+                ++regionTotal;
+                if (CountStageCrown(other.world_id, &stageMasterCache) == 3) ++regionDone;
+            }
+            collection::showCrown(header->find("Crown"), regionDone, regionTotal);
+        }
+        if (column == 3) {
+            y -= 140;
+            column = 0;
+        }
+        eng::Node* tile = addTile("MiniWorldTip", 210 + column * 360.0f, y - 70);
+        ++column;
+        rowOpen = true;
+        collection::setText(tile->find("BackGround/Text"), w->title);
+        int level = CountStageCrown(w->world_id, &stageMasterCache);
+        if (level == 3) ++completed;
+        eng::Node* crown = tile->find("BackGround/Crown");
+        collection::showCrownSprite(crown, level >= 1 ? "crown_" + std::to_string(level - 1) : "");
+        if (auto* forward = tile->get<MiniWorldTip>()) {
+            forward->collectionStage = this;
+            forward->world_id = w->world_id;
+        }
+    }
+    if (rowOpen) y -= 140;
+    setContentHeight(std::max(-y + 40, static_cast<float>(listed.size() / 3) * 300.0f));
+    if (statusObject) {
+        collection::setText(statusObject->find("Text"),
+                            "コンプリートした県 " + std::to_string(completed) + "/47");
+        collection::showCrownSprite(statusObject->find("Crown"), collection::prefectureCrownOf(completed));
+    }
+}
+
+void CollectionStage::SelectStage(int worldId) {
+    collection::playSE("s_1");
+    if (!selectWorldObject) return;
+    selectWorldObject->setActive(true);
+    auto* page = selectWorldObject->get<CollectionSelectWorld>();
+    if (!page) return;
+    page->worldSelect = &node();
+    page->SetStageTip(worldId, currentStage());
+    page->SetBackEvent();
+    if (statusObject) statusObject->setActive(false);
+}
+
+void CollectionStage::BackEvent() {
+    CollectionPage::BackEvent();
+}

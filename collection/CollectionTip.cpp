@@ -1,0 +1,12 @@
+#include "collection/CollectionTip.h"
+
+#include "collection/CollectionStrategy.h"
+#include "engine/Widgets.h"
+
+void CollectionTip::awake() {
+    if (auto* button = node().get<eng::Button>()) button->addListener([this] { OnClick(); });
+}
+
+void CollectionTip::OnClick() {
+    if (collectionStrategy) collectionStrategy->SelectStrategy(id);
+}

@@ -1,0 +1,12 @@
+#include "collection/MiniEnemyTip.h"
+
+#include "collection/CollectionEnemy.h"
+#include "engine/Widgets.h"
+
+void MiniEnemyTip::awake() {
+    if (auto* button = node().get<eng::Button>()) button->addListener([this] { OnClick(); });
+}
+
+void MiniEnemyTip::OnClick() {
+    if (collectionEnemy) collectionEnemy->SelectEnemy(enemyId);
+}

@@ -1,0 +1,12 @@
+#include "collection/MiniWorldTip.h"
+
+#include "collection/CollectionStage.h"
+#include "engine/Widgets.h"
+
+void MiniWorldTip::awake() {
+    if (auto* button = node().get<eng::Button>()) button->addListener([this] { OnClick(); });
+}
+
+void MiniWorldTip::OnClick() {
+    if (collectionStage) collectionStage->SelectStage(world_id);
+}
