@@ -92,15 +92,40 @@ void SelectDeckManager::start() {
     deckSelector->selectDeckId = 0;
     deckSelector->RefreshDeck();
 
-    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 2) sortie::layMiniStory(game(), 1006);
+    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 2) tellStory(1006);
     if (ZDatabase::ReadEnc(prefkey::User_CanRest) != 1) {
         restButton->setActive(false);
         if (hp <= 40) {
             restButton->setActive(true);
             ZDatabase::WriteEnc(prefkey::User_CanRest, 1);
-            sortie::layMiniStory(game(), 1003);
+            tellStory(1003);
         }
     }
+}
+
+// Both short stories of the panel may be due at once (the second sortie with little motivation
+// left); the second one waits for the first to end instead of replacing it.
+void SelectDeckManager::tellStory(int storyId) {
+    if (!storyLaid_) {
+        storyLaid_ = true;
+        sortie::layMiniStory(game(), storyId);
+    } else {
+        queuedStory_ = storyId;
+    }
+}
+
+void SelectDeckManager::update(float dt) {
+    (void)dt;
+    if (queuedStory_ == 0) return;
+    bool onScreen = game().scenes().isLoaded(MGSceneManager::MiniStoryScene);
+    if (!firstStorySeen_) {
+        // The first story's scene is built at the end of the frame that asked for it.
+        firstStorySeen_ = onScreen;
+        return;
+    }
+    if (onScreen) return;
+    sortie::layMiniStory(game(), queuedStory_);
+    queuedStory_ = 0;
 }
 
 void SelectDeckManager::loadStage() {

@@ -48,6 +48,7 @@ class SelectDeckManager : public eng::Component {
 
     void awake() override;
     void start() override;
+    void update(float dt) override;
 
     // Chooses the strategy of deck slot d (1 to 5).
     void SetStrategy(int d);
@@ -107,6 +108,11 @@ class SelectDeckManager : public eng::Component {
     void ChangeRestScene();
     void ShowLecture();
     eng::Node& costVolume();
+    // Lays a short story over the scene, or keeps it for when the one on screen has ended.
+    void tellStory(int storyId);
     bool departing_ = false;
     bool volumeBlinks_ = false;
+    bool storyLaid_ = false;
+    int queuedStory_ = 0;
+    bool firstStorySeen_ = false;
 };

@@ -214,13 +214,17 @@ TEST_F(StandbyTest, ARankOnePlayerAlwaysDrawsFromTheFirstPool) {
 }
 
 TEST_F(StandbyTest, SharingTheWeaponPaysTenPercentOnlyFromStepFour) {
-    for (int step : {3, 4}) {
+    for (int step : {2, 3, 4}) {
         SCOPED_TRACE(step);
         freshSave();
         boot({{"User_Tutorial", std::to_string(step)}});
         openStandby();
         reveal();
         std::string before = session().text(std::string(kGacha) + "/Result/TweetButton/Text");
+        // Up to step 2 the button only offers to show off; later it offers the bonus and pulses.
+        EXPECT_EQ(before, step <= 2 ? draw().arm.title + "をツイッターで自慢する！"
+                                    : draw().arm.title + "を自慢すると\n侵略成功率10%UP！");
+        EXPECT_EQ(draw().tween != nullptr, step > 2);
         session().tap(std::string(kGacha) + "/Result/TweetButton");
         EXPECT_FALSE(active(std::string(kGacha) + "/Result/TweetButton")); // out of the picture
         session().wait(0.6);
@@ -234,12 +238,13 @@ TEST_F(StandbyTest, SharingTheWeaponPaysTenPercentOnlyFromStepFour) {
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().name, "Tweet_Arm");
         EXPECT_EQ(events.back().values.at("Type"), "A");
-        if (step == 3) {
+        if (step < 4) {
             EXPECT_EQ(pref("Tweet_Arm"), "<missing>");
             EXPECT_EQ(session().text(std::string(kGacha) + "/Result/TweetButton/Text"), before);
         } else {
             EXPECT_EQ(pref("Tweet_Arm"), "10");
             EXPECT_EQ(session().text(std::string(kGacha) + "/Result/TweetButton/Text"), "侵略率10%獲得済み");
+            EXPECT_EQ(draw().tween, nullptr); // the pulse stops
             EXPECT_TRUE(session().visibleText("今回の侵略の侵略率が10%アップした！"));
             EXPECT_EQ(effects().back(), "s_5");
             session().tapLabel("はい!");
@@ -448,4 +453,19 @@ TEST_F(DeckTest, TheRestButtonUnlocksTheFirstTimeMotivationIsFortyOrLess) {
         if (unlocked) EXPECT_EQ(pref("Load_StoryId"), "1003");
         session().kill();
     }
+}
+
+TEST_F(DeckTest, TwoShortStoriesDueTogetherPlayOneAfterTheOther) {
+    openDeck({{"User_Tutorial", "2"}, {"User_HP", "30"}, {"User_CanRest", "0"}});
+    EXPECT_EQ(pref("Load_StoryId"), "1006");
+    EXPECT_EQ(pref("User_CanRest"), "1");
+    session().frames(10);
+    EXPECT_EQ(pref("Load_StoryId"), "1006"); // the second waits while the first plays
+    {
+        eng::Game::Activation a(game());
+        game().scenes().unload("MiniStoryScene");
+    }
+    session().frames(3);
+    EXPECT_EQ(pref("Load_StoryId"), "1003");
+    EXPECT_TRUE(miniStoryLoaded());
 }
