@@ -1,0 +1,97 @@
+// The maker page: profiles, the reply post and the links behind their dialogs.
+#include "support/GameFixture.h"
+
+#include "engine/Game.h"
+#include "engine/Widgets.h"
+#include "maker/MossgateCharacterManager.h"
+#include "maker/MossgateManager.h"
+#include "shell/Flavour.h"
+#include "shell/MGDialogView.h"
+#include "social/TwitterPost.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+class MakerTest : public testsupport::GameTest {
+  protected:
+    void TearDown() override {
+        active_.reset();
+        GameTest::TearDown();
+    }
+    void open() {
+        prepareSave({{"User_Tutorial", "9"}});
+        launch();
+        active_.emplace(game());
+        session().frames(2);
+        game().scenes().load("MossGateScene");
+        session().frames(3);
+        ASSERT_TRUE(session().sceneLoaded("MossGateScene"));
+    }
+    MossgateManager& page() {
+        return *session().find("MossGateScene:Canvas/Mossgate")->get<MossgateManager>();
+    }
+    MossgateCharacterManager& profile() {
+        return *session().find("MossGateScene:Canvas/CharacterDetail")->get<MossgateCharacterManager>();
+    }
+    std::vector<std::string>& effects() { return session().recorders().audio->effects; }
+    std::optional<eng::Game::Activation> active_;
+};
+
+TEST_F(MakerTest, ProfileTwoShowsMilteThirtyAboveTheStart) {
+    open();
+    page().OpenCharacterDetail(2);
+    EXPECT_TRUE(session().find("MossGateScene:Canvas/CharacterDetail")->activeSelf());
+    EXPECT_EQ(profile().Character->node().localPosition().y, -195 + 30);
+    EXPECT_EQ(profile().Face->node().localPosition().y, -195 + 30);
+    EXPECT_EQ(profile().Character->node().localPosition().x, -330);
+    EXPECT_EQ(session().text("MossGateScene:Canvas/CharacterDetail/TweetButton/Text"),
+              "ミルテ" + std::string("に話しかける"));
+    EXPECT_EQ(profile().Plate->sprite(), "milte_title");
+    EXPECT_EQ(profile().Detail->text(), flavour::characterDetail[1]);
+
+    page().OpenCharacterDetail(5);
+    EXPECT_EQ(profile().Detail->text(), "rokuna");
+    profile().BackEvent();
+    EXPECT_FALSE(session().find("MossGateScene:Canvas/CharacterDetail")->activeSelf());
+}
+
+TEST_F(MakerTest, NoToAnyLinkOpensNothingAndPlaysS2) {
+    open();
+    ASSERT_NE(session().recorders().app, nullptr);
+    auto& opened = session().recorders().app->opened;
+    for (int link : {-1, 0, 1}) { // -1: the other app
+        effects().clear();
+        if (link < 0)
+            page().OpenApplication();
+        else
+            page().OpenTwitterAccount(link);
+        MGDialogView* dlg = MGDialogView::Of(page().node());
+        ASSERT_TRUE(dlg->shown());
+        dlg->LeftAction();
+        EXPECT_FALSE(dlg->shown());
+        EXPECT_TRUE(opened.empty()) << link;
+        EXPECT_EQ(effects().back(), "s_2") << link;
+    }
+    page().OpenTwitterAccount(1);
+    EXPECT_EQ(MGDialogView::Of(page().node())->MessageText->text(), "もすげーと情報局\nに飛びますか？");
+    MGDialogView::Of(page().node())->RightAction();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], game().settings().info_account_url);
+}
+
+TEST_F(MakerTest, TheReplyCarriesNoPictureAndNoReward) {
+    open();
+    page().OpenCharacterDetail(2);
+    bool rewarded = false;
+    TwitterPost::callback_method() = [&] { rewarded = true; };
+    profile().TwitterReply();
+    auto& posts = session().recorders().share->posts;
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(posts[0].imagePath.empty());
+    EXPECT_EQ(posts[0].text, "@" + game().settings().main_account_handle + " 【ミルテへ】 ");
+    EXPECT_FALSE(rewarded);
+}
+
+} // namespace
