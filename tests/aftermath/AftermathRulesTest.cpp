@@ -108,7 +108,7 @@ TEST(RestRules, GaugeColoursByIntegerPercent) {
     };
     const Case cases[] = {
         {100, 150, "gauge_green", "<color=#65C987>100</color>/150"}, // 66 %
-        {76, 150, "gauge_green", "<color=#65C987>76</color>/150"},   // 50.6 % -> 50 in integers
+        {76, 150, "gauge_yellow", "<color=#FFE650>76</color>/150"},  // 50.6 % -> 50 in integers
         {75, 150, "gauge_yellow", "<color=#FFE650>75</color>/150"},  // exactly 50
         {51, 100, "gauge_green", "<color=#65C987>51</color>/100"},
         {50, 100, "gauge_yellow", "<color=#FFE650>50</color>/100"},

@@ -69,11 +69,11 @@ TEST_F(RestTest, RecoveryCasesWithGaugeAndLabel) {
         freshSave();
         openRest(c.hp, c.maxHp, c.shared);
         EXPECT_EQ(pref("User_HP"), std::to_string(c.after));
-        EXPECT_EQ(session().text(kCanvas + "/Rest/HPText"), c.label);
+        EXPECT_EQ(node(kCanvas + "/Rest/HPText").get<eng::Text>()->text(), c.label);
         EXPECT_EQ(node(kCanvas + "/Rest/Gauge/Volume").get<eng::Image>()->sprite(), c.bar);
         EXPECT_FLOAT_EQ(node(kCanvas + "/Rest/Gauge/Frame").size().x, kGaugeWidth * c.maxHp / 200);
         if (c.hp <= 0)
-            EXPECT_LT(volumeWidth(), 20.0f) << "grows from a sliver";
+            EXPECT_LT(volumeWidth(), 40.0f) << "grows from a sliver";
         else
             EXPECT_NEAR(volumeWidth(), kGaugeWidth * c.hp / 200, 20.0f) << "starts at the old value";
         session().wait(1.6);

@@ -85,6 +85,7 @@ class ResultTest : public testsupport::GameTest {
         if (!n) throw std::runtime_error("no node " + path);
         return *n;
     }
+    std::string rawText(const std::string& path) { return node(path).get<eng::Text>()->text(); }
     std::string sprite(const std::string& path) { return node(path).get<eng::Image>()->sprite(); }
     bool active(const std::string& path) { return node(path).activeInHierarchy(); }
     std::string pref(const std::string& key) { return session().readPref(key).value_or("<missing>"); }
@@ -124,7 +125,7 @@ TEST_F(ResultTest, WonSortieAtTheFrontier) {
     EXPECT_FALSE(active(kCanvas + "/Result/Card/Weak/Weak2"));
 
     // Weapon line, coins (60 × 0.7..1.2), motivation 100 − 10.
-    EXPECT_EQ(session().text(kCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>95%</color>");
+    EXPECT_EQ(rawText(kCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>95%</color>");
     int coins = std::stoi(pref("User_Coin")) - 100;
     EXPECT_GE(coins, 42);
     EXPECT_LE(coins, 72);
@@ -225,8 +226,7 @@ TEST_F(ResultTest, BossDownWinsWithoutARollAndOpensTheNextRegion) {
     EXPECT_EQ(sprite(kCanvas + "/Result/Stars/Star2"), "Stage/blank_star");
     EXPECT_EQ(pref("User_CurrentStage"), "20101");
     EXPECT_EQ(pref("User_SelectStage"), "20101");
-    EXPECT_EQ(session().text(kCanvas + "/Result/Card/ArmText"),
-              "あついバット...<color=#FF9F27>59.9%</color>");
+    EXPECT_EQ(rawText(kCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>59.9%</color>");
 }
 
 TEST_F(ResultTest, OrdinaryOutcomeFollowsTheRoll) {
