@@ -5,6 +5,7 @@
 #include "collection/MiniStageTip.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
+#include "persistence/DataService.h"
 #include "world/StageTip.h"
 
 void CollectionSelectWorld::awake() {
