@@ -69,3 +69,11 @@ tap StoryScene:Canvas/SkipButton
 tap-label "はい"
 wait 6
 screenshot shop_after_story.png
+
+# One tap on the last line ends the story; the shop is back with its special sold out.
+tap StoryScene:Canvas/NextButton
+wait 4
+expect sound b_2
+expect pref StoryOpenFromCollection 0
+expect active ShopScene:Canvas/Shop/ItemFrame/ItemList/ViewPort/Content/Tip0/Soldout
+screenshot shop_after_story.png
