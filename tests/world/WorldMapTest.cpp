@@ -221,3 +221,21 @@ TEST_F(WorldTest, ASelectionOutsideTheDrawnAreasTakesTheNearestOne) {
     EXPECT_EQ(marker().GetSelectNum(), 2);
     EXPECT_EQ(map().playerId, 2);
 }
+
+TEST_F(WorldTest, WithoutTheWorldArchiveThePicturesStayAndTheMapStillWorks) {
+    // Data folders with the generated pictures but no archives at all.
+    testsupport::TempDir data;
+    std::filesystem::create_symlink(std::filesystem::path(ZK_TEST_GEN_DATA) / "Resources",
+                                    data.path() / "Resources");
+    reopen([&](driver::Options& o) { o.dataDirs = {ZK_TEST_SRC_DATA, data.str()}; });
+    openWorld({{"User_CurrentStage", "20101"}, {"User_SelectStage", "20101"}});
+    EXPECT_EQ(map().worldId, 2);
+    EXPECT_EQ(sprite("WorldSelect/WorldTitle"), "@worldasset/world_titlte_00"); // the layout's
+    EXPECT_EQ(sprite("WorldSelect/MapScroll/Contents/WorldBackGround"), "@worldasset/world_1");
+    EXPECT_EQ(map().stageNum, 1);
+    EXPECT_EQ(marker().GetSelectNum(), 1);
+    session().tap("WorldScene:Canvas/WorldSelect/LeftArrow");
+    EXPECT_EQ(map().worldId, 1);
+    session().tap("WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip");
+    EXPECT_TRUE(active("StageSelect"));
+}
