@@ -8,12 +8,16 @@
 
 #include <cstdio>
 
+namespace {
+constexpr float kBob = 12.0f;
+}
+
 void MovieAdTimer::start() {
     Plate = find("Plate");
     if (Plate) {
         if (eng::Node* t = Plate->find("Text")) Time = t->get<eng::Text>();
-        eng::Vec3 p = Plate->position();
-        tween = eng::tween::moveTo(*Plate, {p.x, -1.6f, p.z}, 0.7f);
+        // The plate bobs a little around its own place (the canvas keeps no camera offsets).
+        tween = eng::tween::localMoveYTo(*Plate, Plate->localPosition().y + kBob, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
     }
     presentButton = node().get<eng::Button>();

@@ -9,6 +9,7 @@
 #include "social/TwitterPost.h"
 
 namespace {
+constexpr float kBob = 12.0f;
 void se(const char* id) {
     if (auto* s = SEListener::Instance()) s->playSE(id);
 }
@@ -24,8 +25,8 @@ void StandbyTweetButton::start() {
     Plate = find("Plate");
     if (auto* b = node().get<eng::Button>()) b->addListener([this] { TwitterStandbyPost(); });
     if (Plate) {
-        eng::Vec3 p = Plate->position();
-        tween = eng::tween::moveTo(*Plate, {p.x, 1.75f, p.z}, 0.7f);
+        // The plate bobs a little around its own place (the canvas keeps no camera offsets).
+        tween = eng::tween::localMoveYTo(*Plate, Plate->localPosition().y + kBob, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
     }
     tutorialId = ZDatabase::ReadEnc(prefkey::User_Tutorial);
