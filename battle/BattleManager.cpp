@@ -22,6 +22,7 @@
 #include "shell/MGTabBar.h"
 #include "social/BattleTweetButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -316,7 +317,8 @@ void BattleManager::SetBattleCost() {
         cv->setSize(width, cv->size().y);
         cv->setLocalPosition(baseWidth <= 0 ? 0 : baseWidth - 5, cv->localPosition().y,
                              cv->localPosition().z);
-        volume.setSize(baseWidth + width, volume.size().y);
+        // Motivation never passes its ceiling: a gain that reaches it fills the frame, no further.
+        volume.setSize(std::min(baseWidth + width, std::max(baseWidth, frameWidth)), volume.size().y);
     }
 }
 

@@ -168,7 +168,8 @@ TEST_F(BattleFlowTest, MotivationPreviewMarksTheCostOrTheGain) {
             EXPECT_EQ(cv->get<eng::Image>()->sprite(), "Headder/motivation_gage_red");
         } else {
             EXPECT_NEAR(cv->localPosition().x, base - 5, 0.01f);
-            EXPECT_NEAR(gauge->find("Volume")->size().x, base + width, 0.01f);
+            // The bar shows the motivation after the rest, at most the ceiling (the frame).
+            EXPECT_NEAR(gauge->find("Volume")->size().x, std::min(base + width, frame), 0.01f);
         }
     }
 }

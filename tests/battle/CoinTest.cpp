@@ -1,0 +1,110 @@
+// Coin showers after a victory, their flights, and the banking at the next walking phase.
+#include "BattleFixture.h"
+
+#include "battle/BattleCoin.h"
+#include "battle/BattleCoinManager.h"
+#include "battle/BattleEnemy.h"
+
+namespace battletest {
+namespace {
+
+class CoinTest : public BattleTest {
+  protected:
+    // A sortie on a stage whose coins count twice, with `n` plain coins on the field.
+    void fieldWith(int n) {
+        startNew({.stage = 20101, .seconds = 600});
+        manager().encountBtTime = 0; // nobody comes to clear the field
+        eng::Game::Activation a(game());
+        for (int i = 0; i < n; ++i)
+            coins().DelayCreate(0.01f);
+    }
+    std::vector<BattleCoin*> onField() {
+        std::vector<BattleCoin*> out;
+        for (auto& c : coins().node().children())
+            if (auto* coin = c->get<BattleCoin>(); coin && !c->destroyed()) out.push_back(coin);
+        return out;
+    }
+    void collect() {
+        eng::Game::Activation a(game());
+        manager().SetDefault();
+    }
+};
+
+TEST_F(CoinTest, TwentyFiveUntappedCoinsBankTwentyFiveAndTwentyFiveTimesTheRate) {
+    fieldWith(25);
+    session().wait(2);
+    ASSERT_EQ(onField().size(), 25u);
+    EXPECT_EQ(manager().coinRate, 2);
+    collect();
+    EXPECT_EQ(prefInt("Battle_GetCoin"), 25);
+    EXPECT_EQ(prefInt("User_Coin"), 50);
+    EXPECT_EQ(session().text("BattleScene:Canvas/Headder/Coin/CoinText"), "×50");
+    // Each coin flies to the header once; the next fight clears the field.
+    session().wait(3);
+    for (BattleCoin* c : onField())
+        EXPECT_TRUE(c->isRemoved);
+    EXPECT_EQ(effectCount("s_14"), 25);
+    {
+        eng::Game::Activation a(game());
+        manager().SetBattle();
+    }
+    session().frames(1);
+    EXPECT_TRUE(onField().empty());
+    EXPECT_EQ(prefInt("Battle_GetCoin"), 25);
+}
+
+TEST_F(CoinTest, TappedCoinsAreBankedOnceAndMakeNoSecondSound) {
+    fieldWith(25);
+    session().wait(2);
+    for (BattleCoin* c : onField()) {
+        eng::Game::Activation a(game());
+        c->OnClick();
+    }
+    session().wait(2);
+    EXPECT_EQ(effectCount("s_14"), 25);
+    EXPECT_EQ(prefInt("Battle_GetCoin", 0), 0); // a tap only sends the coin early
+    collect();
+    session().wait(3);
+    EXPECT_EQ(effectCount("s_14"), 25);
+    EXPECT_EQ(prefInt("Battle_GetCoin"), 25);
+    EXPECT_EQ(prefInt("User_Coin"), 50);
+}
+
+TEST_F(CoinTest, AShowerHoldsTwentyToTwentyNineCoins) {
+    startNew({.stage = 20101, .seconds = 600});
+    for (int round = 0; round < 12; ++round) {
+        {
+            eng::Game::Activation a(game());
+            coins().RefreshCoin();
+        }
+        session().frames(1);
+        {
+            eng::Game::Activation a(game());
+            coins().SplashCoin(false);
+        }
+        session().wait(1.1);
+        int n = coins().appearCoins;
+        EXPECT_GE(n, 20);
+        EXPECT_LE(n, 29);
+        EXPECT_EQ(static_cast<int>(onField().size()), n);
+    }
+}
+
+TEST_F(CoinTest, AShowerStillOnTheFieldWhenTheSortieEndsIsLost) {
+    startNew({.stage = 20101, .seconds = 8});
+    {
+        eng::Game::Activation a(game());
+        manager().SetEncounter(2);
+    }
+    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the fight");
+    enemy().hp = 0;
+    advanceUntil([&] { return !onField().empty(); }, 3, "the shower");
+    advanceUntil([&] { return prefInt("Battle_FinishTime") == 0; }, 25, "the end");
+    EXPECT_FALSE(coins().node().activeSelf());
+    collect(); // a walking phase that would come in the last second
+    EXPECT_EQ(prefInt("Battle_GetCoin", 0), 0);
+    EXPECT_EQ(prefInt("User_Coin"), 0);
+}
+
+} // namespace
+} // namespace battletest

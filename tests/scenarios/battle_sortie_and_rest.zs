@@ -1,0 +1,72 @@
+# A whole one-minute sortie sent off from the standby screen, with the game killed in the middle
+# and started again into the same sortie, then a three-minute rest, all under the fake clock.
+set pref Status_isOpening false
+set pref Status_isFirstLogin false
+set pref User_Tutorial 4
+set pref User_Rank 1
+set pref User_HP 80
+set pref User_MaxHP 100
+set pref User_CanRest 1
+set pref User_ActiveStage 10102
+set pref Active_Arm 10101
+set pref SceneState 3
+launch
+wait 2
+expect scene StandbyScene
+tap StandbyScene:Canvas/Deck/GoAdventure
+wait-for scene BattleScene 3
+frames 2
+expect pref SceneState 4
+expect pref isRest 0
+expect active BattleScene:Canvas/BattleView/HUD/BattleStartAnimation
+expect active BattleScene:Canvas/BattleView/Field/BattleStage
+expect inactive BattleScene:Canvas/BattleView/Field/RestStage
+expect visible-text "♦侵略を開始した！"
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Label "侵略完了まで残り"
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "00:59"
+wait 3
+screenshot battle_walk.png
+wait 20
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "00:36"
+
+# The game is killed; ten seconds later it starts again straight into the running sortie.
+kill
+clock +10
+launch
+wait-for scene BattleScene 3
+frames 2
+expect pref SceneState 4
+expect inactive BattleScene:Canvas/BattleView/HUD/BattleStartAnimation
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "00:26"
+wait-for active BattleScene:Canvas/BattleView/HUD/BattleEndAnimation 30
+expect pref Battle_FinishTime 0
+expect sound s_15
+wait-for scene ResultScene 2
+
+# A rest from the standby screen: the resting party, flowers on a tap, then the rest screen.
+kill
+set pref SceneState 3
+set pref isRest 0
+set pref User_ActiveStage 10102
+set pref Active_Arm 10101
+launch
+wait 2
+expect scene StandbyScene
+tap StandbyScene:Canvas/Deck/RestButton
+wait-for scene BattleScene 3
+frames 2
+expect pref isRest 1
+expect active BattleScene:Canvas/BattleView/Field/RestStage
+expect inactive BattleScene:Canvas/BattleView/Field/BattleStage
+expect inactive BattleScene:Canvas/BattleView/HUD/BattleRate
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Label "休憩完了まで残り"
+expect visible-text "♦休憩をはじめた！"
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "02:59"
+wait 12
+tap BattleScene:Canvas/BattleView/Field/RestStage/Rest1
+expect sound s_16
+wait 0.5
+expect active BattleScene:Canvas/BattleView/Field/RestStage/FlowerShower/Petal0
+screenshot battle_rest.png
+wait-for scene RestScene 175
+expect pref Battle_FinishTime 0
