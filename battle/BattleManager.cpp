@@ -332,7 +332,9 @@ void BattleManager::allParty(int s) {
 }
 
 void BattleManager::SetDefault() {
-    if (isFirst) coinManager->RemoveCoin();
+    // Every walking phase but the first collects the last shower. A resumed boss sortie starts
+    // with the fight, so the walk after its boss falls is its first: that shower counts too.
+    if (isFirst || coinManager->node().childCount() > 0) coinManager->RemoveCoin();
     isFirst = true;
     backGround->isStop = false;
     flash->setActive(false);

@@ -4,6 +4,7 @@
 #include "battle/BattleCoin.h"
 #include "battle/BattleCoinManager.h"
 #include "battle/BattleEnemy.h"
+#include "battle/BattleLogManager.h"
 
 namespace battletest {
 namespace {
@@ -88,6 +89,22 @@ TEST_F(CoinTest, AShowerHoldsTwentyToTwentyNineCoins) {
         EXPECT_LE(n, 29);
         EXPECT_EQ(static_cast<int>(onField().size()), n);
     }
+}
+
+TEST_F(CoinTest, AResumedBossSortieBanksTheShowerOfItsBoss) {
+    resume({.stage = 10103, .seconds = 600, .bossHP = 1});
+    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the boss");
+    log().state = BattleLogManager::None;
+    {
+        eng::Game::Activation a(game());
+        enemy().StartDamage(0);
+    }
+    advanceUntil([&] { return manager().state == BattleManager::Win; }, 2, "the boss to fall");
+    advanceUntil([&] { return manager().state == BattleManager::Default; }, 12, "the walk on");
+    int shower = coins().appearCoins;
+    EXPECT_GE(shower, 20);
+    EXPECT_EQ(prefInt("Battle_GetCoin"), shower);
+    EXPECT_EQ(prefInt("User_Coin"), shower); // this stage's coins count once
 }
 
 TEST_F(CoinTest, AShowerStillOnTheFieldWhenTheSortieEndsIsLost) {
