@@ -121,6 +121,14 @@ TEST_F(BattleFlowTest, NewOrdinarySortieAnnouncesItselfAndShowsTheRateWithOneDec
         EXPECT_EQ(member(i).state, BattleCharacter::Walk);
 }
 
+TEST_F(BattleFlowTest, AStageMissingFromTheTablesStillRunsToItsEnd) {
+    // World 9 has no stage table in this version.
+    startNew({.stage = 90101, .seconds = 3});
+    EXPECT_TRUE(session().recorders().log->contains("90101"));
+    EXPECT_EQ(manager().coinRate, 1);
+    advanceUntil([&] { return atResult(); }, 6, "the result screen");
+}
+
 TEST_F(BattleFlowTest, EncounterRollDecidesWhetherTheWalkMeetsAnEnemy) {
     struct Case {
         int roll;

@@ -142,6 +142,20 @@ TEST_F(LogTest, ATableWithoutAStartingLineShowsNothingAndWarnsOnce) {
     EXPECT_EQ(linesShown(), before);
 }
 
+TEST_F(LogTest, AChainPointingPastTheTableEndsWithAWarning) {
+    quietSortie();
+    log().stageLogMasterList = {row(1, 1, 9, 100, "はじまり"), row(2, 1, 0, 100, "(最後)")};
+    log().state = BattleLogManager::Default;
+    log().timeleft = -10;
+    session().frames(1);
+    EXPECT_EQ(log().nextId, 9);
+    session().wait(10.05);
+    EXPECT_EQ(log().nextId, 0);
+    EXPECT_TRUE(session().recorders().log->contains("next_id 9"));
+    session().wait(10.05); // the table starts afresh
+    EXPECT_EQ(logLines().front(), "はじまり");
+}
+
 TEST_F(LogTest, OlderLinesMoveDownAndFade) {
     quietSortie();
     int before = linesShown();
