@@ -10,7 +10,6 @@
 
 #include "engine/Component.h"
 
-#include <array>
 #include <optional>
 #include <string>
 

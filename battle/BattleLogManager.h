@@ -55,8 +55,6 @@ class BattleLogManager : public eng::Component {
   private:
     void showLine(const std::vector<BattleLogMaster>& table, const char* name, bool fight);
     void act(const BattleLogMaster& row);
-    eng::Vec3 templatePos_{};
-    bool templateKnown_ = false;
     std::string contentPath_ = "Viewport/Content", viewportPath_ = "Viewport";
     std::vector<std::string> partyPaths_;
     std::vector<std::string> warned_;
