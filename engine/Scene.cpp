@@ -127,11 +127,11 @@ void LayoutBuilder::fail(const std::string& path, const std::string& what) const
     throw LayoutError(file_ + ": node " + (path.empty() ? "<root>" : path) + ": " + what);
 }
 
-Node* LayoutBuilder::build(const json& spec, Node& parent, Scene* scene,
+Node* LayoutBuilder::build(const json& desc, Node& parent, Scene* scene,
                            const std::map<std::string, json>* templates) {
     std::vector<Component*> created;
     std::string base = parent.path();
-    auto node = buildNode(spec, base, templates, created);
+    auto node = buildNode(desc, base, templates, created);
     Node* raw = parent.addChild(node);
     if (scene) raw->setSceneInternal(scene);
     // "fill" nodes take their parent's size, resolved top-down once the tree hangs in place.
@@ -149,22 +149,22 @@ Node* LayoutBuilder::build(const json& spec, Node& parent, Scene* scene,
     return raw;
 }
 
-std::shared_ptr<Node> LayoutBuilder::buildNode(const json& specIn, const std::string& parentPath,
+std::shared_ptr<Node> LayoutBuilder::buildNode(const json& descIn, const std::string& parentPath,
                                                const std::map<std::string, json>* templates,
                                                std::vector<Component*>& created) {
-    json spec = specIn;
-    if (!spec.is_object()) fail(parentPath, "a node must be an object");
-    if (spec.contains("template")) {
-        std::string tname = spec["template"].get<std::string>();
+    json desc = descIn;
+    if (!desc.is_object()) fail(parentPath, "a node must be an object");
+    if (desc.contains("template")) {
+        std::string tname = desc["template"].get<std::string>();
         if (!templates || !templates->count(tname)) fail(parentPath, "unknown template \"" + tname + "\"");
         json merged = templates->at(tname);
-        for (auto& [k, v] : spec.items())
+        for (auto& [k, v] : desc.items())
             if (k != "template") merged[k] = v;
-        spec = merged;
+        desc = merged;
     }
-    if (spec.contains("prefab")) {
-        // A node tree shared by several scenes: data/Prefabs/<Name>.json, patched by this spec.
-        std::string pname = spec["prefab"].get<std::string>();
+    if (desc.contains("prefab")) {
+        // A node tree shared by several scenes: data/Prefabs/<Name>.json, with this node's own keys on top.
+        std::string pname = desc["prefab"].get<std::string>();
         auto file = game_.resources().findFile("Prefabs/" + pname + ".json");
         if (!file) fail(parentPath, "unknown prefab \"" + pname + "\" (no Prefabs/" + pname + ".json)");
         json merged;
@@ -174,65 +174,65 @@ std::shared_ptr<Node> LayoutBuilder::buildNode(const json& specIn, const std::st
         } catch (const std::exception& e) {
             throw LayoutError(*file + ": " + e.what());
         }
-        for (auto& [k, v] : spec.items())
+        for (auto& [k, v] : desc.items())
             if (k != "prefab") merged[k] = v;
-        spec = merged;
+        desc = merged;
     }
-    if (!spec.contains("name") || !spec["name"].is_string()) fail(parentPath, "node without a \"name\"");
-    std::string name = spec["name"].get<std::string>();
+    if (!desc.contains("name") || !desc["name"].is_string()) fail(parentPath, "node without a \"name\"");
+    std::string name = desc["name"].get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     auto node = Node::create(name);
     try {
-        for (auto& [k, v] : spec.items())
+        for (auto& [k, v] : desc.items())
             if (!kNodeKeys.count(k)) throw std::runtime_error("unknown key \"" + k + "\"");
-        if (spec.contains("pos")) node->setLocalPosition(vec3Of(spec["pos"], {0, 0, 0}));
-        if (spec.contains("size")) {
-            if (spec["size"].is_string()) {
-                if (spec["size"] != "fill") throw std::runtime_error("size must be [w, h] or \"fill\"");
+        if (desc.contains("pos")) node->setLocalPosition(vec3Of(desc["pos"], {0, 0, 0}));
+        if (desc.contains("size")) {
+            if (desc["size"].is_string()) {
+                if (desc["size"] != "fill") throw std::runtime_error("size must be [w, h] or \"fill\"");
                 node->setSize(-1, -1); // resolved against the parent below
             } else {
-                node->setSize(vec2Of(spec["size"]));
+                node->setSize(vec2Of(desc["size"]));
             }
         }
-        if (spec.contains("pivot")) node->setPivot(vec2Of(spec["pivot"]));
-        if (spec.contains("anchor")) node->setAnchor(vec2Of(spec["anchor"]));
-        if (spec.contains("scale")) node->setLocalScale(vec3Of(spec["scale"], {1, 1, 1}));
-        if (spec.contains("rotation")) node->setRotation(spec["rotation"].get<float>());
-        if (spec.contains("color")) node->setColor(colorOf(spec["color"]));
-        if (spec.contains("alpha")) node->setAlpha(spec["alpha"].get<float>());
-        if (spec.contains("groupAlpha")) node->setGroupAlpha(spec["groupAlpha"].get<float>());
-        if (spec.contains("clip")) node->setClipsChildren(spec["clip"].get<bool>());
-        if (spec.contains("image")) {
+        if (desc.contains("pivot")) node->setPivot(vec2Of(desc["pivot"]));
+        if (desc.contains("anchor")) node->setAnchor(vec2Of(desc["anchor"]));
+        if (desc.contains("scale")) node->setLocalScale(vec3Of(desc["scale"], {1, 1, 1}));
+        if (desc.contains("rotation")) node->setRotation(desc["rotation"].get<float>());
+        if (desc.contains("color")) node->setColor(colorOf(desc["color"]));
+        if (desc.contains("alpha")) node->setAlpha(desc["alpha"].get<float>());
+        if (desc.contains("groupAlpha")) node->setGroupAlpha(desc["groupAlpha"].get<float>());
+        if (desc.contains("clip")) node->setClipsChildren(desc["clip"].get<bool>());
+        if (desc.contains("image")) {
             auto* img = node->add<Image>();
-            applyImage(*img, spec["image"], game_, *node);
+            applyImage(*img, desc["image"], game_, *node);
             created.push_back(img);
         }
-        if (spec.contains("text")) {
+        if (desc.contains("text")) {
             auto* t = node->add<Text>();
-            applyText(*t, spec["text"]);
+            applyText(*t, desc["text"]);
             created.push_back(t);
         }
-        if (spec.contains("button")) {
+        if (desc.contains("button")) {
             auto* b = node->add<Button>();
-            b->interactable = spec["button"].value("interactable", true);
+            b->interactable = desc["button"].value("interactable", true);
             created.push_back(b);
         }
-        if (spec.contains("scroll")) {
+        if (desc.contains("scroll")) {
             auto* sv = node->add<ScrollView>();
-            auto& j = spec["scroll"];
+            auto& j = desc["scroll"];
             sv->vertical = j.value("vertical", true);
             sv->horizontal = j.value("horizontal", false);
             sv->contentPath = j.value("content", std::string());
             node->setClipsChildren(true);
             created.push_back(sv);
         }
-        if (spec.contains("animator")) {
+        if (desc.contains("animator")) {
             auto* an = node->add<Animator>();
-            an->configure(spec["animator"]);
+            an->configure(desc["animator"]);
             created.push_back(an);
         }
-        if (spec.contains("components")) {
-            for (auto& c : spec["components"]) {
+        if (desc.contains("components")) {
+            for (auto& c : desc["components"]) {
                 std::string type = c.is_string() ? c.get<std::string>() : c.value("type", std::string());
                 auto comp = game_.registry().make(type);
                 if (!comp) throw std::runtime_error("unknown component \"" + type + "\"");
@@ -241,14 +241,14 @@ std::shared_ptr<Node> LayoutBuilder::buildNode(const json& specIn, const std::st
                 created.push_back(raw);
             }
         }
-        if (spec.contains("active")) node->setActive(spec["active"].get<bool>());
+        if (desc.contains("active")) node->setActive(desc["active"].get<bool>());
     } catch (const LayoutError&) {
         throw;
     } catch (const std::exception& e) {
         fail(path, e.what());
     }
-    if (spec.contains("children")) {
-        for (auto& c : spec["children"]) {
+    if (desc.contains("children")) {
+        for (auto& c : desc["children"]) {
             auto child = buildNode(c, path, templates, created);
             node->addChild(child);
         }

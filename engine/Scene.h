@@ -76,11 +76,11 @@ class LayoutBuilder {
   public:
     LayoutBuilder(Game& game, std::string file) : game_(game), file_(std::move(file)) {}
     // Builds one node (and its children) under `parent`; components get configure() and awake().
-    Node* build(const nlohmann::json& spec, Node& parent, Scene* scene,
+    Node* build(const nlohmann::json& desc, Node& parent, Scene* scene,
                 const std::map<std::string, nlohmann::json>* templates);
 
   private:
-    std::shared_ptr<Node> buildNode(const nlohmann::json& spec, const std::string& path,
+    std::shared_ptr<Node> buildNode(const nlohmann::json& desc, const std::string& path,
                                     const std::map<std::string, nlohmann::json>* templates,
                                     std::vector<Component*>& created);
     [[noreturn]] void fail(const std::string& path, const std::string& what) const;

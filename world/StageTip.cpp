@@ -103,8 +103,8 @@ void StageTip::onClick() {
 
 StageTip* StageTip::Create(eng::Node& parent, const std::string& name) {
     eng::LayoutBuilder builder(*parent.game(), "StageTip (standard tile)");
-    nlohmann::json spec = {{"name", name}, {"size", {960, 280}}, {"components", {"StageTip"}}};
-    eng::Node* tile = builder.build(spec, parent, parent.scene(), nullptr);
+    nlohmann::json desc = {{"name", name}, {"size", {960, 280}}, {"components", {"StageTip"}}};
+    eng::Node* tile = builder.build(desc, parent, parent.scene(), nullptr);
     return tile->get<StageTip>();
 }
 

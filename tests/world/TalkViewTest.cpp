@@ -134,7 +134,7 @@ TEST_F(TalkTest, TheTalkWindowShowsAStagesLinesAndHidesWhenTapped) {
     {
         eng::Game::Activation a(game());
         eng::LayoutBuilder builder(game(), "test");
-        nlohmann::json spec = {{"name", "Window"},
+        nlohmann::json desc = {{"name", "Window"},
                                {"button", nlohmann::json::object()},
                                {"components", {"TalkWindow"}},
                                {"children",
@@ -142,7 +142,7 @@ TEST_F(TalkTest, TheTalkWindowShowsAStagesLinesAndHidesWhenTapped) {
                                   {"scroll", nlohmann::json::object()},
                                   {"children", {{{"name", "Contents"}, {"size", {1000, 50}}}}}}}}};
         eng::Scene* scene = game().scenes().get("WorldScene");
-        windowNode = builder.build(spec, *session().find("WorldScene:Canvas"), scene, nullptr);
+        windowNode = builder.build(desc, *session().find("WorldScene:Canvas"), scene, nullptr);
     }
     auto* window = windowNode->get<TalkWindow>();
     window->SetTalkTip(10102);

@@ -31,9 +31,9 @@ bool startsWord(const std::string& t, const char* w) {
     throw RecipeError(at.where() + ": " + msg);
 }
 
-std::vector<std::string> listValues(const std::string& spec, const SourceLine& at) {
+std::vector<std::string> listValues(const std::string& desc, const SourceLine& at) {
     std::vector<std::string> out;
-    std::stringstream ss(spec);
+    std::stringstream ss(desc);
     std::string item;
     while (std::getline(ss, item, ',')) {
         item = trim(item);
