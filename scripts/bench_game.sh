@@ -27,12 +27,15 @@ for i in 1 2 3 4 5; do
   [ \$b -lt \$best_bare ] && best_bare=\$b
 done
 echo "cold start to the title's first frame: \${best_game} ms (bare SDL window: \${best_bare} ms, best of 5)"
-timeout 60 "$zarvok" --save-dir "$tmp/save" --mute --quit-after-frames 600 >/dev/null 2>&1 &
+"$zarvok" --save-dir "$tmp/save" --mute --quit-after-frames 600 >/dev/null 2>&1 &
 pid=\$!
+( sleep 60; kill \$pid 2>/dev/null ) >/dev/null 2>&1 &
+watchdog=\$!
 sleep 6
 rss=\$(awk '/VmRSS/ {print \$2}' /proc/\$pid/status)
 hwm=\$(awk '/VmHWM/ {print \$2}' /proc/\$pid/status)
 wait \$pid || true
+kill \$watchdog 2>/dev/null || true
 echo "resident memory of the windowed game on the title: \$((rss / 1024)) MiB (peak \$((hwm / 1024)) MiB)"
 INNER
 chmod +x "$tmp/window.sh"
