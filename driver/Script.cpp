@@ -141,7 +141,9 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                     throw DriverError("wait-for " + what + " " + arg + ": not within " +
                                       (l.words.size() == 4 ? l.words[3] : std::string("30")) + " s");
             } else if (cmd == "expect") {
-                need(l, 2, 4, "expect scene|active|inactive|text|visible-text|pref|sound ...");
+                // Each expectation checks its own words; those the app adds may take more.
+                need(l, 2, l.words.size() < 2 ? 2 : l.words.size(),
+                     "expect scene|active|inactive|text|visible-text|pref|sound ...");
                 ++r.expectations;
                 const std::string& what = l.words[1];
                 if (what == "scene") {
@@ -191,6 +193,9 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                                           (played.empty() ? " nothing" : played) + ")");
                     }
                     soundMark = sounds.size();
+                } else if (auto ext = s.options().expectations.find(what);
+                           ext != s.options().expectations.end()) {
+                    ext->second(s, l.words, out);
                 } else {
                     throw DriverError("unknown expectation \"" + what + "\"");
                 }
@@ -214,6 +219,8 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                     out << s.dumpDb(l.words[2]);
                 } else
                     throw DriverError("usage: dump tree [PATH] | dump prefs | dump db TABLE");
+            } else if (auto ext = s.options().commands.find(cmd); ext != s.options().commands.end()) {
+                ext->second(s, l.words, out);
             } else {
                 throw DriverError("unknown command \"" + cmd + "\"");
             }

@@ -7,6 +7,8 @@
 #include "platform/headless/Recorders.h"
 
 #include <functional>
+#include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,8 @@ class DriverError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+class Session;
 
 struct Options {
     std::string saveDir;
@@ -43,6 +47,13 @@ struct Options {
     bool verboseLog = false;
     // Also write log lines to this (e.g. zarvok.log in the save folder).
     std::shared_ptr<eng::ILog> logSink;
+    // Script commands the app adds (`play ...`), by their first word, and expectations
+    // (`expect db ...`), by the word after "expect". Each gets the whole line's words and the
+    // script's output stream, and throws DriverError when it cannot be carried out or fails.
+    using ScriptCommand =
+        std::function<void(Session&, const std::vector<std::string>& words, std::ostream& out)>;
+    std::map<std::string, ScriptCommand> commands;
+    std::map<std::string, ScriptCommand> expectations;
 };
 
 class Session {

@@ -1,5 +1,7 @@
 #include "app/core/AppContext.h"
 
+#include "app/core/Autoplay.h"
+
 #include "app/core/BuildInfo.h"
 #include "app/core/GameSetup.h"
 #include "app/core/Integrations.h"
@@ -55,6 +57,7 @@ driver::Options headlessOptions(const std::string& saveDir, std::vector<std::str
     o.settings = std::move(settings);
     o.launch = [](eng::Game& g) { launch(g); };
     integrations::fillHeadless(o);
+    registerAutoplayCommands(o);
     return o;
 }
 

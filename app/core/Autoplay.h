@@ -1,0 +1,102 @@
+// A scripted player: plays the real game through a headless session the way a person would,
+// screen by screen, by tapping what is on screen. It skips stories, picks the frontier stage on
+// the world map, draws, shares the weapon, chooses the card with the best shown rate, jumps the
+// clock past the end of each sortie or rest, rests or watches the rewarded video when motivation
+// runs low, buys what it can use in the shop and looks through the collection.
+#pragma once
+
+#include "driver/Session.h"
+
+#include <iosfwd>
+#include <set>
+#include <string>
+
+namespace zarvok {
+
+class Autoplay {
+  public:
+    struct Stats {
+        int sorties = 0; // results reached
+        int wins = 0;
+        int failures = 0;
+        int rests = 0;
+        int videos = 0;
+        int shares = 0;
+        int purchases = 0;
+        int shopVisits = 0;
+        int collectionVisits = 0;
+        int stories = 0; // main stories skipped through
+        int miniStories = 0;
+        long frames = 0; // frames run by the player
+    };
+
+    // What a `play` run stops at, checked whenever the player stands on the world map.
+    struct Goal {
+        enum class Kind { Story, Stage, Sorties } kind = Kind::Sorties;
+        int value = 0;
+        // A run that needs more sorties than this is stuck (a balance or flow fault).
+        int maxSorties = 1000;
+    };
+
+    explicit Autoplay(driver::Session& session);
+
+    // Plays until the goal holds; throws driver::DriverError naming the screen when the game
+    // offers no way forward, or when the goal is not reached within its sorties.
+    void play(const Goal& goal);
+    const Stats& stats() const { return stats_; }
+    std::string summary() const;
+
+    // Parses "until story ID [MAX]", "until stage ID [MAX]", "sorties N" (the words after
+    // `play`); throws DriverError with the usage on anything else.
+    static Goal parseGoal(const std::vector<std::string>& words);
+
+  private:
+    bool goalReached(const Goal& goal, int sortiesAtStart);
+    void act();
+    void onStory(const std::string& scene);
+    void onOpening();
+    void onTitle();
+    void onWorld();
+    void onStandby();
+    void onBattle();
+    void onResult();
+    void onRest();
+    void onShop();
+    void onCollection();
+
+    // Frames until cond holds; throws "stuck" naming what it waited for.
+    void waitUntil(const std::function<bool()>& cond, double maxSeconds, const std::string& what);
+    void frames(int n);
+    bool loaded(const std::string& scene);
+    bool shown(const std::string& path);
+    bool usable(const std::string& path);
+    void tap(const std::string& path);
+    int prefInt(const std::string& key, int def);
+    long long prefLong(const std::string& key, long long def);
+    std::string topScene();
+    [[noreturn]] void stuck(const std::string& why);
+
+    // World-map steps.
+    bool wantVideo();
+    bool wantShop();
+    bool wantCollection();
+    void goToStage(int stageId);
+    void leaveByHome();
+    // Shop steps: buys what the player can use on the current tab; true when something was bought.
+    bool buyOnTab(const std::string& tab);
+
+    driver::Session& s_;
+    Stats stats_;
+    int restWanted_ = 0;        // set on the deck when motivation is too low for any card
+    long long shopAtCoins_ = 0; // next shop visit once coins exceed this
+    int shopAtStars_ = 0;       // ... or the stars reach this
+    int collectionRegion_ = 0;  // region of the last collection visit
+    int sortiesSinceShop_ = 0;
+    std::string lastScene_;
+    std::set<int> seenStories_;
+};
+
+// Registers `play ...` and `expect db TABLE COLUMN VALUE [COUNT]` with the scenario driver.
+void registerAutoplayCommands(driver::Options& options);
+
+} // namespace zarvok
