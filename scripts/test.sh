@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine to every test: installs what is missing, builds, and
-# runs the whole suite (unit, scene and scenario tests) headless.
+# runs the whole suite (unit, scene and scenario tests) headless; then builds the same suite again
+# with AddressSanitizer and UndefinedBehaviorSanitizer (the `sanitize` preset, in build-sanitize/)
+# and runs it there too. ZARVOK_SANITIZE_TESTS=0 skips the second pass for a quick local run.
+# Extra arguments go to both ctest runs (e.g. -R Story).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
-cd "${ZARVOK_BUILD_DIR:-build}"
-ctest --output-on-failure -j "$(nproc)" "$@"
+jobs=$(nproc)
+(cd "${ZARVOK_BUILD_DIR:-build}" && ctest --output-on-failure -j "$jobs" "$@")
+
+if [ "${ZARVOK_SANITIZE_TESTS:-1}" != 0 ]; then
+  echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize -j "$jobs"
+  ctest --preset sanitize -j "$jobs" "$@"
+fi

@@ -57,7 +57,7 @@ void BattleTest::startNew(const Sortie& s) {
     session().writePref("SceneState", "0");
     launch();
     ASSERT_TRUE(waitForScene("RootScene", 5));
-    if (s.developer) GameInitializer::SetDeveloperMode(game(), true);
+    GameInitializer::SetDeveloperMode(game(), s.developer); // debug builds turn it on by default
     // What the standby screen does on departure.
     session().writePref("SceneState", "3");
     game().scenes().load("BattleScene");
@@ -70,7 +70,7 @@ void BattleTest::resume(const Sortie& s) {
     prepare(s);
     session().writePref("SceneState", "4");
     launch();
-    if (s.developer) GameInitializer::SetDeveloperMode(game(), true);
+    GameInitializer::SetDeveloperMode(game(), s.developer); // debug builds turn it on by default
     ASSERT_TRUE(waitForScene("BattleScene", 5));
     session().frames(1);
 }

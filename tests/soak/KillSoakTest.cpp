@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -69,6 +70,21 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
     testsupport::TempDir dir;
     std::string save = (dir.path() / "save").string();
     std::string settings = settingsFile(dir);
+    // How long the game takes to start here (an instrumented build starts far slower): the kills
+    // fall from the first milliseconds up to a quarter second of play after that.
+    int startMs = 0;
+    {
+        std::string path = (dir.path() / "start.zs").string();
+        std::ofstream(path) << "launch\nframes 1\n";
+        auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = spawn({ZK_ZARVOK_BIN, "run", path, "--save-dir", save, "--settings", settings});
+        ASSERT_GT(pid, 0) << "cannot start " << ZK_ZARVOK_BIN;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        startMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - t0)
+                                       .count());
+    }
     std::mt19937 rng(20261223);
     int last = 0, survived = 0, progressed = 0;
     for (int k = 0; k < kills; ++k) {
@@ -76,7 +92,7 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         pid_t pid = spawn({ZK_ZARVOK_BIN, "run", script, "--save-dir", save, "--settings", settings});
         ASSERT_GT(pid, 0) << "cannot start " << ZK_ZARVOK_BIN;
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 250)(rng)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, startMs + 250)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -120,8 +136,9 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         }
         if (ok) ++survived;
     }
-    std::printf("kill soak: %d of %d kills survived, the counter advanced in %d runs (reached %d)\n",
-                survived, kills, progressed, last);
+    std::printf("kill soak: %d of %d kills survived, the counter advanced in %d runs (reached %d; "
+                "start-up %d ms)\n",
+                survived, kills, progressed, last, startMs);
     EXPECT_EQ(survived, kills);
     EXPECT_GT(progressed, kills / 4) << "the kills came too early to test anything";
 }
