@@ -34,6 +34,8 @@ Color characterColor(const std::string& who);
 void drawAttrSymbol(Canvas& c, int id);
 
 // Helpers shared by the drawers.
+// A fill with an outline of `line` units (0: none) in `lineColor`.
+Style lined(const Paint& fill, float line, Color lineColor);
 Style solidStyle(Color fill, float line = 0, Color lineColor = {0.2f, 0.12f, 0.12f, 1});
 Style gradStyle(Color top, Color bottom, float line = 0, Color lineColor = {0.2f, 0.12f, 0.12f, 1});
 Style withShadow(Style s, float dy = 6, float blur = 8, float alpha = 0.3f);

@@ -13,19 +13,18 @@ const std::map<std::string, Builtin>& builtins() {
     return all;
 }
 
-Style solidStyle(Color fill, float line, Color lineColor) {
+Style lined(const Paint& fill, float line, Color lineColor) {
     Style s;
-    s.fill = Paint::solid(fill);
+    s.fill = fill;
     s.line = line;
     s.lineColor = lineColor;
     return s;
 }
+Style solidStyle(Color fill, float line, Color lineColor) {
+    return lined(Paint::solid(fill), line, lineColor);
+}
 Style gradStyle(Color top, Color bottom, float line, Color lineColor) {
-    Style s;
-    s.fill = Paint::vertical(top, bottom);
-    s.line = line;
-    s.lineColor = lineColor;
-    return s;
+    return lined(Paint::vertical(top, bottom), line, lineColor);
 }
 Style withShadow(Style s, float dy, float blur, float alpha) {
     s.shadow.on = true;

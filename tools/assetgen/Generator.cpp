@@ -1,6 +1,7 @@
 #include "tools/assetgen/Generator.h"
 
 #include "tools/assetcheck/AssetCheck.h"
+#include "tools/assetgen/Art.h"
 #include "tools/assetgen/Audio.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Output.h"
@@ -138,17 +139,11 @@ void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs)
     int width = pad * 2 + cols * cell;
     Canvas sheet(width, height);
     sheet.clear(hex("#fff6e8"));
-    Style title;
-    title.fill = Paint::vertical(hex("#ff7a59"), hex("#e0404a"));
-    title.line = 5;
-    title.lineColor = hex("#5a1e1e");
+    Style title = lined(Paint::vertical(hex("#ff7a59"), hex("#e0404a")), 5, hex("#5a1e1e"));
     title.shadow.on = true;
     drawText(sheet, "Zarvok  ざるぼっく！ — picture sheet", width / 2.0f, 70, 54, title);
     int y = 150;
-    Style head;
-    head.fill = Paint::solid(hex("#ffffff"));
-    head.line = 3;
-    head.lineColor = hex("#4a3a6a");
+    Style head = lined(Paint::solid(hex("#ffffff")), 3, hex("#4a3a6a"));
     Style label;
     label.fill = Paint::solid(hex("#4a3a3a"));
     for (auto& [name, list] : sections) {

@@ -49,10 +49,7 @@ const Look* lookFor(const std::string& who) {
 }
 
 Style part(Color fill, float shade = 0.16f) {
-    Style s;
-    s.fill = Paint::vertical(lighten(fill, 0.12f), darken(fill, shade));
-    s.line = kLine;
-    s.lineColor = inkOf(fill);
+    Style s = lined(Paint::vertical(lighten(fill, 0.12f), darken(fill, shade)), kLine, inkOf(fill));
     return s;
 }
 
@@ -463,10 +460,8 @@ void backHair(Canvas& c, const Look& l, float tilt) {
 void headShape(Canvas& c, const Look& l) {
     Path head;
     head.ellipse({0, 0}, 56, 51);
-    Style s;
-    s.fill = Paint::radial(lighten(l.skin, 0.25f), darken(l.skin, 0.06f), {0.45f, 0.35f}, 0.75f);
-    s.line = kLine;
-    s.lineColor = hex("#7a4438");
+    Style s = lined(Paint::radial(lighten(l.skin, 0.25f), darken(l.skin, 0.06f), {0.45f, 0.35f}, 0.75f),
+                    kLine, hex("#7a4438"));
     c.fill(head, s);
 }
 
@@ -775,10 +770,7 @@ void drawCape(Canvas& c, const Look& l, float sway) {
                  {-46 + sway, 14},
                  {-40 + sway, -10}},
                 0.3f);
-    Style s;
-    s.fill = Paint::vertical(hex("#d8283c"), hex("#7a1024"));
-    s.line = kLine;
-    s.lineColor = hex("#4a0a18");
+    Style s = lined(Paint::vertical(hex("#d8283c"), hex("#7a1024")), kLine, hex("#4a0a18"));
     c.fill(cape, s);
 }
 
@@ -790,10 +782,7 @@ void drawProp(Canvas& c, const Look& l, Vec2 hand, bool up) {
         c.rotate(up ? 30 : 35);
         Path blade;
         blade.roundRect(-4, -58, 8, 52, 3);
-        Style bs;
-        bs.fill = Paint::horizontal(hex("#ffffff"), hex("#9fb8d8"));
-        bs.line = 2.6f;
-        bs.lineColor = hex("#3a4a6a");
+        Style bs = lined(Paint::horizontal(hex("#ffffff"), hex("#9fb8d8")), 2.6f, hex("#3a4a6a"));
         c.fill(blade, bs);
         Path guard;
         guard.roundRect(-11, -8, 22, 6, 3);
@@ -899,10 +888,8 @@ void drawPitan(Canvas& c, int face, float bob, bool bodyLayer, bool faceLayer) {
         }
         Path body;
         body.smooth({{0, -150}, {48, -130}, {62, -70}, {46, -8}, {0, 0}, {-46, -8}, {-62, -70}, {-48, -130}});
-        Style s;
-        s.fill = Paint::radial(lighten(pink, 0.4f), darken(pink, 0.12f), {0.4f, 0.3f}, 0.8f);
-        s.line = kLine;
-        s.lineColor = inkOf(pink);
+        Style s = lined(Paint::radial(lighten(pink, 0.4f), darken(pink, 0.12f), {0.4f, 0.3f}, 0.8f), kLine,
+                        inkOf(pink));
         c.fill(body, s);
         Path belly;
         belly.ellipse({0, -40}, 30, 26);
@@ -943,10 +930,7 @@ void drawTv(Canvas& c, int face, float bob, bool bodyLayer, bool faceLayer) {
         }
         Path box;
         box.roundRect(-74, -152, 148, 130, 22);
-        Style s;
-        s.fill = Paint::vertical(hex("#8a6a4a"), hex("#5a3f2a"));
-        s.line = kLine;
-        s.lineColor = hex("#2a1a10");
+        Style s = lined(Paint::vertical(hex("#8a6a4a"), hex("#5a3f2a")), kLine, hex("#2a1a10"));
         c.fill(box, s);
         Path knob;
         knob.circle({56, -58}, 7);
@@ -958,10 +942,8 @@ void drawTv(Canvas& c, int face, float bob, bool bodyLayer, bool faceLayer) {
     Path screen;
     screen.roundRect(-62, -140, 104, 106, 18);
     if (bodyLayer) {
-        Style sc;
-        sc.fill = Paint::radial(hex("#c8fff0"), hex("#3a8a8a"), {0.45f, 0.4f}, 0.8f);
-        sc.line = 2.5f;
-        sc.lineColor = hex("#1a2a2a");
+        Style sc =
+            lined(Paint::radial(hex("#c8fff0"), hex("#3a8a8a"), {0.45f, 0.4f}, 0.8f), 2.5f, hex("#1a2a2a"));
         c.fill(screen, sc);
         for (int i = 0; i < 6; ++i) {
             Path scan;
@@ -1100,10 +1082,8 @@ void drawChara(Canvas& c, const Args& a) {
         Color plate = characterColor(who);
         Path ring;
         ring.circle({cx, cy}, sz * 0.46f);
-        Style rs;
-        rs.fill = Paint::radial(lighten(plate, 0.55f), lighten(plate, 0.1f), {0.5f, 0.3f}, 0.7f);
-        rs.line = 5 * sz / 160;
-        rs.lineColor = inkOf(plate);
+        Style rs = lined(Paint::radial(lighten(plate, 0.55f), lighten(plate, 0.1f), {0.5f, 0.3f}, 0.7f),
+                         5 * sz / 160, inkOf(plate));
         c.fill(ring, rs);
         Mask clip = c.maskOf(ring);
         Canvas bust(c.width(), c.height());
@@ -1182,10 +1162,7 @@ void drawCutin(Canvas& c, const Args& a) {
                            : who == "suzune" ? "スズネ"
                            : who == "nekoko" ? "ネココ"
                                              : "ペルカ";
-        Style ts;
-        ts.fill = Paint::vertical(hex("#ffffff"), lighten(plate, 0.5f));
-        ts.line = 7;
-        ts.lineColor = darken(plate, 0.6f);
+        Style ts = lined(Paint::vertical(hex("#ffffff"), lighten(plate, 0.5f)), 7, darken(plate, 0.6f));
         drawText(c, name + "のクリティカル！", W * 0.5f, cy + bandH * 0.34f, 64, ts);
     }
     if (f >= 8) c.composite(bandMask, withAlpha(hex("#ffffff"), (f - 7) * 0.28f));

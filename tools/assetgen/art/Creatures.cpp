@@ -38,10 +38,8 @@ Color hsv(float h, float s, float v) {
 }
 
 Style skin(Color c) {
-    Style s;
-    s.fill = Paint::radial(lighten(c, 0.35f), darken(c, 0.18f), {0.38f, 0.3f}, 0.85f);
-    s.line = kLine;
-    s.lineColor = inkOf(c);
+    Style s =
+        lined(Paint::radial(lighten(c, 0.35f), darken(c, 0.18f), {0.38f, 0.3f}, 0.85f), kLine, inkOf(c));
     return s;
 }
 
@@ -172,10 +170,7 @@ void eyesAt(Canvas& c, const Features& f, Vec2 centre, float size) {
         Path w;
         w.ellipse(at, r, r * 1.15f);
         c.fill(w, [&] {
-            Style s;
-            s.fill = Paint::solid(hex("#ffffff"));
-            s.line = 2.8f;
-            s.lineColor = ink;
+            Style s = lined(Paint::solid(hex("#ffffff")), 2.8f, ink);
             return s;
         }());
         Path p;
@@ -203,10 +198,7 @@ void eyesAt(Canvas& c, const Features& f, Vec2 centre, float size) {
                        {e.x + s, e.y + (left ? s * 0.2f : -s * 0.5f)},
                        {e.x + s * 0.6f, e.y + s * 0.7f},
                        {e.x - s * 0.6f, e.y + s * 0.7f}});
-            Style st;
-            st.fill = Paint::solid(hex("#fff27a"));
-            st.line = 2.8f;
-            st.lineColor = ink;
+            Style st = lined(Paint::solid(hex("#fff27a")), 2.8f, ink);
             c.fill(p, st);
             Path d;
             d.circle({e.x - s * 0.2f, e.y + s * 0.3f}, s * 0.25f);
@@ -224,10 +216,7 @@ void eyesAt(Canvas& c, const Features& f, Vec2 centre, float size) {
         Path g;
         g.roundRect(L.x - size * 0.7f, centre.y - size * 0.4f, (R.x - L.x) + size * 1.4f, size * 0.8f,
                     size * 0.3f);
-        Style st;
-        st.fill = Paint::vertical(hex("#3a3a5a"), hex("#0a0a1a"));
-        st.line = 2.6f;
-        st.lineColor = ink;
+        Style st = lined(Paint::vertical(hex("#3a3a5a"), hex("#0a0a1a")), 2.6f, ink);
         st.gloss = 0.4f;
         c.fill(g, st);
         break;
@@ -237,10 +226,7 @@ void eyesAt(Canvas& c, const Features& f, Vec2 centre, float size) {
 
 void mouthAt(Canvas& c, const Features& f, Vec2 m, float size) {
     const Color ink = hex("#2a1620");
-    Style open;
-    open.fill = Paint::solid(hex("#8a2038"));
-    open.line = 2.6f;
-    open.lineColor = ink;
+    Style open = lined(Paint::solid(hex("#8a2038")), 2.6f, ink);
     switch (f.mouth) {
     case 0: {
         Path p;
@@ -249,10 +235,7 @@ void mouthAt(Canvas& c, const Features& f, Vec2 m, float size) {
         for (float dx : {-size * 0.45f, size * 0.35f}) {
             Path t;
             t.polygon({{m.x + dx - 4, m.y + 3}, {m.x + dx + 4, m.y + 3}, {m.x + dx, m.y + 12}});
-            Style ts;
-            ts.fill = Paint::solid(hex("#ffffff"));
-            ts.line = 1.6f;
-            ts.lineColor = ink;
+            Style ts = lined(Paint::solid(hex("#ffffff")), 1.6f, ink);
             c.fill(t, ts);
         }
         break;
@@ -274,10 +257,7 @@ void mouthAt(Canvas& c, const Features& f, Vec2 m, float size) {
         c.fill(p, open);
         Path t;
         t.ellipse({m.x - 2, m.y + size * 0.55f}, size * 0.3f, size * 0.35f);
-        Style ts;
-        ts.fill = Paint::solid(hex("#ff7a9a"));
-        ts.line = 2;
-        ts.lineColor = ink;
+        Style ts = lined(Paint::solid(hex("#ff7a9a")), 2, ink);
         c.fill(t, ts);
         break;
     }
@@ -690,10 +670,7 @@ void drawCreature(Canvas& c, const Args& a) {
         c.composite(blurred(c.maskOf(aura), 14 * s, c.width(), c.height()), withAlpha(f.accent, 0.55f));
         Path cape;
         cape.smooth({{-50, -120}, {50, -120}, {86, -10}, {0, -2}, {-86, -10}});
-        Style cs;
-        cs.fill = Paint::vertical(hex("#8a1030"), hex("#3a0818"));
-        cs.line = kLine;
-        cs.lineColor = hex("#2a0410");
+        Style cs = lined(Paint::vertical(hex("#8a1030"), hex("#3a0818")), kLine, hex("#2a0410"));
         c.fill(cape, cs);
     }
     Path shadow;
@@ -716,10 +693,7 @@ void drawCreature(Canvas& c, const Args& a) {
         c.rotate(-8);
         Path crown;
         crown.polygon({{-26, 6}, {-30, -24}, {-14, -10}, {0, -32}, {14, -10}, {30, -24}, {26, 6}});
-        Style cs;
-        cs.fill = Paint::vertical(hex("#fff6a0"), hex("#f0a800"));
-        cs.line = 3;
-        cs.lineColor = hex("#6a4000");
+        Style cs = lined(Paint::vertical(hex("#fff6a0"), hex("#f0a800")), 3, hex("#6a4000"));
         cs.gloss = 0.3f;
         c.fill(crown, cs);
         for (float x : {-16.0f, 0.0f, 16.0f}) {

@@ -13,20 +13,14 @@ constexpr float kPi = 3.14159265f;
 const Color kInk = {0.16f, 0.1f, 0.14f, 1};
 
 Style inked(Color c, float line = 4) {
-    Style s;
-    s.fill = Paint::vertical(lighten(c, 0.25f), darken(c, 0.1f));
-    s.line = line;
-    s.lineColor = kInk;
+    Style s = lined(Paint::vertical(lighten(c, 0.25f), darken(c, 0.1f)), line, kInk);
     return s;
 }
 
 void burst(Canvas& c, Vec2 at, float r, float inner, int points, Color col, float rot) {
     Path p;
     p.star(at, r, inner, points, rot);
-    Style s;
-    s.fill = Paint::radial(hex("#ffffff"), col, {0.5f, 0.5f}, 0.55f);
-    s.line = 4;
-    s.lineColor = darken(col, 0.5f);
+    Style s = lined(Paint::radial(hex("#ffffff"), col, {0.5f, 0.5f}, 0.55f), 4, darken(col, 0.5f));
     c.fill(p, s);
 }
 
@@ -65,10 +59,8 @@ void drawSpark(Canvas& c, const Args& a) {
             sl.moveTo({-96, off})
                 .quadTo({0, off - 30 - f * 8.0f}, {96, off})
                 .quadTo({0, off - 10}, {-96, off});
-            Style st;
-            st.fill = Paint::horizontal(withAlpha(hex("#44ffcf"), 0.1f), hex("#ffffff"));
-            st.line = 3;
-            st.lineColor = hex("#1a8a6a");
+            Style st =
+                lined(Paint::horizontal(withAlpha(hex("#44ffcf"), 0.1f), hex("#ffffff")), 3, hex("#1a8a6a"));
             c.fill(sl, st);
         }
         if (f == 3)
@@ -85,10 +77,8 @@ void drawSpark(Canvas& c, const Args& a) {
     } else if (kind == "coin") {
         Path coin;
         coin.circle({0, 0}, 80);
-        Style cs;
-        cs.fill = Paint::radial(hex("#fff6b0"), hex("#f0a010"), {0.4f, 0.35f}, 0.8f);
-        cs.line = 8;
-        cs.lineColor = hex("#8a5a00");
+        Style cs =
+            lined(Paint::radial(hex("#fff6b0"), hex("#f0a010"), {0.4f, 0.35f}, 0.8f), 8, hex("#8a5a00"));
         cs.gloss = 0.35f;
         c.fill(coin, cs);
         Path inner;
@@ -98,10 +88,8 @@ void drawSpark(Canvas& c, const Args& a) {
     } else if (kind == "petal") {
         Path p;
         p.smooth({{0, -70}, {40, -20}, {20, 60}, {0, 40}, {-20, 60}, {-40, -20}});
-        Style ps;
-        ps.fill = Paint::radial(hex("#ffffff"), hex("#ff9ac8"), {0.5f, 0.3f}, 0.8f);
-        ps.line = 3;
-        ps.lineColor = hex("#d85a9a");
+        Style ps =
+            lined(Paint::radial(hex("#ffffff"), hex("#ff9ac8"), {0.5f, 0.3f}, 0.8f), 3, hex("#d85a9a"));
         c.fill(p, ps);
     } else { // flash
         Path p;
@@ -205,20 +193,14 @@ void drawIcon(Canvas& c, const Args& a) {
         Path p;
         p.star({0, 4}, 44, 20, 5);
         if (name == "star") {
-            Style s;
-            s.fill = Paint::vertical(hex("#fff7a0"), hex("#ffb000"));
-            s.line = 5;
-            s.lineColor = hex("#8a5000");
+            Style s = lined(Paint::vertical(hex("#fff7a0"), hex("#ffb000")), 5, hex("#8a5000"));
             s.gloss = 0.35f;
             s.shadow.on = true;
             s.shadow.offset = {0, 4};
             s.shadow.blur = 4;
             c.fill(p, s);
         } else {
-            Style s;
-            s.fill = Paint::vertical(hex("#d8d0e0"), hex("#a8a0b8"));
-            s.line = 5;
-            s.lineColor = hex("#6a607a");
+            Style s = lined(Paint::vertical(hex("#d8d0e0"), hex("#a8a0b8")), 5, hex("#6a607a"));
             c.fill(p, s);
         }
     } else if (name == "people") {
@@ -337,10 +319,7 @@ void drawIcon(Canvas& c, const Args& a) {
     } else if (name == "crown") {
         Path cr;
         cr.polygon({{-38, 22}, {-42, -20}, {-20, 0}, {0, -32}, {20, 0}, {42, -20}, {38, 22}});
-        Style s;
-        s.fill = Paint::vertical(lighten(col, 0.5f), darken(col, 0.15f));
-        s.line = 5;
-        s.lineColor = darken(col, 0.65f);
+        Style s = lined(Paint::vertical(lighten(col, 0.5f), darken(col, 0.15f)), 5, darken(col, 0.65f));
         s.gloss = 0.3f;
         s.shadow.on = true;
         s.shadow.offset = {0, 4};

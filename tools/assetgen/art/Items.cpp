@@ -26,10 +26,7 @@ Color attrColor(int id) {
 }
 
 Style ink(Color fill, float line = 3) {
-    Style s;
-    s.fill = Paint::vertical(lighten(fill, 0.2f), darken(fill, 0.1f));
-    s.line = line;
-    s.lineColor = hex("#2a1a24");
+    Style s = lined(Paint::vertical(lighten(fill, 0.2f), darken(fill, 0.1f)), line, hex("#2a1a24"));
     return s;
 }
 
@@ -290,10 +287,8 @@ void drawSymbol(Canvas& c, int id) {
 void badge(Canvas& c, Color col, bool dim) {
     Path b;
     b.circle({0, 0}, 44);
-    Style s;
-    s.fill = Paint::radial(lighten(col, 0.35f), darken(col, 0.25f), {0.4f, 0.3f}, 0.8f);
-    s.line = 4;
-    s.lineColor = darken(col, 0.6f);
+    Style s = lined(Paint::radial(lighten(col, 0.35f), darken(col, 0.25f), {0.4f, 0.3f}, 0.8f), 4,
+                    darken(col, 0.6f));
     s.shadow.on = true;
     s.shadow.offset = {0, 3};
     s.shadow.blur = 4;
@@ -317,10 +312,7 @@ void weaponShape(Canvas& c, int kind) {
         c.rotate(-45);
         Path blade;
         blade.moveTo({-6, 30}).lineTo({-6, -70}).quadTo({0, -84}, {8, -72}).lineTo({6, 30}).close();
-        Style bs;
-        bs.fill = Paint::horizontal(hex("#ffffff"), hex("#a8bcd8"));
-        bs.line = 3.5f;
-        bs.lineColor = K;
+        Style bs = lined(Paint::horizontal(hex("#ffffff"), hex("#a8bcd8")), 3.5f, K);
         c.fill(blade, bs);
         Path tsuba;
         tsuba.ellipse({0, 32}, 18, 6);
@@ -553,10 +545,7 @@ void drawStrategy(Canvas& c, const Args& a) {
     c.scale(std::min(W, H) / 180);
     Path card;
     card.roundRect(-82, -82, 164, 164, 26);
-    Style cs;
-    cs.fill = Paint::vertical(lighten(col, 0.45f), darken(col, 0.15f));
-    cs.line = 6;
-    cs.lineColor = darken(col, 0.6f);
+    Style cs = lined(Paint::vertical(lighten(col, 0.45f), darken(col, 0.15f)), 6, darken(col, 0.6f));
     cs.shadow.on = true;
     cs.shadow.offset = {0, 5};
     cs.shadow.blur = 6;
@@ -622,10 +611,7 @@ void drawStrategy(Canvas& c, const Args& a) {
                        : fam == 50 ? "むよく"
                        : fam == 60 ? "やるき"
                                    : "がっぽり";
-    Style ts;
-    ts.fill = Paint::solid(hex("#ffffff"));
-    ts.line = 3;
-    ts.lineColor = darken(col, 0.7f);
+    Style ts = lined(Paint::solid(hex("#ffffff")), 3, darken(col, 0.7f));
     drawText(c, word + (fam <= 20 ? "UP" : ""), 0, 59, 21, ts);
     c.restore();
 }

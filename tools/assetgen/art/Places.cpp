@@ -18,10 +18,7 @@ Style flat(Color c) {
     return s;
 }
 Style inked(Color c, float line = 3) {
-    Style s;
-    s.fill = Paint::vertical(lighten(c, 0.12f), darken(c, 0.12f));
-    s.line = line;
-    s.lineColor = inkOf(c);
+    Style s = lined(Paint::vertical(lighten(c, 0.12f), darken(c, 0.12f)), line, inkOf(c));
     return s;
 }
 
@@ -530,10 +527,8 @@ void drawRegionMap(Canvas& c, const Args& a) {
                 pts.push_back({ox + p.x * s, oy + p.y * s});
             Path p;
             p.smooth(pts, 0.45f);
-            Style ls;
-            ls.fill = Paint::radial(lighten(land, 0.2f), darken(land, 0.15f), {0.4f, 0.35f}, 0.8f);
-            ls.line = 10;
-            ls.lineColor = hex("#fff2c8");
+            Style ls = lined(Paint::radial(lighten(land, 0.2f), darken(land, 0.15f), {0.4f, 0.35f}, 0.8f), 10,
+                             hex("#fff2c8"));
             ls.shadow.on = true;
             ls.shadow.offset = {0, 12};
             ls.shadow.blur = 14;
@@ -663,10 +658,7 @@ void drawRegionMap(Canvas& c, const Args& a) {
     }
     // Area names under their tiles.
     for (auto& ar : areas) {
-        Style ts;
-        ts.fill = Paint::solid(hex("#ffffff"));
-        ts.line = 5;
-        ts.lineColor = hell ? hex("#3a0a14") : hex("#2a4a2a");
+        Style ts = lined(Paint::solid(hex("#ffffff")), 5, hell ? hex("#3a0a14") : hex("#2a4a2a"));
         drawText(c, ar.title, ar.at.x, ar.at.y + 78, 30, ts);
     }
     c.save();
@@ -908,10 +900,7 @@ void drawComic(Canvas& c, const Args& a) {
         bub.ellipse({bx, by}, 200, 100);
         Path tail;
         tail.polygon({{bx - 60, by + 70}, {bx - 20, by + 80}, {bx - 120, by + 140}});
-        Style bs;
-        bs.fill = Paint::solid(hex("#ffffff"));
-        bs.line = 5;
-        bs.lineColor = hex("#2a1a24");
+        Style bs = lined(Paint::solid(hex("#ffffff")), 5, hex("#2a1a24"));
         c.fill(tail, bs);
         c.fill(bub, bs);
         Path tailFill;
@@ -921,10 +910,7 @@ void drawComic(Canvas& c, const Args& a) {
         ts.fill = Paint::solid(hex("#2a1a24"));
         drawText(c, p.line, bx, by, 50, ts);
     }
-    Style title;
-    title.fill = Paint::solid(hex("#ff5a5a"));
-    title.line = 4;
-    title.lineColor = hex("#ffffff");
+    Style title = lined(Paint::solid(hex("#ff5a5a")), 4, hex("#ffffff"));
     drawText(c, "ロード中…", W - 150, H - 20, 34, title);
 }
 
@@ -951,10 +937,7 @@ void drawOpening(Canvas& c, const Args& a) {
     for (size_t i = 0; i < arch.size(); ++i) {
         Path isl;
         isl.ellipse({arch[i].x, H * arch[i].y}, 120 - i * 8.0f, 90, -30);
-        Style s;
-        s.fill = Paint::radial(hex("#b8f0a0"), hex("#5ab06a"));
-        s.line = 5;
-        s.lineColor = hex("#2a6a3a");
+        Style s = lined(Paint::radial(hex("#b8f0a0"), hex("#5ab06a")), 5, hex("#2a6a3a"));
         c.fill(isl, s);
     }
     // The ground splits: the way down into the underworld.
