@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto lines = eng::layoutText(runs, 40, width, m);
     (void)eng::stripRichText(text);
     (void)eng::u32ToUtf8(eng::utf8ToU32(text));
-    return lines.empty() ? 1 : 0;
+    (void)lines;
+    return 0; // libFuzzer reserves other values
 }

@@ -1,0 +1,93 @@
+// The master table loader must take any bytes as a table file: either the table loads, or the
+// load stops with the loader's own MasterLoadError. Any other exception, a crash, a sanitizer
+// report or a hang is a fault.
+//
+// Every input is read as a table of four record types: weapons (a float column), stages (a rule
+// table of integers), story lines (mostly text) and battle log lines. Besides not crashing, each
+// load must keep the loader's promises: records, their lines and the skipped lines agree; no text
+// cell holds a comma or a line break; an error names the table and a line of the file.
+#include "master/ArmMaster.h"
+#include "master/BattleLogMaster.h"
+#include "master/StageMaster.h"
+#include "master/StoryMaster.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kSource = "Master/fuzz_table.csv";
+
+class CountingLog : public eng::ILog {
+  public:
+    void info(const std::string&) override {}
+    void warning(const std::string& t) override {
+        if (t.rfind("can't load: ", 0) != 0) __builtin_trap();
+        ++warnings;
+    }
+    void error(const std::string&) override { __builtin_trap(); }
+    size_t warnings = 0;
+};
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+bool plainCell(std::string_view s) {
+    return s.find_first_of(",\n\r") == std::string_view::npos;
+}
+
+// Line feeds in the file: its last line is this plus one.
+size_t lineCount(std::string_view text) {
+    size_t n = 0;
+    for (char c : text)
+        n += c == '\n';
+    return n;
+}
+
+template <class T, class Base> void loadAs(std::string_view text, size_t maxLine) {
+    Base base;
+    CountingLog log;
+    try {
+        base.LoadText(text, kSource, &log);
+    } catch (const MasterLoadError& e) {
+        check(e.file == kSource);
+        check(std::string_view(e.what()).rfind(kSource, 0) == 0);
+        // An error always points at a record line (the header is line 1 or later).
+        check(e.line >= 2 && size_t(e.line) <= maxLine);
+        // ... and at the column, by name or, for a column the header left unnamed, by place.
+        check(e.columnNumber > 0);
+        check(std::string_view(e.what()).find(": column ") != std::string_view::npos);
+        if (!base.recordLines().empty()) check(base.recordLines().back() < e.line);
+    }
+    auto& lines = base.recordLines();
+    check(lines.size() == base.All().size());
+    check(log.warnings == base.skipped().size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        check(lines[i] >= 2 && size_t(lines[i]) <= maxLine);
+        if (i > 0) check(lines[i] > lines[i - 1]);
+    }
+    for (auto& s : base.skipped()) {
+        check(s.line >= 2 && size_t(s.line) <= maxLine);
+        check(s.text.find_first_of("\n\r") == std::string::npos);
+    }
+    for (const T& record : base.All())
+        for (auto& field : T::Fields())
+            if (auto* member = std::get_if<std::string T::*>(&field.member))
+                check(plainCell(record.*(*member)));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    // No line of a loaded table lies beyond the file's last line.
+    size_t maxLine = lineCount(text) + 1;
+    loadAs<ArmMaster, ArmMasterBase>(text, maxLine);
+    loadAs<StageMaster, StageMasterBase>(text, maxLine);
+    loadAs<StoryMaster, StoryMasterBase>(text, maxLine);
+    loadAs<BattleLogMaster, BattleLogMasterBase>(text, maxLine);
+    return 0;
+}
