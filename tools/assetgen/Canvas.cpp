@@ -388,21 +388,27 @@ void boxBlur(std::vector<float>& a, int w, int h, int r) {
         a.swap(out);
     }
 }
-} // namespace
-
-Mask blurred(const Mask& src, float radius, int cw, int ch) {
-    if (src.empty() || radius < 0.5f) return src;
-    int pad = int(std::ceil(radius * 1.7f)) + 2;
+// An empty mask over src's rectangle grown by `pad` pixels on every side and cut to the canvas,
+// its shape bounds grown by `boundsGrow`.
+Mask grownFrame(const Mask& src, int pad, int cw, int ch, float boundsGrow) {
     Mask m;
     m.x0 = std::max(0, src.x0 - pad);
     m.y0 = std::max(0, src.y0 - pad);
     int x1 = std::min(cw, src.x0 + src.w + pad), y1 = std::min(ch, src.y0 + src.h + pad);
     m.w = x1 - m.x0;
     m.h = y1 - m.y0;
-    m.bx0 = src.bx0;
-    m.by0 = src.by0;
-    m.bx1 = src.bx1;
-    m.by1 = src.by1;
+    m.bx0 = src.bx0 - boundsGrow;
+    m.by0 = src.by0 - boundsGrow;
+    m.bx1 = src.bx1 + boundsGrow;
+    m.by1 = src.by1 + boundsGrow;
+    return m;
+}
+} // namespace
+
+Mask blurred(const Mask& src, float radius, int cw, int ch) {
+    if (src.empty() || radius < 0.5f) return src;
+    int pad = int(std::ceil(radius * 1.7f)) + 2;
+    Mask m = grownFrame(src, pad, cw, ch, 0);
     if (m.w <= 0 || m.h <= 0) return src;
     // Wide blurs run on a smaller copy: soft shadows and glows need no full resolution.
     int k = std::max(1, int(radius / 4));
@@ -672,16 +678,7 @@ void Canvas::fillMask(const Mask& shape, const Style& st, float linePx) {
     if (linePx > 0.01f) {
         // Grow the shape by the outline width: blur-free dilation by max over a disc.
         int r = int(std::ceil(linePx));
-        Mask g;
-        g.x0 = std::max(0, shape.x0 - r);
-        g.y0 = std::max(0, shape.y0 - r);
-        int x1 = std::min(w_, shape.x0 + shape.w + r), y1 = std::min(h_, shape.y0 + shape.h + r);
-        g.w = x1 - g.x0;
-        g.h = y1 - g.y0;
-        g.bx0 = shape.bx0 - linePx;
-        g.by0 = shape.by0 - linePx;
-        g.bx1 = shape.bx1 + linePx;
-        g.by1 = shape.by1 + linePx;
+        Mask g = grownFrame(shape, r, w_, h_, linePx);
         g.a.assign(size_t(g.w) * g.h, 0);
         std::vector<std::pair<int, int>> offs;
         std::vector<float> wts;

@@ -124,6 +124,17 @@ std::string formatNumber(double v) {
     return o.str();
 }
 
+// Where the bracket opened at `open` closes (nested pairs skipped); text.size() when it never does.
+size_t closingParen(const std::string& text, size_t open) {
+    int depth = 0;
+    size_t j = open;
+    for (; j < text.size(); ++j) {
+        if (text[j] == '(') ++depth;
+        if (text[j] == ')' && --depth == 0) break;
+    }
+    return j;
+}
+
 std::string replaceVars(const std::string& text, const std::map<std::string, std::string>& vars);
 
 // Inside $( ... ) names may be written bare: "$(i*100)" reads the variable i.
@@ -151,12 +162,7 @@ std::string replaceVars(const std::string& text, const std::map<std::string, std
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '(') {
-            int depth = 0;
-            size_t j = i + 1;
-            for (; j < text.size(); ++j) {
-                if (text[j] == '(') ++depth;
-                if (text[j] == ')' && --depth == 0) break;
-            }
+            size_t j = closingParen(text, i + 1);
             if (j < text.size()) {
                 out += "$(" + replaceBare(text.substr(i + 2, j - i - 2), vars) + ")";
                 i = j;
@@ -198,12 +204,7 @@ std::string evalAll(const std::string& text, const SourceLine& at) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '(') {
-            int depth = 0;
-            size_t j = i + 1;
-            for (; j < text.size(); ++j) {
-                if (text[j] == '(') ++depth;
-                if (text[j] == ')' && --depth == 0) break;
-            }
+            size_t j = closingParen(text, i + 1);
             if (j >= text.size()) fail(at, "unclosed $(");
             std::string expr = text.substr(i + 2, j - i - 2);
             bool unbound =

@@ -469,31 +469,32 @@ void frontHair(Canvas& c, const Look& l) {
     Style s = part(l.hairC, 0.2f);
     s.gloss = 0.18f;
     Color hl = lighten(l.hairC, 0.45f);
-    auto gloss = [&] {
+    // The hair over the forehead, with its sheen.
+    auto hairCap = [&](const std::vector<Vec2>& outline) {
+        Path cap;
+        cap.smooth(outline);
+        c.fill(cap, s);
         Path g;
         g.smoothOpen({{-36, -34}, {-14, -44}, {12, -44}, {34, -36}});
         c.stroke(g, 5, withAlpha(hl, 0.8f));
     };
     switch (l.hair) {
     case Hair::TwinTails: {
-        Path cap;
-        cap.smooth({{-60, 4},
-                    {-58, -36},
-                    {-30, -60},
-                    {12, -62},
-                    {50, -44},
-                    {62, -6},
-                    {48, -10},
-                    {40, -22},
-                    {30, -8},
-                    {18, -24},
-                    {4, -10},
-                    {-10, -26},
-                    {-24, -8},
-                    {-36, -22},
-                    {-48, -2}});
-        c.fill(cap, s);
-        gloss();
+        hairCap({{-60, 4},
+                 {-58, -36},
+                 {-30, -60},
+                 {12, -62},
+                 {50, -44},
+                 {62, -6},
+                 {48, -10},
+                 {40, -22},
+                 {30, -8},
+                 {18, -24},
+                 {4, -10},
+                 {-10, -26},
+                 {-24, -8},
+                 {-36, -22},
+                 {-48, -2}});
         // Little horns and a tilted crown: the conqueror's regalia.
         for (int side : {-1, 1}) {
             Path h;
@@ -519,24 +520,21 @@ void frontHair(Canvas& c, const Look& l) {
         break;
     }
     case Hair::SidePony: {
-        Path cap;
-        cap.smooth({{-60, 8},
-                    {-60, -34},
-                    {-30, -60},
-                    {14, -62},
-                    {52, -42},
-                    {62, 0},
-                    {54, 6},
-                    {50, -16},
-                    {36, -14},
-                    {24, -18},
-                    {10, -14},
-                    {-6, -18},
-                    {-22, -14},
-                    {-40, -18},
-                    {-52, -8}});
-        c.fill(cap, s);
-        gloss();
+        hairCap({{-60, 8},
+                 {-60, -34},
+                 {-30, -60},
+                 {14, -62},
+                 {52, -42},
+                 {62, 0},
+                 {54, 6},
+                 {50, -16},
+                 {36, -14},
+                 {24, -18},
+                 {10, -14},
+                 {-6, -18},
+                 {-22, -14},
+                 {-40, -18},
+                 {-52, -8}});
         Path band;
         band.smoothOpen({{-54, -30}, {-20, -52}, {20, -52}, {54, -30}});
         c.stroke(band, 9, inkOf(hex("#ffffff")));
@@ -549,25 +547,22 @@ void frontHair(Canvas& c, const Look& l) {
         break;
     }
     case Hair::LongMessy: {
-        Path cap;
-        cap.smooth({{-62, 14},
-                    {-62, -32},
-                    {-34, -60},
-                    {10, -64},
-                    {52, -46},
-                    {64, 8},
-                    {52, -4},
-                    {46, -18},
-                    {32, -4},
-                    {26, -22},
-                    {8, -10},
-                    {0, -26},
-                    {-14, -8},
-                    {-24, -24},
-                    {-40, -6},
-                    {-48, -18}});
-        c.fill(cap, s);
-        gloss();
+        hairCap({{-62, 14},
+                 {-62, -32},
+                 {-34, -60},
+                 {10, -64},
+                 {52, -46},
+                 {64, 8},
+                 {52, -4},
+                 {46, -18},
+                 {32, -4},
+                 {26, -22},
+                 {8, -10},
+                 {0, -26},
+                 {-14, -8},
+                 {-24, -24},
+                 {-40, -6},
+                 {-48, -18}});
         Path ah;
         ah.smoothOpen({{-6, -60}, {-16, -86}, {4, -96}, {10, -80}});
         c.stroke(ah, 7, inkOf(l.hairC));
@@ -575,23 +570,20 @@ void frontHair(Canvas& c, const Look& l) {
         break;
     }
     case Hair::CatHood: {
-        Path cap;
-        cap.smooth({{-54, -2},
-                    {-52, -34},
-                    {-26, -54},
-                    {14, -56},
-                    {46, -38},
-                    {56, -4},
-                    {44, -12},
-                    {34, -2},
-                    {24, -18},
-                    {8, -6},
-                    {-6, -18},
-                    {-20, -4},
-                    {-34, -16},
-                    {-44, -2}});
-        c.fill(cap, s);
-        gloss();
+        hairCap({{-54, -2},
+                 {-52, -34},
+                 {-26, -54},
+                 {14, -56},
+                 {46, -38},
+                 {56, -4},
+                 {44, -12},
+                 {34, -2},
+                 {24, -18},
+                 {8, -6},
+                 {-6, -18},
+                 {-20, -4},
+                 {-34, -16},
+                 {-44, -2}});
         // Hood rim in front of the hair.
         Path rim;
         rim.smoothOpen({{-62, 12}, {-64, -30}, {-40, -68}, {0, -78}, {40, -68}, {64, -30}, {62, 12}});
@@ -600,21 +592,18 @@ void frontHair(Canvas& c, const Look& l) {
         break;
     }
     case Hair::Bun: {
-        Path cap;
-        cap.smooth({{-58, 10},
-                    {-58, -34},
-                    {-28, -58},
-                    {14, -60},
-                    {50, -42},
-                    {60, 8},
-                    {50, -8},
-                    {30, -18},
-                    {10, -26},
-                    {-12, -18},
-                    {-34, -10},
-                    {-50, -4}});
-        c.fill(cap, s);
-        gloss();
+        hairCap({{-58, 10},
+                 {-58, -34},
+                 {-28, -58},
+                 {14, -60},
+                 {50, -42},
+                 {60, 8},
+                 {50, -8},
+                 {30, -18},
+                 {10, -26},
+                 {-12, -18},
+                 {-34, -10},
+                 {-50, -4}});
         for (int side : {-1, 1}) {
             Path lock;
             lock.smooth({{side * 54.0f, -10}, {side * 62.0f, 20}, {side * 56.0f, 44}, {side * 48.0f, 18}});
@@ -1014,6 +1003,16 @@ void drawChara(Canvas& c, const Args& a) {
     const Look* look = lookFor(who);
     Pose p = poseNamed(poseName, look);
     float W = float(c.width()), H = float(c.height());
+    // Portrait framing: feet near the bottom edge, arms hanging a little apart.
+    auto frontFacing = [&] {
+        float s = std::min(W / 170, H / 236);
+        c.translate(W / 2, H - 6 * s);
+        c.scale(s);
+        Pose front;
+        front.armL = 10;
+        front.armR = -10;
+        return front;
+    };
     c.save();
     if (view == "sprite") {
         int face = a.has("face") ? a.integer("face", 1)
@@ -1059,23 +1058,11 @@ void drawChara(Canvas& c, const Args& a) {
         }
     } else if (view == "portrait") {
         // Body and face in one picture, for screens that show a character outside the stories.
-        float s = std::min(W / 170, H / 236);
-        c.translate(W / 2, H - 6 * s);
-        c.scale(s);
-        Pose front;
-        front.armL = 10;
-        front.armR = -10;
-        drawAnyone(c, who, front, faceNumber(a.integer("face", 1)), 0, true, true);
+        drawAnyone(c, who, frontFacing(), faceNumber(a.integer("face", 1)), 0, true, true);
     } else if (view == "story" || view == "face") {
         // Story portrait, front facing: body layer ("pelka0") and feature layer ("pelka3").
-        float s = std::min(W / 170, H / 236);
-        c.translate(W / 2, H - 6 * s);
-        c.scale(s);
-        Pose front;
-        front.armL = 10;
-        front.armR = -10;
         bool body = view == "story";
-        drawAnyone(c, who, front, body ? 0 : faceNumber(a.integer("face", 1)), 0, body, !body);
+        drawAnyone(c, who, frontFacing(), body ? 0 : faceNumber(a.integer("face", 1)), 0, body, !body);
     } else if (view == "icon") {
         // Talk icon: a bust in a round frame of the character's colour.
         float sz = a.num("size", std::min(W, H)), cx = a.num("x", W / 2), cy = a.num("y", H / 2);
