@@ -367,6 +367,13 @@ void Autoplay::onWorld() {
         sortiesSinceShop_ = 0;
         return;
     }
+    if (!panelOpen && !deckVisited_ && prefInt("User_Tutorial", 1) >= 4 && usable(w + "TabBar/Item2")) {
+        // The deck screen once, for its short story; the player keeps the deck it has.
+        tap(w + "TabBar/Item2");
+        waitUntil([&] { return loaded("BuildDeckScene"); }, 5, "the deck screen");
+        deckVisited_ = true;
+        return;
+    }
     if (!panelOpen && wantCollection()) {
         tap(w + "TabBar/Item4");
         waitUntil([&] { return loaded("CollectionScene"); }, 5, "the collection");
@@ -510,6 +517,7 @@ void Autoplay::onStandby() {
             tap(p + "Gacha/Result/NextButton");
             waitUntil([&] { return shown(p + "Deck") || loaded("BattleScene"); }, 5,
                       "the deck after the draw");
+            frames(2); // the panel starts (and may lay a short story over the screen)
         } else {
             frames(1);
         }
@@ -518,6 +526,7 @@ void Autoplay::onStandby() {
     if (usable(p + "Gacha/TapArea")) {
         tap(p + "Gacha/TapArea");
         waitUntil([&] { return shown(p + "Gacha/Result"); }, 8, "the drawn weapon");
+        frames(2);
         return;
     }
     frames(1);
@@ -646,6 +655,33 @@ void registerAutoplayCommands(driver::Options& options) {
         if (!player) player = std::make_unique<Autoplay>(s);
         player->play(goal);
         out << "play: " << player->summary() << "\n";
+    };
+    // expect played sorties|wins|failures|rests|videos|shares|purchases|shopVisits|collectionVisits
+    // |stories|miniStories MIN [MAX]: what the player has done so far in this session.
+    options.expectations["played"] = [players](driver::Session& s, const std::vector<std::string>& w,
+                                               std::ostream&) {
+        if (w.size() < 4 || w.size() > 5) throw DriverError("usage: expect played WHAT MIN [MAX]");
+        auto it = players->find(&s);
+        Autoplay::Stats none;
+        const Autoplay::Stats& st = it != players->end() && it->second ? it->second->stats() : none;
+        const std::map<std::string, int> figures = {{"sorties", st.sorties},
+                                                    {"wins", st.wins},
+                                                    {"failures", st.failures},
+                                                    {"rests", st.rests},
+                                                    {"videos", st.videos},
+                                                    {"shares", st.shares},
+                                                    {"purchases", st.purchases},
+                                                    {"shopVisits", st.shopVisits},
+                                                    {"collectionVisits", st.collectionVisits},
+                                                    {"stories", st.stories},
+                                                    {"miniStories", st.miniStories}};
+        auto f = figures.find(w[2]);
+        if (f == figures.end()) throw DriverError("expect played: nothing counted as \"" + w[2] + "\"");
+        int min = toInt(w[3], "a minimum");
+        int max = w.size() == 5 ? toInt(w[4], "a maximum") : INT_MAX;
+        if (f->second < min || f->second > max)
+            throw DriverError("the player counted " + std::to_string(f->second) + " " + w[2] + ", expected " +
+                              w[3] + (w.size() == 5 ? " to " + w[4] : " or more"));
     };
     // expect db TABLE COLUMN VALUE [COUNT]: COUNT rows (default: at least one) have COLUMN = VALUE;
     // "expect db TABLE rows N": the table holds N rows.

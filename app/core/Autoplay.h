@@ -92,6 +92,7 @@ class Autoplay {
     int shopAtStars_ = 0;       // ... or the stars reach this
     int collectionRegion_ = 0;  // region of the last collection visit
     int sortiesSinceShop_ = 0;
+    bool deckVisited_ = false;
     std::string lastScene_;
     std::set<int> seenStories_;
 };
