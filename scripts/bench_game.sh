@@ -41,10 +41,30 @@ INNER
 chmod +x "$tmp/window.sh"
 timeout 300 xvfb-run -a -s "-screen 0 1080x1920x24" "$tmp/window.sh"
 
-for script in tests/scenarios/playthrough*.zs; do
+# The headless playthrough: the whole game and its cuts at 25, 50 and 100 sorties, each in a
+# fresh save folder; time per script and per sortie (the player's own count of results reached).
+for script in tests/scenarios/playthrough_sorties_25.zs tests/scenarios/playthrough_sorties_50.zs \
+              tests/scenarios/playthrough_sorties_100.zs tests/scenarios/playthrough.zs; do
   [ -f "$script" ] || continue
+  name=$(basename "$script" .zs)
   t0=$(ms)
-  "$zarvok" run "$script" --save-dir "$tmp/pt-$(basename "$script")" >/dev/null
+  out=$("$zarvok" run "$script" --save-dir "$tmp/pt-$name")
   t1=$(ms)
-  echo "headless $(basename "$script"): $((t1 - t0)) ms"
+  sorties=$(printf '%s\n' "$out" | sed -n 's/^play: \([0-9]*\) sorties.*/\1/p' | tail -1)
+  frames=$(printf '%s\n' "$out" | sed -n 's/.* \([0-9]*\) frames$/\1/p' | tail -1)
+  ms_total=$((t1 - t0))
+  if [ -n "$sorties" ] && [ "$sorties" -gt 0 ]; then
+    per=$(awk -v t="$ms_total" -v n="$sorties" 'BEGIN { printf "%.1f", t / n }')
+    echo "headless $name: $ms_total ms, $sorties sorties, $frames frames, $per ms per sortie"
+    case $name in
+      playthrough_sorties_25) t25=$ms_total ;;
+      playthrough_sorties_100) t100=$ms_total ;;
+    esac
+  else
+    echo "headless $name: $ms_total ms"
+  fi
 done
+# Growth: what each further sortie costs once the game is up (start-up and fonts excluded).
+if [ -n "${t25:-}" ] && [ -n "${t100:-}" ]; then
+  awk -v a="$t25" -v b="$t100" 'BEGIN { printf "headless playthrough growth: %.1f ms per further sortie (25 -> 100 sorties)\n", (b - a) / 75 }'
+fi
