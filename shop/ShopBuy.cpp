@@ -102,26 +102,30 @@ void ShopBuy::buySpecial(int coinBefore) {
     game().scenes().load(MGSceneManager::StoryScene, eng::SceneManager::Mode::Additive);
 }
 
+int ShopBuy::UpgradedSlot(const std::vector<UserDeck>& deck, int strategyId) {
+    if (strategyId % 10 < 2) return -1;
+    for (size_t i = 0; i < deck.size(); ++i)
+        if (deck[i].StrategyId / 100 == strategyId / 100 && deck[i].StrategyId % 10 < strategyId % 10)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void ShopBuy::buyStrategy(int coinBefore) {
     UserStrategy owned;
     owned.StrategyId = strategyId;
     database().Insert(owned);
-    if (strategyId % 10 >= 2) {
-        // The first deck slot holding a lower level of the family takes the new card.
-        for (UserDeck deck : database().Read<UserDeck>()) {
-            if (deck.StrategyId / 100 == strategyId / 100 && deck.StrategyId % 10 < strategyId % 10) {
-                deck.StrategyId = strategyId;
-                database().UpdateDB(deck);
-                break;
-            }
-        }
+    std::vector<UserDeck> deck = database().Read<UserDeck>();
+    int slot = UpgradedSlot(deck, strategyId);
+    if (slot >= 0) {
+        deck[slot].StrategyId = strategyId;
+        database().UpdateDB(deck[slot]);
     }
     game().analytics().event("Shop_Buy_Strategy", {{"StrategyId", std::to_string(strategyId)},
                                                    {"Coin", std::to_string(coinBefore)}});
 }
 
 void ShopBuy::buyItem(int coinBefore) {
-    header->addMaxHP(10);
+    header->addMaxHP(kItemMaxHP);
     game().analytics().event("Shop_Buy_HP",
                              {{"MAX_HP", std::to_string(ZDatabase::ReadEnc(prefkey::User_MaxHP))},
                               {"Coin", std::to_string(coinBefore)}});

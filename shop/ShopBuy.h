@@ -7,6 +7,9 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "persistence/UserDeck.h"
+
+#include <vector>
 
 namespace eng {
 class Text;
@@ -28,6 +31,11 @@ class ShopBuy : public eng::Component {
     static std::string StrategyQuestion(const std::string& name, int payment);
     static std::string GoodsQuestion(const std::string& name, int payment);
     static std::string YesLabel(int payment);
+    // Every item raises the motivation ceiling by this much (and fills motivation up to it).
+    static constexpr int kItemMaxHP = 10;
+    // The deck slot (index into `deck`, table order) that a bought strategy replaces: the first of
+    // the same family at a lower level, for a level of 2 or more; -1 when none changes.
+    static int UpgradedSlot(const std::vector<UserDeck>& deck, int strategyId);
 
     MGHeadder* header = nullptr;
     ShopItemList* itemList = nullptr;

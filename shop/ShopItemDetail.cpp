@@ -77,7 +77,7 @@ void ShopItemDetail::SetEmpty() {
 void ShopItemDetail::isCheckCanPayment(bool isSoldOut, int payment, int star) {
     int coin = ZDatabase::ReadEnc(prefkey::User_Coin);
     int userStar = ZDatabase::ReadEnc(prefkey::User_Star);
-    if (userStar < star) {
+    if (!StarsReached(userStar, star)) {
         lock_->setActive(true);
         sortie::textOf(*lock_->find("Text")).setText(LockLine(star));
         return;
@@ -85,7 +85,7 @@ void ShopItemDetail::isCheckCanPayment(bool isSoldOut, int payment, int star) {
     lock_->setActive(false);
     if (isSoldOut)
         setButton(false, "shop_buy_button2", false);
-    else if (coin > payment) // strictly more: the shop never takes the last coin
+    else if (CanPay(coin, payment))
         setButton(true, "shop_buy_button1", false);
     else
         setButton(false, "shop_buy_button3", true);

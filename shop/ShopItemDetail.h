@@ -25,6 +25,10 @@ class ShopItemDetail : public eng::Component {
     void SetEmpty();
     void isCheckCanPayment(bool isSoldOut, int payment, int star);
 
+    // The buy button's two tests: the star total reaches the entry's, and the purse holds strictly
+    // more coins than the price (the shop never takes the last coin).
+    static bool StarsReached(int userStar, int star) { return userStar >= star; }
+    static bool CanPay(int coin, int payment) { return coin > payment; }
     // "やるき-10pt", "やるき+5pt"
     static std::string CostLine(int cost);
     // "× 300カルマ"

@@ -107,20 +107,21 @@ eng::Node& ShopItemList::addTile(int i, const std::string& picture, bool soldOut
     return *tile;
 }
 
+bool ShopItemList::LevelOffered(int strategyId, const std::vector<UserStrategy>& owned) {
+    return strategyId % 10 < 2 || std::any_of(owned.begin(), owned.end(), [&](const UserStrategy& s) {
+               return s.StrategyId == strategyId - 1;
+           });
+}
+
 void ShopItemList::SetStrategy() {
     tabId = 0;
     ClearItems();
     if (shopLoader->shopStrategyMasterList.empty()) shopLoader->SetLoadStrategy();
     auto shops = database().Read<UserShop>();
     auto owned = database().Read<UserStrategy>();
-    auto owns = [&](int id) {
-        return std::any_of(owned.begin(), owned.end(),
-                           [&](const UserStrategy& s) { return s.StrategyId == id; });
-    };
-    // A higher level is offered only once the level below it is owned.
     shopStrategyList.clear();
     for (const ShopStrategyMaster& row : shopLoader->shopStrategyMasterList)
-        if (row.strategy_id % 10 < 2 || owns(row.strategy_id - 1)) shopStrategyList.push_back(row);
+        if (LevelOffered(row.strategy_id, owned)) shopStrategyList.push_back(row);
     sortSoldLast(shopStrategyList, shops, 0);
     sizeContents(shopStrategyList.size(), 550);
     for (size_t i = 0; i < shopStrategyList.size(); ++i) {

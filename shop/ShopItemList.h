@@ -12,6 +12,7 @@
 #include "master/ShopItemMaster.h"
 #include "master/ShopSpecialMaster.h"
 #include "master/ShopStrategyMaster.h"
+#include "persistence/UserStrategy.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class ShopItemList : public eng::Component {
   public:
     static constexpr int soldOutFlag = 10000;
     static constexpr const char* strategyPrefab = "ShopItemTip";
+
+    // Whether the strategy tab offers a card: level 1 always, a higher level only once the player
+    // owns the level below it (a UserStrategy record of strategy_id - 1).
+    static bool LevelOffered(int strategyId, const std::vector<UserStrategy>& owned);
 
     void awake() override;
 

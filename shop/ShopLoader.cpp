@@ -7,10 +7,7 @@ namespace {
 template <class Base, class Row> void loadForRank(const char* path, std::vector<Row>& out) {
     Base base;
     base.LoadMaster(path);
-    int rank = ZDatabase::ReadEnc(prefkey::User_Rank);
-    out.clear();
-    for (const Row& row : base.All())
-        if (row.rank <= rank) out.push_back(row);
+    out = ShopLoader::ForRank(base.All(), ZDatabase::ReadEnc(prefkey::User_Rank));
 }
 
 } // namespace

@@ -14,6 +14,14 @@ class ShopLoader {
     static constexpr const char* shopItemMasterPath = "Master/shop_item";
     static constexpr const char* shopSpecialMasterPath = "Master/shop_special";
 
+    // The rows of a shop table offered at a player rank: those whose rank is at most it.
+    template <class Row> static std::vector<Row> ForRank(const std::vector<Row>& rows, int userRank) {
+        std::vector<Row> out;
+        for (const Row& row : rows)
+            if (row.rank <= userRank) out.push_back(row);
+        return out;
+    }
+
     // Each reads its table and keeps the rows whose rank is at most User_Rank.
     void SetLoadStrategy();
     void SetLoadItem();

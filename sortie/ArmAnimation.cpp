@@ -135,6 +135,17 @@ int ArmAnimation::DrawLevel(int rank, int r) {
     return rank;
 }
 
+std::vector<int> ArmAnimation::DrawCandidates(const std::vector<GachaMaster>& pool, int level) {
+    std::vector<int> ids;
+    auto collect = [&](int lv) {
+        for (const GachaMaster& g : pool)
+            if (g.gacha_level == lv) ids.push_back(g.weapon_id);
+    };
+    collect(level);
+    if (ids.empty() && level != 1) collect(1);
+    return ids;
+}
+
 void ArmAnimation::SetArm() {
     int rank = ZDatabase::ReadEnc(prefkey::User_Rank);
     int r = eng::Random::fromTickCount(game().clock()).next(100);
@@ -142,21 +153,16 @@ void ArmAnimation::SetArm() {
     if (rank == 2) gacha->setSprite("gacha_rank_2");
     if (rank >= 3) gacha->setSprite("gacha_rank_3");
 
-    std::vector<const GachaMaster*> candidates;
-    auto collect = [&](int lv) {
-        for (const GachaMaster& g : gachaMasterList)
-            if (g.gacha_level == lv) candidates.push_back(&g);
-    };
-    collect(level);
-    if (candidates.empty() && level != 1) {
-        // A rank with an empty pool draws from the first pool instead.
+    // A rank with an empty pool draws from the first pool instead.
+    if (std::none_of(gachaMasterList.begin(), gachaMasterList.end(),
+                     [&](const GachaMaster& g) { return g.gacha_level == level; }) &&
+        level != 1)
         game().log().warning("ArmAnimation: draw pool " + std::to_string(level) + " is empty");
-        collect(1);
-    }
+    std::vector<int> candidates = DrawCandidates(gachaMasterList, level);
     if (candidates.empty())
         throw std::runtime_error("ArmAnimation: Master/gacha_master has no weapons to draw");
     int index = eng::Random::fromTickCount(game().clock()).next(static_cast<int>(candidates.size()));
-    pickUpArmId = candidates[index]->weapon_id;
+    pickUpArmId = candidates[index];
 
     const ArmMaster* row = findArm(pickUpArmId);
     if (!row)

@@ -60,6 +60,9 @@ class ArmAnimation : public eng::Component {
     // r >= 90; rank 3 and above level 2 for 36 <= r < 90, else level 1; rank 1 and below the
     // level equal to the rank.
     static int DrawLevel(int rank, int r);
+    // The weapon ids a draw of pool `level` picks from with equal chance, in table order; an empty
+    // pool other than pool 1 falls back to pool 1 (empty when that is empty too).
+    static std::vector<int> DrawCandidates(const std::vector<GachaMaster>& pool, int level);
     // "<color=#FF9F27>title</color>をツイッターで自慢する！" up to tutorial step 2, the offer of the
     // 10 % bonus afterwards.
     static std::string TweetText(const std::string& title, int tutorial);

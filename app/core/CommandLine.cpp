@@ -9,7 +9,10 @@ std::string usageText() {
        zarvok run SCRIPT [OPTIONS]      play a scenario script headless under a fake clock
        zarvok check-data [DIR]          check every master table, layout, picture and sound
        zarvok prefs dump [--raw] [OPTIONS]  print the stored player values
-       zarvok simulate [ARGS]           play thousands of sorties by the game's rules
+       zarvok simulate [--players N] [--seed S] [--strategy casual|engaged|all]
+                       [--regions A-B] [--csv FILE] [--data-dir DIR]
+                                        play thousands of sorties by the game's rules and print
+                                        the balance curves (zarvok simulate --help)
 
 options:
   --save-dir DIR        save folder (default $XDG_DATA_HOME/zarvok, ~/.local/share/zarvok)
@@ -19,7 +22,6 @@ options:
   --mute                no sound
   --developer           show the developer shortcut on the title screen
   --verbose             also print the debug log to stderr
-  --quit-after-frames N quit after N frames (benchmarks, checks under a virtual display)
   --quit-after-frames N quit after N frames (benchmarks, checks under a virtual display)
   --help, --version
 )";

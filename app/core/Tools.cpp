@@ -6,6 +6,7 @@
 #include "master/CheckData.h"
 #include "persistence/PrefsDump.h"
 #include "platform/desktop/FilePrefStorage.h"
+#include "simulate/SimulateCommand.h"
 #include "tools/assetcheck/AssetCheck.h"
 
 #include <filesystem>
@@ -67,8 +68,10 @@ int prefsDump(const CommandLine& cl, std::ostream& out) {
 } // namespace zarvok
 
 namespace zarvok {
-int simulate(const std::vector<std::string>&, std::ostream& out) {
-    out << "zarvok simulate: not built yet\n";
-    return 2;
+
+int simulate(const std::vector<std::string>& args, std::ostream& out) {
+    // The tables the game itself would read: --data-dir folders, else the build's or installed data.
+    return simulate::runCommand(args, resolveDataDirs(CommandLine{}), out, std::cerr);
 }
+
 } // namespace zarvok

@@ -1,0 +1,92 @@
+#include "simulate/SimTables.h"
+
+#include "engine/Game.h"
+#include "master/EnemyMaster.h"
+#include "master/StaticMasterLoader.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace simulate {
+
+namespace {
+
+template <class Base> auto readTable(const std::string& path) {
+    Base base;
+    base.LoadMaster(path);
+    return base.All();
+}
+
+template <class Row, class Id> const Row* byId(const std::vector<Row>& rows, Id Row::*field, int id) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.*field == id; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+const StageMaster* Tables::stage(int stageId) const {
+    auto it = regions.find(stageId / 10000);
+    return it == regions.end() ? nullptr : byId(it->second, &StageMaster::stage_id, stageId);
+}
+
+const ArmMaster* Tables::arm(int armId) const {
+    return byId(arms, &ArmMaster::arm_id, armId);
+}
+
+const StrategyMaster* Tables::strategy(int strategyId) const {
+    return byId(strategies, &StrategyMaster::strategy_id, strategyId);
+}
+
+Tables loadTables(const std::vector<std::string>& dataDirs, int lastRegion) {
+    eng::Platform p;
+    p.dataDirs = dataDirs;
+    eng::Game game(p);
+    eng::Game::Activation active(game);
+
+    Tables t;
+    for (const std::string& d : dataDirs)
+        t.source += (t.source.empty() ? "" : ", ") + d;
+    try {
+        for (int region = 1; region <= lastRegion; ++region) {
+            auto stages =
+                readTable<StageMasterBase>("Master/StageMaster/stage_master_" + std::to_string(region));
+            if (stages.empty())
+                throw std::runtime_error("Master/StageMaster/stage_master_" + std::to_string(region) +
+                                         " has no stages");
+            t.regions[region] = std::move(stages);
+        }
+        for (const EnemyMaster& b : StaticMasterLoader::GetBossMaster())
+            t.bossStages.insert(b.id);
+        t.arms = StaticMasterLoader::GetArmMaster();
+        t.strategies = StaticMasterLoader::GetStrategyMaster();
+        t.pool = readTable<GachaMasterBase>("Master/gacha_master");
+        t.shopStrategy = readTable<ShopStrategyMasterBase>("Master/shop_strategy");
+        t.shopItem = readTable<ShopItemMasterBase>("Master/shop_item");
+        t.shopSpecial = readTable<ShopSpecialMasterBase>("Master/shop_special");
+        t.battleLog = readTable<BattleLogMasterBase>("Master/battle_log_master");
+    } catch (const MasterLoadError& e) {
+        throw std::runtime_error(e.what());
+    }
+
+    if (t.pool.empty()) throw std::runtime_error("Master/gacha_master has no weapons to draw");
+    for (const GachaMaster& g : t.pool)
+        if (!t.arm(g.weapon_id))
+            throw std::runtime_error("weapon " + std::to_string(g.weapon_id) +
+                                     " of Master/gacha_master is not in Master/arm_master");
+    for (const ShopStrategyMaster& s : t.shopStrategy)
+        if (!t.strategy(s.strategy_id))
+            throw std::runtime_error("strategy " + std::to_string(s.strategy_id) +
+                                     " of Master/shop_strategy is not in Master/strategy_master");
+    for (int id : {101, 201, 301, 401, 501, 601, 701})
+        if (!t.strategy(id))
+            throw std::runtime_error("starting strategy " + std::to_string(id) +
+                                     " is not in Master/strategy_master");
+    for (auto& [region, stages] : t.regions)
+        for (const StageMaster& s : stages)
+            if (s.difficult <= 0)
+                throw std::runtime_error("stage " + std::to_string(s.stage_id) + " has difficult " +
+                                         std::to_string(s.difficult) + " (the success rate divides by it)");
+    return t;
+}
+
+} // namespace simulate
