@@ -5,11 +5,21 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+std::string columnText(const std::string& column, int columnNumber) {
+    if (!column.empty()) return "column \"" + column + "\": ";
+    if (columnNumber > 0) return "column " + std::to_string(columnNumber) + " (no name): ";
+    return {};
+}
+
+} // namespace
+
 MasterLoadError::MasterLoadError(std::string file_, int line_, std::string column_,
-                                 const std::string& problem)
+                                 const std::string& problem, int columnNumber_)
     : std::runtime_error(file_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " +
-                         (column_.empty() ? std::string() : "column \"" + column_ + "\": ") + problem),
-      file(std::move(file_)), line(line_), column(std::move(column_)) {}
+                         columnText(column_, columnNumber_) + problem),
+      file(std::move(file_)), line(line_), column(std::move(column_)), columnNumber(columnNumber_) {}
 
 namespace masterdetail {
 

@@ -16,14 +16,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class MasterLoadError : public std::runtime_error {
   public:
-    MasterLoadError(std::string file, int line, std::string column, const std::string& problem);
+    // columnNumber: the column's 1-based place in the header (0: not about one column); it names
+    // the column in the message when the header left the name empty.
+    MasterLoadError(std::string file, int line, std::string column, const std::string& problem,
+                    int columnNumber = 0);
     std::string file;
     int line;           // 1-based line of the file; 0 when the file itself is missing
-    std::string column; // empty when the problem is not about one column
+    std::string column; // empty when the problem is not about one column (or its name is empty)
+    int columnNumber;   // 1-based; 0 when the problem is not about one column
 };
 
 // A record line that was skipped for its cell count.
@@ -106,10 +111,12 @@ template <class T> class MasterSystemBase {
 
     static Columns resolve(const std::vector<std::string>& header) {
         Columns c;
+        // A set, not a pairwise comparison: a damaged file with a very wide header must not hang.
+        std::unordered_set<std::string_view> seen;
+        c.fields.reserve(header.size());
         for (size_t i = 0; i < header.size(); ++i) {
             c.fields.push_back(MasterSystem<T>::FindField(header[i]));
-            for (size_t j = 0; j < i && !c.duplicate; ++j)
-                if (header[j] == header[i]) c.duplicate = i;
+            if (!seen.insert(header[i]).second && !c.duplicate) c.duplicate = i;
         }
         return c;
     }
@@ -125,15 +132,16 @@ template <class T> class MasterSystemBase {
         }
         if (cols.duplicate)
             throw MasterLoadError(source, lineNo, header[*cols.duplicate],
-                                  "the header names this column twice");
+                                  "the header names this column twice", int(*cols.duplicate) + 1);
         T record;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!cols.fields[i])
-                throw MasterLoadError(source, lineNo, header[i], "the record type has no field of that name");
+                throw MasterLoadError(source, lineNo, header[i], "the record type has no field of that name",
+                                      int(i) + 1);
             try {
                 MasterSystem<T>::Fill(record, *cols.fields[i], cells[i]);
             } catch (const MasterFieldError& e) {
-                throw MasterLoadError(source, lineNo, header[i], e.problem);
+                throw MasterLoadError(source, lineNo, header[i], e.problem, int(i) + 1);
             }
         }
         body.push_back(std::move(record));

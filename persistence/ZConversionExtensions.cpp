@@ -140,7 +140,13 @@ std::int64_t ZConversionExtensions::ToLong(std::string_view value, std::int64_t 
 
 float ZConversionExtensions::ToFloat(std::string_view value, float defaultValue) {
     float v = 0;
-    return TryParseFloat(value, v) ? v : defaultValue;
+    if (TryParseFloat(value, v)) return v;
+    // FloatText writes these for a value that is not a finite number; they must read back too.
+    std::string_view t = TrimSpace(value);
+    if (t == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (t == "Infinity") return std::numeric_limits<float>::infinity();
+    if (t == "-Infinity") return -std::numeric_limits<float>::infinity();
+    return defaultValue;
 }
 
 bool ZConversionExtensions::ToBool(std::string_view value, bool defaultValue) {

@@ -13,7 +13,8 @@ class ZConversionExtensions {
     // anything else (the empty text included) gives defaultValue.
     static int ToInt(std::string_view value, int defaultValue);
     static std::int64_t ToLong(std::string_view value, std::int64_t defaultValue);
-    // A decimal float text: sign, decimal point, exponent and "," grouping in the integer part.
+    // A decimal float text: sign, decimal point, exponent and "," grouping in the integer part;
+    // also "NaN", "Infinity" and "-Infinity", the texts FloatText writes for those values.
     static float ToFloat(std::string_view value, float defaultValue);
     // "true" or "false" in any letter case, surrounding white space allowed.
     static bool ToBool(std::string_view value, bool defaultValue);

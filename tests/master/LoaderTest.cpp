@@ -95,6 +95,9 @@ TEST(MasterLoader, BadCellsAndUnknownColumnsFailWithFileLineAndColumn) {
         {"arm_id,Title\n1,a", "Master/arm_master.csv:2: column \"Title\": the record type has no field", 0},
         {"\n\narm_id,arm_id\n1,2",
          "Master/arm_master.csv:4: column \"arm_id\": the header names this column twice", 0},
+        // A header with a stray comma: the unnamed column is named by its place.
+        {"arm_id,,title\n1,2,a", "Master/arm_master.csv:2: column 2 (no name): the record type has no field",
+         0},
     };
     for (auto& c : cases) {
         ArmMasterBase base;
@@ -109,6 +112,27 @@ TEST(MasterLoader, BadCellsAndUnknownColumnsFailWithFileLineAndColumn) {
     }
     // An unknown column in a table without records is no error: nothing asks for that field.
     EXPECT_TRUE(loadArms("arm_id,nonsense").empty());
+}
+
+// A damaged file may have a header of many thousand distinct names; comparing every pair of them
+// would take hours. The repeated column is still found, by its place.
+TEST(MasterLoader, AVeryWideHeaderStillNamesItsRepeatedColumn) {
+    const size_t n = 200000;
+    std::string header, record;
+    for (size_t i = 0; i < n; ++i) {
+        header += "c" + std::to_string(i) + ",";
+        record += "1,";
+    }
+    header += "c17";
+    record += "1";
+    ArmMasterBase base;
+    try {
+        base.LoadText(header + "\n" + record, "Master/arm_master.csv", nullptr);
+        ADD_FAILURE() << "a repeated column must fail";
+    } catch (const MasterLoadError& e) {
+        EXPECT_EQ(e.column, "c17");
+        EXPECT_EQ(e.columnNumber, int(n) + 1);
+    }
 }
 
 TEST(MasterLoader, SetFieldFillsByExactName) {

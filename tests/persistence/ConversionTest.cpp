@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,18 @@ TEST(ZConversionExtensions, FloatTextIsTheGeneralFormWithSevenSignificantDigits)
         EXPECT_EQ(ZConversionExtensions::ToFloat(ZConversionExtensions::FloatText(c.value), -1),
                   std::stof(c.text));
     }
+}
+
+TEST(ZConversionExtensions, FloatTextsOfValuesThatAreNotFiniteReadBack) {
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(std::isnan(ZConversionExtensions::ToFloat(
+        ZConversionExtensions::FloatText(std::numeric_limits<float>::quiet_NaN()), -1)));
+    EXPECT_EQ(ZConversionExtensions::ToFloat(ZConversionExtensions::FloatText(inf), -1), inf);
+    EXPECT_EQ(ZConversionExtensions::ToFloat(" " + ZConversionExtensions::FloatText(-inf), -1), -inf);
+    // Only those exact texts: the strict parser of the master tables still refuses them.
+    float v = 0;
+    EXPECT_FALSE(ZConversionExtensions::TryParseFloat("NaN", v));
+    EXPECT_EQ(ZConversionExtensions::ToFloat("infinity", -1), -1);
 }
 
 // A decimal comma in the user's locale must change neither the text written nor the reading.
