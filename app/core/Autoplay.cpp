@@ -535,6 +535,24 @@ void Autoplay::onStandby() {
 // ---- battle, result and rest ----
 
 void Autoplay::onBattle() {
+    const std::string b = "BattleScene:Canvas/";
+    if (shown(b + "Dialog")) {
+        if (usable(b + "Dialog/Window/SingleUI/SingleButton"))
+            tap(b + "Dialog/Window/SingleUI/SingleButton"); // the share's reward
+        else if (usable(b + "Dialog/Window/DoubleUI/LeftButton"))
+            tap(b + "Dialog/Window/DoubleUI/LeftButton");
+        frames(1);
+        return;
+    }
+    // The battle's share doubles the coins of an invasion or adds 30 to a rest's recovery.
+    if (usable(b + "BattleView/TweetButton") &&
+        prefLong("Battle_FinishTime", 0) > s_.game().clock().localTicks()) {
+        tap(b + "BattleView/TweetButton");
+        waitUntil([&] { return shown(b + "Dialog") || !usable(b + "BattleView/TweetButton"); }, 3,
+                  "the battle share's reward");
+        ++stats_.shares;
+        return;
+    }
     // The sortie runs on the wall clock: jump it to the end instead of playing minutes of frames.
     long long finish = prefLong("Battle_FinishTime", 0);
     long long now = s_.game().clock().localTicks();
