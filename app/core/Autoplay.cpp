@@ -164,7 +164,10 @@ Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& w) {
 
 bool Autoplay::goalReached(const Goal& goal, int sortiesAtStart) {
     // Only judged on the bare world map: every story, panel and dialog is done with.
-    if (topScene() != "WorldScene" || s_.game().scenes().scenes().size() != 1) return false;
+    // A scene loaded in the last frame has not started yet: its layout is not what it shows.
+    if (topScene() != "WorldScene" || lastScene_ != "WorldScene" || s_.game().scenes().scenes().size() != 1 ||
+        s_.game().scenes().hasPending())
+        return false;
     if (shown(std::string(kWorld) + "StageSelect") || shown(std::string(kWorld) + "TalkView") ||
         shown(std::string(kWorld) + "Dialog"))
         return false;
@@ -200,7 +203,9 @@ void Autoplay::play(const Goal& goal) {
     long framesAtLastSortie = stats_.frames;
     int lastSorties = stats_.sorties;
     while (!goalReached(goal, start)) {
-        if (stats_.sorties - start > goal.maxSorties)
+        if (stats_.sorties - start > goal.maxSorties ||
+            (stats_.sorties - start == goal.maxSorties && lastScene_ == "WorldScene" &&
+             topScene() == "WorldScene" && !loaded("StoryScene") && !loaded("MiniStoryScene")))
             stuck("the goal was not reached within " + std::to_string(goal.maxSorties) + " sorties");
         if (stats_.sorties != lastSorties) {
             lastSorties = stats_.sorties;
