@@ -144,21 +144,26 @@ std::string Autoplay::summary() const {
 // ---- the main loop ----
 
 Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& w) {
-    const char* usage =
+    const std::string usage =
         "usage: play until story ID [MAXSORTIES] | play until stage ID [MAXSORTIES] | play sorties N";
+    auto number = [&](const std::string& word) {
+        int v = -1;
+        auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (r.ec != std::errc() || r.ptr != word.data() + word.size() || v < 0)
+            throw DriverError("\"" + word + "\" is no count or id; " + usage);
+        return v;
+    };
     Goal g;
     if (w.size() >= 4 && w.size() <= 5 && w[1] == "until" && (w[2] == "story" || w[2] == "stage")) {
         g.kind = w[2] == "story" ? Goal::Kind::Story : Goal::Kind::Stage;
-        g.value = toInt(w[3], "an id");
-        if (w.size() == 5) g.maxSorties = toInt(w[4], "a number of sorties");
+        g.value = number(w[3]);
+        if (w.size() == 5) g.maxSorties = number(w[4]);
     } else if (w.size() == 3 && w[1] == "sorties") {
         g.kind = Goal::Kind::Sorties;
-        g.value = toInt(w[2], "a number of sorties");
-        g.maxSorties = g.value;
+        g.value = g.maxSorties = number(w[2]);
     } else {
         throw DriverError(usage);
     }
-    if (g.value < 0 || g.maxSorties < 0) throw DriverError(usage);
     return g;
 }
 
