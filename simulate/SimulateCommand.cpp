@@ -99,11 +99,11 @@ void printProfile(const ProfileReport& p, const Report& report, const Tables& t,
                 : std::string("none");
         out << fmt::format(
             "{:<7} {:>6} {:>7.1f} {:>6.1f} {:>9} {:>8} {:>6.1f} {:>7.1f} {:>8.0f} {:>8.0f} {:>8.0f} "
-            "{:>6.1f} {:>6.1f} {:>6.1f}  {}",
+            "{:>6.0f} {:>6.1f} {:>6.1f} {:>6.1f}  {}",
             r.region, r.stages, per(r.sorties, n), per(r.failures, n), percent(per(r.firstTry, r.cleared)),
             r.bossSorties ? percent(per(r.bossWins, r.bossSorties)) : std::string("-"),
             per(r.rateSum, r.sorties), per(r.seconds, done) / 3600, per(r.earned, n), per(r.spent, n),
-            per(r.held, done), per(r.rests, n), per(r.videos, n), per(r.bought, n), shop);
+            per(r.held, done), per(r.stars, done), per(r.rests, n), per(r.videos, n), per(r.bought, n), shop);
         out << "  " << regionName(t, r.region);
         if (r.stuck) out << fmt::format("  [{} of {} players stuck, last at {}]", r.stuck, n, r.stuckStage);
         out << "\n";
@@ -125,12 +125,13 @@ void printProfile(const ProfileReport& p, const Report& report, const Tables& t,
     const RegionRow& last = p.regions.back();
     out << fmt::format(
         "{:<7} {:>6} {:>7.1f} {:>6.1f} {:>9} {:>8} {:>6.1f} {:>7.1f} {:>8.0f} {:>8.0f} {:>8.0f} "
-        "{:>6.1f} {:>6.1f} {:>6.1f}\n",
+        "{:>6.0f} {:>6.1f} {:>6.1f} {:>6.1f}\n",
         "total", total.stages, per(total.sorties, n), per(total.failures, n),
         percent(per(total.firstTry, total.cleared)),
         total.bossSorties ? percent(per(total.bossWins, total.bossSorties)) : std::string("-"),
         per(total.rateSum, total.sorties), total.seconds / 3600, per(total.earned, n), per(total.spent, n),
-        per(last.held, last.players), per(total.rests, n), per(total.videos, n), per(total.bought, n));
+        per(last.held, last.players), per(last.stars, last.players), per(total.rests, n),
+        per(total.videos, n), per(total.bought, n));
     out << "boss beaten by the battle log alone in the seconds watched:";
     for (auto [seconds, odds] : p.bossOdds)
         out << fmt::format(" {} min {}", seconds / 60, percent(odds));
@@ -263,7 +264,7 @@ void printReport(const Report& report, const Tables& tables, std::ostream& out) 
     out << "tables: " << tables.source << "\n";
     out << "per player of the kind (fails, sorties, karma, rests, videos, bought: means; first-try: stages "
            "won at their first sortie; rate%: mean Battle_Power of all sorties; hours: wall clock the "
-           "region took; held: purse at its end)\n";
+           "region took; held, stars: purse and star total at its end)\n";
     for (const ProfileReport& p : report.profiles)
         printProfile(p, report, tables, out);
     printShop(report, out);

@@ -470,6 +470,7 @@ class Player {
         r.players += 1;
         r.seconds += now_ - regionStart;
         r.held += coin_;
+        r.stars += star_;
         long offered = 0, affordable = 0;
         int lo = 0, hi = 0;
         forEachOffer([&](int, int, int cost, int star) {

@@ -67,6 +67,7 @@ struct RegionRow {
     double rateSum = 0;
     double seconds = 0;
     double earned = 0, spent = 0, held = 0; // held: purse at the region's end
+    double stars = 0;                       // star total at the region's end
     long rests = 0, videos = 0, bought = 0;
     // The shop at the region's end (goods offered for the rank, the stars and the owned levels,
     // not bought yet): their count and price range, and how many the purse could pay for.

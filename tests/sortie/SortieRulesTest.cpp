@@ -115,6 +115,20 @@ TEST(WeaponDraw, LevelBoundariesByRank) {
         EXPECT_EQ(ArmAnimation::DrawLevel(c.rank, c.r), c.level) << "rank " << c.rank << " r " << c.r;
 }
 
+TEST(WeaponDraw, CandidatesAreThePoolOfTheLevelAndAnEmptyPoolFallsBackToPoolOne) {
+    auto row = [](int id, int level) {
+        GachaMaster g;
+        g.weapon_id = id;
+        g.gacha_level = level;
+        return g;
+    };
+    std::vector<GachaMaster> pool{row(7, 2), row(1, 1), row(9, 2), row(2, 1)};
+    EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 2), (std::vector<int>{7, 9}));
+    EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 3), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(ArmAnimation::DrawCandidates({row(7, 2)}, 1).empty());
+}
+
 TEST(WeaponDraw, ShareTextsAndButtonTextsByTutorialStep) {
     EXPECT_EQ(ArmAnimation::ShareText("あついバット", "石積みの河原"),
               "『あついバット』で石積みの河原の侵略を開始！ #Zarvok ");
