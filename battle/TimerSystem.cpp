@@ -4,6 +4,8 @@
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "persistence/ZDatabase.h"
+#include "sortie/LocalPush.h"
+#include "sortie/SelectDeckManager.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,24 @@ void TimerSystem::start() {
     Time = require(timePath_).get<eng::Text>();
     if (!Time) throw std::runtime_error("TimerSystem: " + node().path() + "/" + timePath_ + " has no text");
     endTime = ZDatabase::ReadEnc(prefkey::Battle_FinishTime);
+    rest_ = ZDatabase::ReadEnc(prefkey::isRest) == 1;
+    length_ = PhaseLength();
+}
+
+std::int64_t TimerSystem::PhaseLength() {
+    if (ZDatabase::ReadEnc(prefkey::isRest) == 1) return SelectDeckManager::RestLength();
+    return SelectDeckManager::SortieLength(ZDatabase::ReadEnc(prefkey::User_Tutorial),
+                                           ZDatabase::ReadEnc(prefkey::Select_Strategy),
+                                           ZDatabase::ReadEnc(prefkey::User_ActiveStage));
+}
+
+void TimerSystem::boundToLength(std::int64_t now) {
+    endTime = now + length_;
+    ZDatabase::WriteEnc(prefkey::Battle_FinishTime, endTime);
+    std::string title = battleManager ? battleManager->stageMaster.title : std::string();
+    LocalPush::Schedule(game(), endTime, rest_ ? LocalPush::RestText() : LocalPush::AttackText(title));
+    game().log().info(fmt::format("TimerSystem: clock set back; the end moves to {} s from now",
+                                  length_ / eng::kTicksPerSecond));
 }
 
 std::string TimerSystem::format(std::int64_t remaining) {
@@ -26,8 +46,15 @@ std::string TimerSystem::format(std::int64_t remaining) {
 }
 
 void TimerSystem::update(float) {
-    std::int64_t remaining = endTime - game().clock().localTicks();
-    if (remaining <= 0) {
+    std::int64_t now = game().clock().localTicks();
+    std::int64_t remaining = endTime - now;
+    // Once ended the phase stays ended, whatever the clock does afterwards.
+    if (!ended_ && remaining > length_ && length_ > 0) {
+        boundToLength(now);
+        remaining = endTime - now;
+    }
+    if (ended_ || remaining <= 0) {
+        ended_ = true;
         Time->setText("00:00");
         if (battleManager) battleManager->Finish();
         return;

@@ -2,6 +2,11 @@
 // on the device's local clock (also while the game was closed). Once the end has come it shows
 // 00:00 and tells the battle manager every frame (the manager acts once).
 //
+// A clock set back (while the game runs or while it is closed) never makes the phase longer than
+// its own length (the departure's rule: SelectDeckManager::SortieLength / RestLength): the time
+// left is cut to that length, the corrected end is stored in Battle_FinishTime and the end's
+// notification is scheduled again for it. A clock set forward past the end ends the phase at once.
+//
 //   {"name": "Timer", "components": [{"type": "TimerSystem", "params": {"time": "Time"}}]}
 #pragma once
 
@@ -24,11 +29,19 @@ class TimerSystem : public eng::Component {
 
     // "mm:ss" of a remaining time in ticks taken as a time of day (hours dropped).
     static std::string format(std::int64_t remainingTicks);
+    // The own length in ticks of the phase the keys describe (isRest, User_Tutorial,
+    // Select_Strategy, User_ActiveStage as the departure wrote them).
+    static std::int64_t PhaseLength();
 
     BattleManager* battleManager = nullptr;
     std::int64_t endTime = 0;
     eng::Text* Time = nullptr;
 
   private:
+    // Cuts the time left to the phase's length after the clock was set back.
+    void boundToLength(std::int64_t now);
     std::string timePath_ = "Time";
+    std::int64_t length_ = 0;
+    bool rest_ = false;
+    bool ended_ = false;
 };

@@ -300,6 +300,15 @@ int SelectDeckManager::SortieMinutes(int strategyId, int stageId) {
     }
 }
 
+std::int64_t SelectDeckManager::SortieLength(int tutorial, int strategyId, int stageId) {
+    if (tutorial <= 2) return 30 * eng::kTicksPerSecond;
+    return SortieMinutes(strategyId, stageId) * 60 * eng::kTicksPerSecond;
+}
+
+std::int64_t SelectDeckManager::RestLength() {
+    return 3 * 60 * eng::kTicksPerSecond;
+}
+
 void SelectDeckManager::OnClick() {
     if (departing_) return;
     departing_ = true;
@@ -311,18 +320,13 @@ void SelectDeckManager::ChangeAttackScene() {
     steps().wait(0.1f).then([this] {
         ZDatabase::WriteEnc(prefkey::Tweet_Arm, 0);
         int t = ZDatabase::ReadEnc(prefkey::User_Tutorial);
-        std::int64_t duration = 0;
-        if (t <= 2) {
-            if (t == 2 && !isSecondDeck) {
-                ShowLecture();
-                departing_ = false;
-                return;
-            }
-            duration = 30 * eng::kTicksPerSecond;
-        } else {
-            duration = SortieMinutes(selectStrategy.strategy_id, stage_id) * 60 * eng::kTicksPerSecond;
+        if (t == 2 && !isSecondDeck) {
+            ShowLecture();
+            departing_ = false;
+            return;
         }
-        std::int64_t end = game().clock().localTicks() + duration;
+        std::int64_t end =
+            game().clock().localTicks() + SortieLength(t, selectStrategy.strategy_id, stage_id);
         ZDatabase::WriteEnc(prefkey::isRest, 0);
         ZDatabase::WriteEnc(prefkey::Battle_Power, percent);
         ZDatabase::WriteEnc(prefkey::Battle_FinishTime, end);
@@ -345,7 +349,7 @@ void SelectDeckManager::OnRest() {
 void SelectDeckManager::ChangeRestScene() {
     steps().wait(0.1f).then([this] {
         ZDatabase::WriteEnc(prefkey::Tweet_Arm, 0);
-        std::int64_t end = game().clock().localTicks() + 3 * 60 * eng::kTicksPerSecond;
+        std::int64_t end = game().clock().localTicks() + RestLength();
         ZDatabase::WriteEnc(prefkey::isRest, 1);
         ZDatabase::WriteEnc(prefkey::Battle_Power, 0);
         ZDatabase::WriteEnc(prefkey::Battle_FinishTime, end);

@@ -65,6 +65,11 @@ class SelectDeckManager : public eng::Component {
     // Minutes of a sortie (from tutorial step 3 on): 3, or 2 / 1 for 3001 / 3002, 6 / 9 for
     // 4001 / 4002; every sortie up to stage 10204 takes 1 minute.
     static int SortieMinutes(int strategyId, int stageId);
+    // Length of a sortie in ticks: 30 s in tutorial steps 1 and 2, else SortieMinutes. The
+    // battle's countdown uses the same lengths to bound what a clock set back can add.
+    static std::int64_t SortieLength(int tutorial, int strategyId, int stageId);
+    // Length of a rest in ticks (three minutes).
+    static std::int64_t RestLength();
     // "やるき-20pt", "やるき+10pt"
     static std::string CostText(int cost);
 
