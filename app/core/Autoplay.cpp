@@ -143,9 +143,10 @@ std::string Autoplay::summary() const {
 
 // ---- the main loop ----
 
-Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& w) {
+Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& words) {
     const std::string usage =
-        "usage: play until story ID [MAXSORTIES] | play until stage ID [MAXSORTIES] | play sorties N";
+        "usage: play until story ID [MAXSORTIES] | play until stage ID [MAXSORTIES] | play "
+        "sorties N, then any of no-videos no-shop no-shares";
     auto number = [&](const std::string& word) {
         int v = -1;
         auto r = std::from_chars(word.data(), word.data() + word.size(), v);
@@ -154,6 +155,20 @@ Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& w) {
         return v;
     };
     Goal g;
+    // The habits a more casual player lacks come last.
+    std::vector<std::string> w = words;
+    while (w.size() > 1) {
+        const std::string& last = w.back();
+        if (last == "no-videos")
+            g.videos = false;
+        else if (last == "no-shop")
+            g.shop = false;
+        else if (last == "no-shares")
+            g.shares = false;
+        else
+            break;
+        w.pop_back();
+    }
     if (w.size() >= 4 && w.size() <= 5 && w[1] == "until" && (w[2] == "story" || w[2] == "stage")) {
         g.kind = w[2] == "story" ? Goal::Kind::Story : Goal::Kind::Stage;
         g.value = number(w[3]);
@@ -195,6 +210,7 @@ bool Autoplay::goalReached(const Goal& goal, int sortiesAtStart) {
 void Autoplay::play(const Goal& goal) {
     if (!s_.running()) throw DriverError("play: the game is not running (use launch)");
     eng::Game::Activation active(s_.game());
+    habits_ = goal;
     // Screen captures for share pictures are rendered offscreen, which costs more than all the
     // rest of a sortie: the player's captures are recorded but not drawn (the game then shares
     // without a fresh picture, as on a device that cannot capture).
@@ -329,12 +345,12 @@ void Autoplay::leaveByHome() {
 
 bool Autoplay::wantVideo() {
     const std::string button = std::string(kWorld) + "WorldSelect/PresentButton";
-    if (!usable(button)) return false;
+    if (!habits_.videos || !usable(button)) return false;
     return prefInt("User_HP", 100) * 2 <= prefInt("User_MaxHP", 100);
 }
 
 bool Autoplay::wantShop() {
-    if (!usable(std::string(kWorld) + "TabBar/Item3")) return false;
+    if (!habits_.shop || !usable(std::string(kWorld) + "TabBar/Item3")) return false;
     if (prefInt("User_Tutorial", 1) < 5) return false;
     return prefInt("User_Coin", 0) > shopAtCoins_ || prefInt("User_Star", 0) >= shopAtStars_ ||
            sortiesSinceShop_ >= 15;
@@ -516,7 +532,7 @@ void Autoplay::onStandby() {
     }
     if (shown(p + "Gacha/Result")) {
         const std::string tweet = p + "Gacha/Result/TweetButton";
-        if (prefInt("User_Tutorial", 1) > 3 && usable(tweet) &&
+        if (habits_.shares && prefInt("User_Tutorial", 1) > 3 && usable(tweet) &&
             s_.text(tweet + "/Text").find("自慢すると") != std::string::npos) {
             tap(tweet);
             waitUntil([&] { return shown(p + "Dialog") || loaded("MiniStoryScene"); }, 5, "the share reward");
@@ -555,7 +571,7 @@ void Autoplay::onBattle() {
         return;
     }
     // The battle's share doubles the coins of an invasion or adds 30 to a rest's recovery.
-    if (usable(b + "BattleView/TweetButton") &&
+    if (habits_.shares && usable(b + "BattleView/TweetButton") &&
         prefLong("Battle_FinishTime", 0) > s_.game().clock().localTicks()) {
         tap(b + "BattleView/TweetButton");
         waitUntil([&] { return shown(b + "Dialog") || !usable(b + "BattleView/TweetButton"); }, 3,

@@ -36,6 +36,8 @@ class Autoplay {
         int value = 0;
         // A run that needs more sorties than this is stuck (a balance or flow fault).
         int maxSorties = 1000;
+        // Habits: watching the rewarded video when motivation is low, shopping, sharing.
+        bool videos = true, shop = true, shares = true;
     };
 
     explicit Autoplay(driver::Session& session);
@@ -46,8 +48,8 @@ class Autoplay {
     const Stats& stats() const { return stats_; }
     std::string summary() const;
 
-    // Parses "until story ID [MAX]", "until stage ID [MAX]", "sorties N" (the words after
-    // `play`); throws DriverError with the usage on anything else.
+    // Parses "play until story ID [MAX]", "play until stage ID [MAX]", "play sorties N", each
+    // optionally followed by no-videos, no-shop, no-shares; throws DriverError with the usage.
     static Goal parseGoal(const std::vector<std::string>& words);
 
   private:
@@ -87,6 +89,7 @@ class Autoplay {
 
     driver::Session& s_;
     Stats stats_;
+    Goal habits_;
     int restWanted_ = 0;        // set on the deck when motivation is too low for any card
     long long shopAtCoins_ = 0; // next shop visit once coins exceed this
     int shopAtStars_ = 0;       // ... or the stars reach this
