@@ -34,7 +34,8 @@ run_one() {
 
 declare -A before
 for t in $targets; do
-  before[$t]=$(ls build-fuzz/crashes/$t 2>/dev/null | wc -l)
+  mkdir -p build-fuzz/crashes/$t
+  before[$t]=$(ls build-fuzz/crashes/$t | wc -l)
   run_one "$t" &
 done
 wait
