@@ -5,7 +5,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Folders.h"
 #include "platform/desktop/VideoOverlay.h"
-#include "tests/desktop_services/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -104,7 +104,7 @@ TEST(UrlGuard, NoTemplateMeansNoShareAddress) {
 TEST(DesktopApp, StartsXdgOpenWithTheAddressAsOneArgumentAndLogsRefusals) {
     auto log = std::make_shared<MemoryLog>();
     auto launcher = std::make_shared<RecordingLauncher>();
-    TempFolder dir;
+    testsupport::TempDir dir;
     DesktopApp app(dir.str() + "/save", settings(), log, launcher);
     app.openUrl("https://store.zarvok.example/app?id=zarvok");
     app.openUrl("https://zarvok.example/;rm -rf ~");
@@ -118,7 +118,7 @@ TEST(DesktopApp, StartsXdgOpenWithTheAddressAsOneArgumentAndLogsRefusals) {
 }
 
 TEST(ProcessLauncher, StartsARealProgramWithoutAShell) {
-    TempFolder dir;
+    testsupport::TempDir dir;
     fs::path marker = dir.path() / "touched; echo injected";
     ProcessLauncher launcher;
     ASSERT_TRUE(launcher.launch({"touch", marker.string()}));
@@ -131,7 +131,7 @@ TEST(ProcessLauncher, StartsARealProgramWithoutAShell) {
 }
 
 TEST(DesktopShare, KeepsEachPostWithItsPictureAndCallsBackRightAfter) {
-    TempFolder dir;
+    testsupport::TempDir dir;
     auto log = std::make_shared<MemoryLog>();
     auto clock = std::make_shared<eng::FakeClock>();
     DesktopShare share(dir.str(), settings(), log, clock);
@@ -162,7 +162,7 @@ TEST(DesktopShare, KeepsEachPostWithItsPictureAndCallsBackRightAfter) {
 }
 
 TEST(DesktopShare, AMissingPictureStillSharesTheTextAndCallsBack) {
-    TempFolder dir;
+    testsupport::TempDir dir;
     auto log = std::make_shared<MemoryLog>();
     DesktopShare share(dir.str(), settings(), log, std::make_shared<eng::FakeClock>());
     bool done = false;
@@ -207,7 +207,7 @@ TEST(DesktopNotifications, ANewOneWithTheSameIdReplacesTheOldAndShowsWhenDue) {
 }
 
 TEST(JsonLinesAnalytics, AppendsOneJsonLinePerEvent) {
-    TempFolder dir;
+    testsupport::TempDir dir;
     JsonLinesAnalytics analytics(dir.str(), std::make_shared<eng::FakeClock>(1000),
                                  std::make_shared<MemoryLog>());
     analytics.event("Challenge_Stage", {{"stage_id", "10101"}, {"result", "win"}});
@@ -225,7 +225,7 @@ TEST(JsonLinesAnalytics, AppendsOneJsonLinePerEvent) {
 }
 
 TEST(Folders, SaveFolderFollowsXdgDataHomeAndIsCreated) {
-    TempFolder dir;
+    testsupport::TempDir dir;
     std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("XDG_DATA_HOME", (dir.str() + "/data").c_str(), 1);

@@ -4,7 +4,7 @@
 #include "engine/Widgets.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/TtfTextMeasurer.h"
-#include "tests/render/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,7 +29,7 @@ std::vector<unsigned char> png(int w, int h, const std::function<Uint32(int, int
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = 0xFF000000u | at(x, y);
-    TempFolder dir;
+    testsupport::TempDir dir;
     std::string file = dir.str() + "/p.png";
     IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
@@ -288,7 +288,7 @@ TEST_F(RenderTest, RenderToPngWritesTheFrame) {
     t->setText("ざるぼっく侵略中");
     t->fontSize = 100;
     t->textColor = Color::white();
-    TempFolder dir;
+    testsupport::TempDir dir;
     std::string file = dir.str() + "/shot.png";
     ASSERT_TRUE(render::renderToPng(*game, file));
     if (const char* keep = std::getenv("ZK_KEEP_SHOT"))
@@ -324,7 +324,7 @@ TEST(FontMeasurer, WithoutAJapaneseFontTheErrorNamesThePackage) {
     // A fontconfig set-up that knows no font at all, in a child process.
     EXPECT_EXIT(
         {
-            TempFolder dir;
+            testsupport::TempDir dir;
             std::ofstream(dir.str() + "/fonts.conf")
                 << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
                 << "<cachedir>" << dir.str() << "</cachedir></fontconfig>";

@@ -6,7 +6,7 @@
 #include "engine/Widgets.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/sdl/RunWindowed.h"
-#include "tests/sdl/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -119,7 +119,7 @@ class WindowTest : public ::testing::Test {
             g.scenes().load(scene);
         });
     }
-    TempFolder data;
+    testsupport::TempDir data;
     std::shared_ptr<MemoryLog> log = std::make_shared<MemoryLog>();
     std::shared_ptr<CountingPrefs> prefs = std::make_shared<CountingPrefs>();
     std::shared_ptr<Probe> probe = std::make_shared<Probe>();

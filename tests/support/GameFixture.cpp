@@ -2,25 +2,7 @@
 
 #include "app/core/AppContext.h"
 
-#include <atomic>
-#include <random>
-#include <unistd.h>
-
 namespace testsupport {
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("zarvok-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(rd() % 100000));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 const eng::Settings& testSettings() {
     static const eng::Settings s = [] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "driver/Session.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,6 @@
 #include <string>
 
 namespace testsupport {
-
-// A fresh folder under the system's temporary folder, removed when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Fixed secrets and addresses for tests (never the build's).
 const eng::Settings& testSettings();
