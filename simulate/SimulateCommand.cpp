@@ -193,10 +193,24 @@ void printFindings(const Report& report, const Tables& t, std::ostream& out) {
         if (!anyone)
             notes.push_back(
                 fmt::format("{} {} ({}, {} karma, rank {}, {} stars) never becomes payable for any "
-                            "player in regions 1-{}",
+                            "simulated player in regions 1-{}",
                             tabName(row.tab), row.itemId, row.name, row.price, row.rank, row.star,
                             report.options.lastRegion));
     }
+    long whole = 0;
+    for (const ShopRow& row : rows)
+        whole += row.price;
+    out << "\nthe whole shop costs " << whole << " karma;";
+    for (const ProfileReport& p : report.profiles) {
+        double earned = 0;
+        for (const RegionRow& r : p.regions)
+            earned += per(r.earned, report.options.players);
+        out << fmt::format(" {} players earn {:.0f} in regions {}-{};", profileName(p.profile), earned,
+                           report.options.firstRegion, report.options.lastRegion);
+    }
+    out << "\n(payable: offered at the rank, with the level below owned for a strategy, its stars reached "
+           "and "
+           "the purse above the price, looked at after each result)\n";
     out << "\nfindings:";
     if (notes.empty()) out << " none (every region finished, every good payable by someone)";
     out << "\n";
