@@ -1,27 +1,14 @@
 #include "sortie/BuildDeckSelector.h"
 
-#include "engine/Widgets.h"
-#include "master/StrategyMaster.h"
 #include "sortie/BuildDeckManager.h"
-#include "sortie/SortieCommon.h"
+#include "sortie/DeckSlots.h"
 
 #include <stdexcept>
-#include <string>
-
-namespace {
-const eng::Color kChosen{1, 1, 1, 1};
-const eng::Color kOther{0.55f, 0.55f, 0.6f, 1};
-} // namespace
 
 void BuildDeckSelector::awake() {
-    for (int i = 1; i <= 5; ++i) {
-        eng::Node& slot = require("Deck" + std::to_string(i));
-        DeckList.push_back(&slot);
-        sortie::buttonOf(slot).addListener([this, i] { SelectDeck(i - 1); });
-    }
+    DeckList = sortie::bindDeckSlots(*this, [this](int tab) { SelectDeck(tab); });
     selectTip = &require("SelectTip");
-    for (eng::Node* n = node().parent(); n && !buildDeckManager; n = n->parent())
-        buildDeckManager = n->get<BuildDeckManager>();
+    buildDeckManager = sortie::componentAbove<BuildDeckManager>(node());
     if (!buildDeckManager)
         throw std::runtime_error("BuildDeckSelector: no BuildDeckManager above " + node().path());
 }
@@ -32,19 +19,7 @@ void BuildDeckSelector::SelectDeck(int tab) {
 }
 
 void BuildDeckSelector::RefreshDeck() {
-    for (eng::Node* slot : DeckList) {
-        eng::Node* level = slot->find("Level");
-        if (std::stoi(slot->name().substr(4)) == selectDeckId + 1) {
-            slot->setColor(kChosen);
-            if (level) level->setColor(kChosen);
-            eng::Vec3 p = selectTip->localPosition();
-            selectTip->setLocalPosition(slot->localPosition().x, p.y, p.z);
-            SetStrategy(selectDeckId);
-        } else {
-            slot->setColor(kOther);
-            if (level) level->setColor(kOther);
-        }
-    }
+    sortie::highlightDeckSlot(DeckList, *selectTip, selectDeckId, [this] { SetStrategy(selectDeckId); });
 }
 
 void BuildDeckSelector::SetStrategy(int t) {
@@ -52,12 +27,5 @@ void BuildDeckSelector::SetStrategy(int t) {
 }
 
 void BuildDeckSelector::SetStrategyInfo(int t, const StrategyMaster& strategy) {
-    if (t < 0 || t >= static_cast<int>(DeckList.size())) return;
-    eng::Node& slot = *DeckList[t];
-    sortie::imageOf(slot).setSprite("strategy/strategy_" + std::to_string(strategy.strategy_id / 100));
-    if (eng::Node* level = slot.find("Level")) {
-        int lv = strategy.strategy_id % 100;
-        level->setActive(lv != 1);
-        if (auto* img = level->get<eng::Image>()) img->setSprite("level" + std::to_string(lv));
-    }
+    sortie::showStrategyInSlot(DeckList, t, strategy);
 }
