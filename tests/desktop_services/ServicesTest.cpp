@@ -5,6 +5,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Folders.h"
 #include "platform/desktop/VideoOverlay.h"
+#include "tests/support/MemoryLog.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MemoryLog : public eng::ILog {
-  public:
-    void info(const std::string& t) override { lines.push_back("info: " + t); }
-    void warning(const std::string& t) override { lines.push_back("warning: " + t); }
-    void error(const std::string& t) override { lines.push_back("error: " + t); }
-    bool has(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testsupport::MemoryLog;
 
 // Records what would have been started instead of starting it.
 class RecordingLauncher : public ProcessLauncher {

@@ -4,6 +4,7 @@
 #include "engine/Widgets.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudio.h"
+#include "tests/support/MemoryLog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,18 +14,7 @@
 
 namespace {
 
-class MemoryLog : public eng::ILog {
-  public:
-    void info(const std::string& t) override { lines.push_back(t); }
-    void warning(const std::string& t) override { lines.push_back("warning: " + t); }
-    void error(const std::string& t) override { lines.push_back("error: " + t); }
-    bool has(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testsupport::MemoryLog;
 
 // A real SDL window and renderer on the offscreen video driver, with the canvas as logical size.
 class OffscreenWindow : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "engine/Widgets.h"
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/sdl/RunWindowed.h"
+#include "tests/support/MemoryLog.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -18,18 +19,7 @@
 
 namespace {
 
-class MemoryLog : public eng::ILog {
-  public:
-    void info(const std::string& t) override { lines.push_back(t); }
-    void warning(const std::string& t) override { lines.push_back("warning: " + t); }
-    void error(const std::string& t) override { lines.push_back("error: " + t); }
-    bool has(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testsupport::MemoryLog;
 
 // Preferences in memory that count how often they were made durable.
 class CountingPrefs : public eng::IPrefStorage {
