@@ -125,6 +125,11 @@ void BattleManager::start() {
     viewRest_ = node().localPosition();
     viewRestKnown_ = true;
 
+    // A resumed sortie whose end was already handled (Battle_FinishTime cleared): on a boss stage
+    // its judgment was made then, and a boss still standing means it was lost.
+    endHandledBefore_ = ZDatabase::ReadEnc(prefkey::SceneState_Run) == 4 &&
+                        ZDatabase::ReadEnc(prefkey::Battle_FinishTime) == 0;
+
     // 1. The header and the motivation as they stand.
     (void)ZDatabase::ReadEnc(prefkey::isNotification);
     headder->Start();
@@ -625,7 +630,12 @@ void BattleManager::Finish() {
     if (isBossMode) {
         if (ZDatabase::ReadEnc(prefkey::BossHP_Finish) > 0) {
             logMaster->state = BattleLogManager::None;
-            JudgmentBoss();
+            // A judgment is made once: reopened after a lost one (the game was killed before its
+            // result), the loss plays again without a new roll.
+            if (endHandledBefore_)
+                LoseBoss();
+            else
+                JudgmentBoss();
             return;
         }
         ZDatabase::WriteEnc(prefkey::BossHP_Finish, 0);
@@ -666,6 +676,10 @@ void BattleManager::JudgmentBoss() {
         StartCriticalAnimation(index + 2);
         return;
     }
+    LoseBoss();
+}
+
+void BattleManager::LoseBoss() {
     ZDatabase::WriteEnc(prefkey::BossHP_Resume, 27);
     log("♦おや...てきのようすが...！");
     enemy->StartCriticalAttack();

@@ -78,6 +78,8 @@ class BattleManager : public eng::Component {
     // ---- end ----
     void Finish();
     void JudgmentBoss();
+    // The lost judgment: BossHP back to 27 and the boss's critical attack that wipes the party.
+    void LoseBoss();
 
     // ---- input ----
     void TapCharacter(int chara);
@@ -162,4 +164,5 @@ class BattleManager : public eng::Component {
     bool viewRestKnown_ = false;
     bool sceneRequested_ = false;
     bool previewPending_ = false;
+    bool endHandledBefore_ = false;
 };

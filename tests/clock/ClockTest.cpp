@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <regex>
 
 namespace {
@@ -262,4 +263,67 @@ TEST_F(VideoClockTest, ClockSetForwardWhileClosedOffersTheVideoAtOnce) {
     EXPECT_EQ(pref("Movie_FinishTime"), "0");
     EXPECT_TRUE(
         session().find("WorldScene:Canvas/WorldSelect/PresentButton")->get<eng::Button>()->interactable);
+}
+
+// ---- a boss judgment across a kill ----
+
+class BossJudgmentTest : public ClockTest {
+  protected:
+    // A boss sortie on stage 10103 whose end passed while the game was closed, with hit points
+    // left: the start-up resumes it and the judgment runs on its first frame.
+    void resumeEndedBossSortie(float power) {
+        prepareSave(
+            {{"User_Tutorial", "4"},
+             {"User_ActiveStage", "10103"},
+             {"User_CurrentStage", "10103"},
+             {"Battle_Power", fmt::format("{}", power)},
+             {"Select_Strategy", "101"},
+             {"Strategy_Cost", "-10"},
+             {"isRest", "0"},
+             {"BossHP", "12"},
+             {"Battle_FinishTime", std::to_string(session().clock().localTicks() - eng::kTicksPerSecond)},
+             {"SceneState", "4"}});
+        launch();
+        ASSERT_TRUE(waitForScene("BattleScene", 5));
+        {
+            eng::Game::Activation a(game());
+            UserStage s;
+            s.StageId = 10103;
+            SystemBase<DataService>::Instance()->Insert(s);
+        }
+        session().frames(2);
+    }
+    // The outcome the result screen reported ("true" / "false"), or "" before it opened.
+    std::string clearReported() {
+        for (auto& e : session().recorders().analytics->events)
+            if (e.name == "Challenge_Stage" && e.values.at("Strategy") != "0") return e.values.at("isClear");
+        return "";
+    }
+};
+
+TEST_F(BossJudgmentTest, AKillBeforeTheResultNeverRollsTheJudgmentAgain) {
+    // Rates across the range; the fake clock makes each first roll the same on every run. Killed
+    // in the middle of the judgment's show, the reopened sortie must come to the same outcome.
+    int lost = 0, won = 0;
+    for (float power : {5.0f, 20.0f, 35.0f, 50.0f, 65.0f, 80.0f, 95.0f})
+        for (double killAfter : {0.2, 1.5, 3.5}) {
+            SCOPED_TRACE(fmt::format("rate {} killed after {} s", power, killAfter));
+            freshSave();
+            resumeEndedBossSortie(power);
+            std::string bossHp = pref("BossHP");
+            ASSERT_TRUE(bossHp == "0" || bossHp == "27") << bossHp;
+            bool firstWon = bossHp == "0";
+            (firstWon ? won : lost)++;
+            session().wait(killAfter);
+            ASSERT_FALSE(session().sceneLoaded("ResultScene"));
+            session().kill();
+            session().clockJump(30);
+            launch();
+            ASSERT_TRUE(waitForScene("ResultScene", 15));
+            session().frames(2);
+            EXPECT_EQ(pref("BossHP"), bossHp);
+            EXPECT_EQ(clearReported(), firstWon ? "true" : "false");
+        }
+    EXPECT_GT(lost, 0);
+    EXPECT_GT(won, 0);
 }
