@@ -4,17 +4,22 @@
 //
 // Every input is read as a table of four record types: weapons (a float column), stages (a rule
 // table of integers), story lines (mostly text) and battle log lines. Besides not crashing, each
-// load must keep the loader's promises: records, their lines and the skipped lines agree; no text
-// cell holds a comma or a line break; an error names the table and a line of the file.
+// load must keep the loader's promises: records, their lines and the skipped lines agree with a
+// plain second reading of the text; no text cell holds a comma or a line break; an error names the
+// table, a record line of the file and the column.
 #include "master/ArmMaster.h"
 #include "master/BattleLogMaster.h"
 #include "master/StageMaster.h"
 #include "master/StoryMaster.h"
+#include "persistence/ZConversionExtensions.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -47,11 +52,65 @@ size_t lineCount(std::string_view text) {
     return n;
 }
 
+std::vector<std::string_view> split(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    for (size_t pos = 0;;) {
+        size_t at = s.find(sep, pos);
+        out.push_back(s.substr(pos, at == std::string_view::npos ? std::string_view::npos : at - pos));
+        if (at == std::string_view::npos) return out;
+        pos = at + 1;
+    }
+}
+
+// A second, plain reading of the normalised text, line by line, that a successful load must agree
+// with: which lines became records (with every field as its cell says) and which were skipped.
+template <class T, class Base> void compareWithPlainReading(std::string_view raw, const Base& base) {
+    masterdetail::NormalizedText norm = masterdetail::normalize(raw);
+    std::string_view text = norm.text;
+    check(!text.empty() && text.back() == '\n' && text.find('\r') == std::string_view::npos);
+    std::vector<std::string_view> lines = split(text.substr(0, text.size() - 1), '\n');
+    std::vector<std::string_view> header = split(lines[0], ',');
+    size_t record = 0, skipped = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string_view> cells = split(lines[i], ',');
+        int lineNo = norm.firstLine + int(i);
+        if (cells.size() == 1) continue;
+        if (cells.size() != header.size()) {
+            check(skipped < base.skipped().size());
+            check(base.skipped()[skipped].line == lineNo && base.skipped()[skipped].text == lines[i]);
+            ++skipped;
+            continue;
+        }
+        check(record < base.All().size() && base.recordLines()[record] == lineNo);
+        const T& r = base.All()[record++];
+        for (size_t c = 0; c < header.size(); ++c) {
+            const MasterField<T>* field = MasterSystem<T>::FindField(header[c]);
+            check(field != nullptr);
+            std::visit(
+                [&](auto member) {
+                    using M = decltype(member);
+                    if constexpr (std::is_same_v<M, std::string T::*>) {
+                        check(r.*member == cells[c]);
+                    } else if constexpr (std::is_same_v<M, int T::*>) {
+                        int v = 0;
+                        check(ZConversionExtensions::TryParseInt(cells[c], v) && v == r.*member);
+                    } else if constexpr (std::is_same_v<M, float T::*>) {
+                        float v = 0;
+                        check(ZConversionExtensions::TryParseFloat(cells[c], v) && v == r.*member);
+                    }
+                },
+                field->member);
+        }
+    }
+    check(record == base.All().size() && skipped == base.skipped().size());
+}
+
 template <class T, class Base> void loadAs(std::string_view text, size_t maxLine) {
     Base base;
     CountingLog log;
     try {
         base.LoadText(text, kSource, &log);
+        compareWithPlainReading<T>(text, base);
     } catch (const MasterLoadError& e) {
         check(e.file == kSource);
         check(std::string_view(e.what()).rfind(kSource, 0) == 0);
