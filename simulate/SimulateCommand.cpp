@@ -136,6 +136,23 @@ void printProfile(const ProfileReport& p, const Report& report, const Tables& t,
     for (auto [seconds, odds] : p.bossOdds)
         out << fmt::format(" {} min {}", seconds / 60, percent(odds));
     out << " (watching at most " << p.habits.staySeconds / 60 << " min a visit)\n";
+
+    std::vector<std::pair<long, int>> cards;
+    long played = 0;
+    for (auto [id, count] : p.cardsPlayed) {
+        cards.emplace_back(count, id);
+        played += count;
+    }
+    std::sort(cards.begin(), cards.end(),
+              [](auto& a, auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    out << "cards played most:";
+    for (size_t i = 0; i < cards.size() && i < 6; ++i) {
+        const StrategyMaster* s = t.strategy(cards[i].second);
+        out << fmt::format(" {} {} {}{}", cards[i].second, s ? s->title : std::string(),
+                           percent(per(cards[i].first, played)),
+                           i + 1 < std::min<size_t>(cards.size(), 6) ? "," : "");
+    }
+    out << "\n";
 }
 
 void printShop(const Report& report, std::ostream& out) {
@@ -285,8 +302,7 @@ void printReport(const Report& report, const Tables& tables, std::ostream& out) 
     printFindings(report, tables, out);
 }
 
-void writeCsv(const Report& report, const Tables& tables, std::ostream& out) {
-    (void)tables;
+void writeCsv(const Report& report, std::ostream& out) {
     out << "strategy,region,stage_id,boss,players,sorties,failures,first_try,mean_rate,hours_at_clear,"
            "karma_earned_at_clear,rests_at_clear\n";
     for (const ProfileReport& p : report.profiles)
@@ -327,7 +343,7 @@ int runCommand(const std::vector<std::string>& args, const std::vector<std::stri
     printReport(report, tables, out);
     if (!c.csvFile.empty()) {
         std::ofstream csv(c.csvFile, std::ios::binary | std::ios::trunc);
-        if (csv) writeCsv(report, tables, csv);
+        if (csv) writeCsv(report, csv);
         if (!csv || !csv.flush()) {
             err << "zarvok simulate: cannot write " << c.csvFile << "\n";
             return 1;

@@ -31,7 +31,7 @@ std::string usage();
 // prices against the purse, and what looks out of balance.
 void printReport(const Report& report, const Tables& tables, std::ostream& out);
 // The per-stage curve, one line per kind of player and stage.
-void writeCsv(const Report& report, const Tables& tables, std::ostream& out);
+void writeCsv(const Report& report, std::ostream& out);
 
 // The whole command: 0 on success, 2 for a wrong command line or unusable tables (message on
 // `err`), 1 when the CSV file cannot be written.

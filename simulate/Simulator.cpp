@@ -187,8 +187,7 @@ class Player {
         int armLv = armLevels_[arm.arm_id];
 
         if (tutorial_ == 1)
-            return sortie(stage, arm,
-                          Choice{t_.strategy(kFirstSortieStrategy), kTutorialRate, kTutorialSeconds});
+            return sortie(stage, Choice{t_.strategy(kFirstSortieStrategy), kTutorialRate, kTutorialSeconds});
 
         // The deck panel: the rest button unlocks once motivation has run low.
         if (hp_ <= kRestButtonAt) canRest_ = true;
@@ -215,13 +214,13 @@ class Player {
                 if (const StrategyMaster* s = t_.strategy(d.StrategyId)) cards.push_back(choose(*s));
         }
         if (cards.empty()) throw std::runtime_error("the deck holds no strategy of Master/strategy_master");
-        if (affordable(cards.front())) return sortie(stage, arm, cards.front());
+        if (affordable(cards.front())) return sortie(stage, cards.front());
         if (canRest_) {
             rest(stage);
             return std::nullopt;
         }
         for (const Choice& c : cards)
-            if (affordable(c)) return sortie(stage, arm, c);
+            if (affordable(c)) return sortie(stage, c);
         stuck_ = true; // no card it can pay for and no rest button
         return std::nullopt;
     }
@@ -279,9 +278,9 @@ class Player {
         count(stage, [](RegionRow& r) { ++r.rests; });
     }
 
-    bool sortie(const StageMaster& stage, const ArmMaster& arm, const Choice& c) {
-        (void)arm;
+    bool sortie(const StageMaster& stage, const Choice& c) {
         ++sortiesPlayed_;
+        ++out_.cardsPlayed[c.strategy->strategy_id];
         bool boss = t_.isBoss(stage.stage_id);
         int step = tutorial_;
         bool coinShare = h_.shares && step >= kBattleShareFrom;

@@ -14,6 +14,7 @@
 #include "simulate/SimTables.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ struct ProfileReport {
     std::vector<StageRow> stages;   // every stage played, in play order
     std::vector<ShopRow> shop;
     std::vector<std::pair<int, double>> bossOdds; // seconds watched → chance the log alone wins
+    std::map<int, long> cardsPlayed;              // strategy id → sorties played with it
 };
 
 struct Report {
