@@ -26,6 +26,9 @@ void RestManager::awake() {
 }
 
 void RestManager::start() {
+    // The rest is over from here on; marked before the recovery so that a set-up cut short is
+    // not replayed by the next start-up.
+    ZDatabase::WriteEnc(prefkey::SceneState, 0);
     aftermath::playMusicOnce("b_13");
     headder = MGHeadder::Of(node());
     tabBar = MGTabBar::Of(node());
@@ -33,7 +36,6 @@ void RestManager::start() {
 
     SetRest();
 
-    ZDatabase::WriteEnc(prefkey::SceneState, 0);
     if (tabBar) tabBar->RefreshTab();
 
     if (ZDatabase::ReadEnc(prefkey::First_Rest) == 0) {

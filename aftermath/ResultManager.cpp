@@ -67,6 +67,10 @@ void ResultManager::awake() {
 // ---- set-up ----
 
 void ResultManager::start() {
+    // The sortie is settled from here on. Marked before anything is paid, so that a start-up
+    // after a set-up cut short (the game killed in its middle, or failing) goes home instead of
+    // back through the battle into a second roll and payment.
+    ZDatabase::WriteEnc(prefkey::SceneState, 0);
     headder = MGHeadder::Of(node());
     tabBar = MGTabBar::Of(node());
     if (headder) headder->Start();
@@ -85,7 +89,6 @@ void ResultManager::start() {
 
     sendChallengeEvent();
 
-    ZDatabase::WriteEnc(prefkey::SceneState, 0);
     if (tabBar) tabBar->RefreshTab();
 
     switch (ZDatabase::ReadEnc(prefkey::User_Tutorial)) {

@@ -327,3 +327,25 @@ TEST_F(BossJudgmentTest, AKillBeforeTheResultNeverRollsTheJudgmentAgain) {
     EXPECT_GT(lost, 0);
     EXPECT_GT(won, 0);
 }
+
+// ---- a result set-up cut short ----
+
+TEST_F(ClockTest, AResultCutShortIsNotOpenedAgainAtEveryStart) {
+    // A sortie settled but cut short in the result's set-up (killed, or failing: here the active
+    // stage has no table) must not send every later start back through the battle into a second
+    // settlement.
+    prepareSave({{"User_Tutorial", "4"},
+                 {"User_ActiveStage", "0"},
+                 {"Battle_Power", "50"},
+                 {"Select_Strategy", "101"},
+                 {"Battle_FinishTime", "0"},
+                 {"SceneState", "4"}});
+    launch();
+    EXPECT_THROW(session().wait(5), eng::FrameError) << "the result cannot be shown";
+    session().kill();
+    launch();
+    EXPECT_NO_THROW(session().wait(3));
+    EXPECT_FALSE(session().sceneLoaded("BattleScene"));
+    EXPECT_FALSE(session().sceneLoaded("ResultScene"));
+    EXPECT_EQ(pref("SceneState"), "0");
+}
