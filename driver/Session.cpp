@@ -120,28 +120,18 @@ void Session::tap(const std::string& path) {
 
 std::vector<eng::Button*> Session::buttonsWithLabel(const std::string& label) {
     std::vector<eng::Button*> found;
+    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
+        if (!n.activeSelf() || n.destroyed()) return;
+        if (auto* b = n.get<eng::Button>(); b && b->interactable && b->label() == label) found.push_back(b);
+        for (auto& c : n.children())
+            walk(*c);
+    };
     auto scenes = game().scenes().scenes();
     for (size_t i = scenes.size(); i-- > 0;) {
-        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-            if (!n.activeSelf() || n.destroyed()) return;
-            if (auto* b = n.get<eng::Button>(); b && b->interactable && b->label() == label)
-                found.push_back(b);
-            for (auto& c : n.children())
-                walk(*c);
-        };
         walk(scenes[i]->root());
         if (!found.empty()) break; // the topmost scene that has one
     }
-    if (found.empty()) {
-        std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-            if (!n.activeSelf() || n.destroyed()) return;
-            if (auto* b = n.get<eng::Button>(); b && b->interactable && b->label() == label)
-                found.push_back(b);
-            for (auto& c : n.children())
-                walk(*c);
-        };
-        walk(game().persistentRoot());
-    }
+    if (found.empty()) walk(game().persistentRoot());
     return found;
 }
 
