@@ -4,6 +4,7 @@
 
 #include "master/StageMaster.h"
 #include "persistence/UserStage.h"
+#include "shell/StageRecord.h"
 
 #include <string>
 
@@ -15,8 +16,7 @@ namespace aftermath {
 DataService& database();
 // Plays a track once ("b_10") if the music player exists.
 void playMusicOnce(const std::string& id);
-// A fresh record of a stage: 100 per weakness slot ("not found yet"), 0 for no weakness; the first
-// two areas of region 1 (ids up to 10299) show their weaknesses from the start.
-UserStage newStageRecord(const StageMaster& row);
+// A fresh record of a stage, as the stage list makes it.
+using stagerecord::newStageRecord;
 
 } // namespace aftermath

@@ -6,6 +6,7 @@
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
+#include "shell/StageRecord.h"
 
 #include <algorithm>
 
@@ -69,17 +70,7 @@ UserStage CollectionStage::findOrCreateRecord(const StageMaster& stage, std::vec
     auto it = std::find_if(records.begin(), records.end(),
                            [&](const UserStage& r) { return r.StageId == stage.stage_id; });
     if (it != records.end()) return *it;
-    UserStage r;
-    r.ID = stage.stage_id;
-    r.StageId = stage.stage_id;
-    r.Clear = 0;
-    r.Rank = 0;
-    bool foundFromStart = stage.stage_id <= 10299;
-    int* slots[5] = {&r.WeakType1, &r.WeakType2, &r.WeakType3, &r.WeakType4, &r.WeakType5};
-    for (int i = 0; i < 5; ++i) {
-        int w = weakOf(stage, i);
-        *slots[i] = foundFromStart ? w : (w != 0 ? 100 : 0);
-    }
+    UserStage r = stagerecord::newStageRecord(stage);
     collection::database().Insert(r);
     records.push_back(r);
     return r;

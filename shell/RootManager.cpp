@@ -11,6 +11,7 @@
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
 #include "shell/SEListener.h"
+#include "shell/StageRecord.h"
 #include "shell/SystemBase.h"
 
 #include <algorithm>
@@ -67,22 +68,6 @@ void createTables(DataService& ds, bool logSteps) {
         ds.Insert(s);
     }
     log.info("ResetDatabase");
-}
-
-// A stage record as the stage list creates it: weaknesses shown on the first two areas, hidden
-// (100) elsewhere, 0 where the stage has none.
-UserStage newStageRecord(const StageMaster& m) {
-    auto slot = [&](int type) { return type == 0 ? 0 : m.stage_id <= 10299 ? type : 100; };
-    UserStage r;
-    r.StageId = m.stage_id;
-    r.Clear = 0;
-    r.Rank = 0;
-    r.WeakType1 = slot(m.weakType1);
-    r.WeakType2 = slot(m.weakType2);
-    r.WeakType3 = slot(m.weakType3);
-    r.WeakType4 = slot(m.weakType4);
-    r.WeakType5 = slot(m.weakType5);
-    return r;
 }
 
 } // namespace
@@ -203,7 +188,7 @@ void RootManager::Clear() {
             bool known = std::any_of(have.begin(), have.end(),
                                      [&](const UserStage& s) { return s.StageId == m.stage_id; });
             if (known) continue;
-            UserStage r = newStageRecord(m);
+            UserStage r = stagerecord::newStageRecord(m);
             ds.Insert(r);
             have.push_back(r);
         }

@@ -8,6 +8,7 @@
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGTabBar.h"
+#include "shell/StageRecord.h"
 #include "world/SceneLookup.h"
 #include "world/StageTip.h"
 #include "world/TalkViewManager.h"
@@ -19,33 +20,11 @@
 
 namespace {
 
-// Stages up to this id (areas 1 and 2 of the first region) show their weaknesses from the start.
-constexpr int kOpenWeaknessLastStage = 10299;
-
-// The record of a stage listed for the first time: unknown weaknesses are 100 ("not found yet").
-UserStage newRecord(const StageMaster& row) {
-    const int weak[5] = {row.weakType1, row.weakType2, row.weakType3, row.weakType4, row.weakType5};
-    int slot[5];
-    for (int k = 0; k < 5; ++k)
-        slot[k] = row.stage_id <= kOpenWeaknessLastStage ? weak[k] : (weak[k] != 0 ? 100 : 0);
-    UserStage r;
-    r.ID = row.stage_id; // the table assigns the stored ID itself
-    r.StageId = row.stage_id;
-    r.Clear = 0;
-    r.Rank = 0;
-    r.WeakType1 = slot[0];
-    r.WeakType2 = slot[1];
-    r.WeakType3 = slot[2];
-    r.WeakType4 = slot[3];
-    r.WeakType5 = slot[4];
-    return r;
-}
-
 UserStage findOrCreateRecord(const StageMaster& row) {
     DataService& db = world::database();
     for (const UserStage& r : db.Read<UserStage>())
         if (r.StageId == row.stage_id) return r;
-    UserStage r = newRecord(row);
+    UserStage r = stagerecord::newStageRecord(row);
     db.Insert(r);
     return r;
 }
