@@ -192,6 +192,12 @@ TEST_F(ClockTest, ClockSetForwardPastTheEndEndsThePhaseAtOnce) {
                 session().frames(1);
             }
             EXPECT_EQ(pref("Battle_FinishTime"), "0");
+            // Ended is ended: the clock set back again before the next screen opens changes
+            // nothing.
+            session().clockJump(-kDay);
+            session().frames(1);
+            EXPECT_EQ(pref("Battle_FinishTime"), "0");
+            if (session().sceneLoaded("BattleScene")) EXPECT_EQ(session().text(kCountdown), "00:00");
             expectPaysWithin(p, 3);
         }
 }
