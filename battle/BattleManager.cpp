@@ -20,6 +20,7 @@
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
+#include "shell/QuitQuestion.h"
 #include "social/BattleTweetButton.h"
 
 #include <algorithm>
@@ -702,20 +703,11 @@ void BattleManager::TapCharacter(int chara) {
 
 void BattleManager::KillButton() {
     if (!dialog) return;
-    dialog->InitDialog([this](int button) { ConfirmKill(button); });
-    battle::playSE("s_3");
-    dialog->SetDoubleDialog("アプリを終了しますか？", "いいえ", "はい");
-    dialog->Show();
+    quitquestion::ask(*dialog, [this](int button) { ConfirmKill(button); });
 }
 
 void BattleManager::ConfirmKill(int button) {
-    if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-        battle::playSE("s_1");
-        game().app().quit();
-    } else {
-        battle::playSE("s_2");
-    }
-    dialog->Hide();
+    quitquestion::answer(*dialog, game(), button);
 }
 
 void BattleManager::ShowNotificationIOS(int button) {

@@ -9,6 +9,7 @@
 #include "shell/BGMListener.h"
 #include "shell/MGDialogView.h"
 #include "shell/MGTabBar.h"
+#include "shell/QuitQuestion.h"
 #include "world/PlayerMapTip.h"
 #include "world/SceneLookup.h"
 #include "world/StageSelectManager.h"
@@ -212,20 +213,11 @@ void WorldMapManager::SetBackEvent() {
 void WorldMapManager::KillButton() {
     bindScene();
     if (panelShowing()) return;
-    dialog->InitDialog([this](int button) { ConfirmKill(button); });
-    world::playSE("s_3");
-    dialog->SetDoubleDialog("アプリを終了しますか？", "いいえ", "はい");
-    dialog->Show();
+    quitquestion::ask(*dialog, [this](int button) { ConfirmKill(button); });
 }
 
 void WorldMapManager::ConfirmKill(int button) {
-    if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-        world::playSE("s_1");
-        game().app().quit();
-    } else {
-        world::playSE("s_2");
-    }
-    dialog->Hide();
+    quitquestion::answer(*dialog, game(), button);
 }
 
 void WorldMapManager::ConfirmButton() {
