@@ -78,7 +78,61 @@ bool Autoplay::usable(const std::string& path) {
 }
 
 void Autoplay::tap(const std::string& path) {
+    // Something may lie over the button for a moment (a loading cover, a fade): wait as a person
+    // would, up to a second, then note it and press the button all the same.
+    for (int i = 0; i < 60; ++i) {
+        auto* n = s_.find(path);
+        if (!n || !n->activeInHierarchy() || reachable(*n)) break;
+        frames(1);
+    }
+    if (auto* n = s_.find(path); n && n->activeInHierarchy()) checkReachable(*n);
     s_.tap(path);
+}
+
+bool Autoplay::reachable(eng::Node& n) {
+    eng::Rect r = n.worldRect();
+    eng::Button* hit = s_.game().hitTest({r.x + r.w / 2, r.y + r.h / 2});
+    return hit && &hit->node() == &n;
+}
+
+void Autoplay::click(eng::Node& n) {
+    checkReachable(n);
+    eng::Game::Activation a(s_.game());
+    n.get<eng::Button>()->click();
+}
+
+void Autoplay::checkReachable(eng::Node& n) {
+    // A person taps the middle of what they see: the tap goes to whatever is topmost there.
+    eng::Rect r = n.worldRect();
+    eng::Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
+    if (reachable(n)) return;
+    eng::Button* hit = s_.game().hitTest(middle);
+    auto name = [](const eng::Node& x) { return (x.scene() ? x.scene()->name() + ":" : "") + x.path(); };
+    std::string by = hit ? name(hit->node()) : "";
+    if (!hit) {
+        // What took the tap: the topmost picture that catches taps there, as the hit test walks.
+        const eng::Node* catcher = nullptr;
+        std::function<void(const eng::Node&)> walk = [&](const eng::Node& x) {
+            if (catcher || !x.activeSelf() || x.destroyed()) return;
+            bool inside = x.worldRect().contains(middle);
+            if (x.clipsChildren() && !inside) return;
+            for (size_t i = x.children().size(); i-- > 0 && !catcher;)
+                walk(*x.children()[i]);
+            if (catcher || !inside) return;
+            if (auto* img = x.get<eng::Image>(); img && img->raycastTarget) catcher = &x;
+        };
+        auto scenes = s_.game().scenes().scenes();
+        for (size_t i = scenes.size(); i-- > 0 && !catcher;)
+            walk(scenes[i]->root());
+        if (!catcher) walk(s_.game().persistentRoot());
+        by = catcher ? "the picture " + name(*catcher) : "nothing (outside the screen or clipped away)";
+    }
+    std::string where = name(n);
+    std::string finding = where + " cannot be tapped: its middle reaches " + by;
+    if (findings_.insert(finding).second) {
+        newFindings_.push_back(finding);
+        ++stats_.unreachable;
+    }
 }
 
 int Autoplay::prefInt(const std::string& key, int def) {
@@ -437,8 +491,7 @@ void Autoplay::goToStage(int stageId) {
                 if (c->destroyed() || !c->activeInHierarchy() || !text ||
                     !startsWith(text->plainText(), title))
                     continue;
-                eng::Game::Activation a(s_.game());
-                c->get<eng::Button>()->click();
+                click(*c);
                 frames(1);
                 return;
             }
@@ -674,7 +727,7 @@ void Autoplay::onShop() {
 
 void Autoplay::onCollection() {
     const std::string c = kCollection;
-    waitUntil([&] { return !shown(c + "Loading"); }, 6, "the collection to load");
+    waitUntil([&] { return !shown(c + "Loading") && !shown(c + "Fade"); }, 6, "the collection to load");
     for (const char* page : {"ArmButton", "StrategyButton", "EnemyButton", "StageButton", "StoryButton"}) {
         tap(c + "Root/" + page);
         frames(2);
@@ -699,6 +752,8 @@ void registerAutoplayCommands(driver::Options& options) {
         if (!player) player = std::make_unique<Autoplay>(s);
         player->play(goal);
         out << "play: " << player->summary() << "\n";
+        for (auto& f : player->takeFindings())
+            out << "play: " << f << "\n";
     };
     // expect played sorties|wins|failures|rests|videos|shares|purchases|shopVisits|collectionVisits
     // |stories|miniStories MIN [MAX]: what the player has done so far in this session.
@@ -718,7 +773,8 @@ void registerAutoplayCommands(driver::Options& options) {
                                                     {"shopVisits", st.shopVisits},
                                                     {"collectionVisits", st.collectionVisits},
                                                     {"stories", st.stories},
-                                                    {"miniStories", st.miniStories}};
+                                                    {"miniStories", st.miniStories},
+                                                    {"unreachable", st.unreachable}};
         auto f = figures.find(w[2]);
         if (f == figures.end()) throw DriverError("expect played: nothing counted as \"" + w[2] + "\"");
         int min = toInt(w[3], "a minimum");

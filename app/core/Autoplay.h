@@ -10,6 +10,8 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zarvok {
 
@@ -27,7 +29,8 @@ class Autoplay {
         int collectionVisits = 0;
         int stories = 0; // main stories skipped through
         int miniStories = 0;
-        long frames = 0; // frames run by the player
+        long frames = 0;     // frames run by the player
+        int unreachable = 0; // buttons a person could not have tapped (each once)
     };
 
     // What a `play` run stops at, checked whenever the player stands on the world map.
@@ -46,6 +49,8 @@ class Autoplay {
     // offers no way forward, or when the goal is not reached within its sorties.
     void play(const Goal& goal);
     const Stats& stats() const { return stats_; }
+    // What the player noticed since the last call (each finding once per session).
+    std::vector<std::string> takeFindings() { return std::exchange(newFindings_, {}); }
     std::string summary() const;
 
     // Parses "play until story ID [MAX]", "play until stage ID [MAX]", "play sorties N", each
@@ -73,6 +78,10 @@ class Autoplay {
     bool shown(const std::string& path);
     bool usable(const std::string& path);
     void tap(const std::string& path);
+    void click(eng::Node& button);
+    // Notes a button that a person could not tap where it is shown (something else on top).
+    void checkReachable(eng::Node& button);
+    bool reachable(eng::Node& button);
     int prefInt(const std::string& key, int def);
     long long prefLong(const std::string& key, long long def);
     std::string topScene();
@@ -98,6 +107,8 @@ class Autoplay {
     bool deckVisited_ = false;
     std::string lastScene_;
     std::set<int> seenStories_;
+    std::set<std::string> findings_;
+    std::vector<std::string> newFindings_;
 };
 
 // Registers `play ...` and `expect db TABLE COLUMN VALUE [COUNT]` with the scenario driver.

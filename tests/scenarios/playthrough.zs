@@ -141,6 +141,8 @@ expect played videos 1
 expect played purchases 1
 expect played collectionVisits 4
 expect played stories 13
+# Every button the player pressed was one a person could have tapped where it was shown.
+expect played unreachable 0 0
 dump db UserShop
 dump db UserDeck
 dump prefs

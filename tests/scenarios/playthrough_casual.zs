@@ -14,3 +14,5 @@ expect played videos 0 0
 expect played shares 0 0
 expect played purchases 0 0
 expect played rests 1
+# Every button the player pressed was one a person could have tapped where it was shown.
+expect played unreachable 0 0

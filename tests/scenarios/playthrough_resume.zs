@@ -48,3 +48,4 @@ launch
 play sorties 1
 expect pref SceneState 0
 expect pref User_CurrentStage 10203
+expect played unreachable 0 0
