@@ -61,6 +61,16 @@ std::vector<Vec2> points(const Args& a, size_t from) {
     return pts;
 }
 
+// Saves the transform, then moves to at=X,Y and turns by rot=DEG where given.
+void pushPlaced(Canvas& c, const Args& a) {
+    c.save();
+    if (a.has("at")) {
+        Vec2 t = a.point(a.str("at"));
+        c.translate(t.x, t.y);
+    }
+    if (a.has("rot")) c.rotate(a.num("rot", 0));
+}
+
 void op(Canvas& c, const Args& a, const Recipes& rec, int depth) {
     const std::string kind = a.words.word(0);
     if (kind == "rect") {
@@ -122,12 +132,7 @@ void op(Canvas& c, const Args& a, const Recipes& rec, int depth) {
         c.fill(p, parseStyle(a, fillWord(a, 1)));
         c.restore();
     } else if (kind == "push") {
-        c.save();
-        if (a.has("at")) {
-            Vec2 t = a.point(a.str("at"));
-            c.translate(t.x, t.y);
-        }
-        if (a.has("rot")) c.rotate(a.num("rot", 0));
+        pushPlaced(c, a);
         if (a.has("scale")) {
             float s = a.num("scale", 1);
             c.scale(a.has("flip") ? -s : s, s);
@@ -149,12 +154,7 @@ void op(Canvas& c, const Args& a, const Recipes& rec, int depth) {
             l.text = substitute(l.text, vars, l);
             body.push_back(l);
         }
-        c.save();
-        if (a.has("at")) {
-            Vec2 t = a.point(a.str("at"));
-            c.translate(t.x, t.y);
-        }
-        if (a.has("rot")) c.rotate(a.num("rot", 0));
+        pushPlaced(c, a);
         if (a.has("scale")) c.scale(a.num("scale", 1));
         runOps(c, body, rec, depth + 1);
         c.restore();
