@@ -9,6 +9,16 @@ namespace {
 const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kRed{1, 0.25f, 0.25f, 1};
 
+// Items and specials show alike: name, description and price, with no motivation cost.
+template <class Goods> void showGoods(ShopItemDetail& d, const Goods& item, bool isSoldOut) {
+    d.TitleText->setText(item.name);
+    d.DescriptionText->setText(item.description);
+    d.CostText->node().setActive(false);
+    d.PaymentText->node().setActive(true);
+    d.PaymentText->setText(ShopItemDetail::PaymentLine(item.cost));
+    d.isCheckCanPayment(isSoldOut, item.cost, item.star);
+}
+
 } // namespace
 
 void ShopItemDetail::awake() {
@@ -48,21 +58,11 @@ void ShopItemDetail::SetStrategyDetail(const StrategyMaster& strategy, int payme
 }
 
 void ShopItemDetail::SetItemDetail(const ShopItemMaster& item, bool isSoldOut) {
-    TitleText->setText(item.name);
-    DescriptionText->setText(item.description);
-    CostText->node().setActive(false);
-    PaymentText->node().setActive(true);
-    PaymentText->setText(PaymentLine(item.cost));
-    isCheckCanPayment(isSoldOut, item.cost, item.star);
+    showGoods(*this, item, isSoldOut);
 }
 
 void ShopItemDetail::SetSpecialDetail(const ShopSpecialMaster& item, bool isSoldOut) {
-    TitleText->setText(item.name);
-    DescriptionText->setText(item.description);
-    CostText->node().setActive(false);
-    PaymentText->node().setActive(true);
-    PaymentText->setText(PaymentLine(item.cost));
-    isCheckCanPayment(isSoldOut, item.cost, item.star);
+    showGoods(*this, item, isSoldOut);
 }
 
 void ShopItemDetail::SetEmpty() {
