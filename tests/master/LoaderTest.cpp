@@ -114,10 +114,10 @@ TEST(MasterLoader, BadCellsAndUnknownColumnsFailWithFileLineAndColumn) {
     EXPECT_TRUE(loadArms("arm_id,nonsense").empty());
 }
 
-// A damaged file may have a header of many thousand distinct names; comparing every pair of them
-// would take hours. The repeated column is still found, by its place.
+// A damaged file may have a header of many thousand distinct names; comparing every pair of these
+// takes far longer than the test is allowed to run. The repeated column is still found, by place.
 TEST(MasterLoader, AVeryWideHeaderStillNamesItsRepeatedColumn) {
-    const size_t n = 200000;
+    const size_t n = 500000;
     std::string header, record;
     for (size_t i = 0; i < n; ++i) {
         header += "c" + std::to_string(i) + ",";
