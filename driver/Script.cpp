@@ -142,8 +142,8 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                                       (l.words.size() == 4 ? l.words[3] : std::string("30")) + " s");
             } else if (cmd == "expect") {
                 // Each expectation checks its own words; those the app adds may take more.
-                need(l, 2, l.words.size() < 2 ? 2 : l.words.size(),
-                     "expect scene|active|inactive|text|visible-text|pref|sound ...");
+                if (l.words.size() < 2)
+                    throw DriverError("usage: expect scene|active|inactive|text|visible-text|pref|sound ...");
                 ++r.expectations;
                 const std::string& what = l.words[1];
                 if (what == "scene") {
