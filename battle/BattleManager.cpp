@@ -128,8 +128,8 @@ void BattleManager::start() {
 
     // A resumed sortie whose end was already handled (Battle_FinishTime cleared): on a boss stage
     // its judgment was made then, and a boss still standing means it was lost.
-    endHandledBefore_ = ZDatabase::ReadEnc(prefkey::SceneState_Run) == 4 &&
-                        ZDatabase::ReadEnc(prefkey::Battle_FinishTime) == 0;
+    endHandledBefore_ =
+        ZDatabase::ReadEnc(prefkey::SceneState) == 4 && ZDatabase::ReadEnc(prefkey::Battle_FinishTime) == 0;
 
     // 1. The header and the motivation as they stand.
     (void)ZDatabase::ReadEnc(prefkey::isNotification);
