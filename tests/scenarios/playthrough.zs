@@ -82,6 +82,9 @@ expect pref User_Rank 2
 expect db UserStory StoryId 1008
 play until stage 20101 20
 expect pref User_SelectStage 20101
+# The app is closed and opened again between regions: the save carries everything.
+kill
+launch
 
 # Region 2: stories 106 (20304) and 107 (20703); the shop's rank-2 talk 1009.
 play until story 106 40
@@ -92,6 +95,9 @@ expect pref Shop_Tutorial 2
 expect db UserStory StoryId 1009
 play until stage 30101 40
 expect pref User_SelectStage 30101
+# The app is closed and opened again between regions: the save carries everything.
+kill
+launch
 
 # Region 3: stories 108 (30304) and 109 (30505, step 8); the next draw makes rank 3 with 1010,
 # and the shop's rank-3 talk 1011 follows.
@@ -107,6 +113,8 @@ expect db UserStory StoryId 1010
 play until stage 40101 60
 expect pref Shop_Tutorial 3
 expect db UserStory StoryId 1011
+kill
+launch
 
 # Region 4: stories 110 to 113; the end of 113 plays 1012 in the story scene at once, and its
 # end leads to the map of region 5, which is "coming in an update".
