@@ -465,6 +465,21 @@ std::vector<std::vector<Vec2>> regionShapes(int region) {
     }
 }
 
+// A floor across the picture from y = top, `height` tall, with `lines` stripes of `lineHeight`
+// every `step` units from its top edge (tatami edges, planks).
+void stripedFloor(Canvas& c, float top, float height, const Paint& paint, int lines, float step,
+                  float lineHeight, Color lineColor) {
+    float W = float(c.width());
+    Path floor;
+    floor.rect(0, top, W, height);
+    c.fill(floor, paint);
+    for (int i = 0; i < lines; ++i) {
+        Path stripe;
+        stripe.rect(0, top + i * step, W, lineHeight);
+        c.fill(stripe, lineColor);
+    }
+}
+
 } // namespace
 
 // draw scenery layer=front|ground|back code=NNN
@@ -752,14 +767,8 @@ void drawStoryBackground(Canvas& c, const Args& a) {
         Path beam;
         beam.rect(0, H * 0.1f, W, 30);
         c.fill(beam, inked(hex("#8a5a3a"), 3));
-        Path floor;
-        floor.rect(0, H * 0.62f, W, H * 0.38f);
-        c.fill(floor, Paint::vertical(hex("#d8d890"), hex("#a8a860")));
-        for (int i = 0; i < 5; ++i) {
-            Path edge;
-            edge.rect(0, H * 0.62f + i * 150.0f, W, 8);
-            c.fill(edge, hex("#5a6a3a"));
-        }
+        stripedFloor(c, H * 0.62f, H * 0.38f, Paint::vertical(hex("#d8d890"), hex("#a8a860")), 5, 150, 8,
+                     hex("#5a6a3a"));
         Path table;
         table.roundRect(W * 0.25f, H * 0.7f, W * 0.5f, 60, 20);
         c.fill(table, inked(hex("#8a4a2a"), 5));
@@ -769,14 +778,8 @@ void drawStoryBackground(Canvas& c, const Args& a) {
     } else if (theme == 4) {
         // A cosy room with a window and the television in the corner.
         sky(c, {hex("#fff0dc"), hex("#f4d8b8")});
-        Path floor;
-        floor.rect(0, H * 0.7f, W, H * 0.3f);
-        c.fill(floor, Paint::vertical(hex("#d8a878"), hex("#b07a50")));
-        for (int i = 0; i < 8; ++i) {
-            Path plank;
-            plank.rect(0, H * 0.7f + i * 72.0f, W, 3);
-            c.fill(plank, hex("#9a6a40"));
-        }
+        stripedFloor(c, H * 0.7f, H * 0.3f, Paint::vertical(hex("#d8a878"), hex("#b07a50")), 8, 72, 3,
+                     hex("#9a6a40"));
         Path win;
         win.roundRect(W * 0.12f, H * 0.16f, W * 0.4f, H * 0.3f, 16);
         c.fill(win, inked(hex("#8ad0ff"), 8));
