@@ -51,7 +51,7 @@ for script in tests/scenarios/playthrough_sorties_25.zs tests/scenarios/playthro
   out=$("$zarvok" run "$script" --save-dir "$tmp/pt-$name")
   t1=$(ms)
   sorties=$(printf '%s\n' "$out" | sed -n 's/^play: \([0-9]*\) sorties.*/\1/p' | tail -1)
-  frames=$(printf '%s\n' "$out" | sed -n 's/.* \([0-9]*\) frames$/\1/p' | tail -1)
+  frames=$(printf '%s\n' "$out" | sed -n 's/^play: [0-9]* sorties.* \([0-9]*\) frames$/\1/p' | tail -1)
   ms_total=$((t1 - t0))
   if [ -n "$sorties" ] && [ "$sorties" -gt 0 ]; then
     per=$(awk -v t="$ms_total" -v n="$sorties" 'BEGIN { printf "%.1f", t / n }')
