@@ -41,10 +41,11 @@ INNER
 chmod +x "$tmp/window.sh"
 timeout 300 xvfb-run -a -s "-screen 0 1080x1920x24" "$tmp/window.sh"
 
-# The headless playthrough: the whole game and its cuts at 25, 50 and 100 sorties, each in a
-# fresh save folder; time per script and per sortie (the player's own count of results reached).
+# The headless playthrough: the whole game, its cuts at 25, 50 and 100 sorties and the whole game
+# by a casual player (no videos, shop or shares), each in a fresh save folder; time per script and per sortie (the player's own count of results reached).
 for script in tests/scenarios/playthrough_sorties_25.zs tests/scenarios/playthrough_sorties_50.zs \
-              tests/scenarios/playthrough_sorties_100.zs tests/scenarios/playthrough.zs; do
+              tests/scenarios/playthrough_sorties_100.zs tests/scenarios/playthrough.zs \
+              tests/scenarios/playthrough_casual.zs; do
   [ -f "$script" ] || continue
   name=$(basename "$script" .zs)
   t0=$(ms)
