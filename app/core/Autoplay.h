@@ -99,7 +99,6 @@ class Autoplay {
     driver::Session& s_;
     Stats stats_;
     Goal habits_;
-    int restWanted_ = 0;        // set on the deck when motivation is too low for any card
     long long shopAtCoins_ = 0; // next shop visit once coins exceed this
     int shopAtStars_ = 0;       // ... or the stars reach this
     int collectionRegion_ = 0;  // region of the last collection visit
@@ -111,7 +110,7 @@ class Autoplay {
     std::vector<std::string> newFindings_;
 };
 
-// Registers `play ...` and `expect db TABLE COLUMN VALUE [COUNT]` with the scenario driver.
+// Registers `play ...`, `expect db ...` and `expect played ...` with the scenario driver.
 void registerAutoplayCommands(driver::Options& options);
 
 } // namespace zarvok
