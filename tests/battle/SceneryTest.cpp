@@ -77,13 +77,14 @@ TEST(TimerFormat, MinutesAndSecondsWithTheHourDropped) {
     EXPECT_EQ(TimerSystem::format(ticks(59, 59)), "59:59");
 }
 
-TEST_F(SceneryTest, CountdownShowsFiveMinutesWithSixtyFiveLeft) {
-    startNew({.stage = 10102, .seconds = 65 * 60 + 0.5});
-    EXPECT_EQ(session().text("BattleScene:Canvas/BattleView/HUD/Timer/Time"), "05:00");
+TEST_F(SceneryTest, CountdownFollowsTheClockAndMovingItOnEndsTheSortie) {
+    // Stage 10102 is a one-minute sortie (hours are dropped from the text: see TimerFormat).
+    startNew({.stage = 10102, .seconds = 59.5});
+    EXPECT_EQ(session().text("BattleScene:Canvas/BattleView/HUD/Timer/Time"), "00:59");
     session().wait(1);
-    EXPECT_EQ(session().text("BattleScene:Canvas/BattleView/HUD/Timer/Time"), "04:59");
+    EXPECT_EQ(session().text("BattleScene:Canvas/BattleView/HUD/Timer/Time"), "00:58");
     // The local clock rules: moving it on ends the sortie.
-    session().clockJump(65 * 60);
+    session().clockJump(60);
     session().frames(1);
     EXPECT_EQ(session().text("BattleScene:Canvas/BattleView/HUD/Timer/Time"), "00:00");
     EXPECT_EQ(prefInt("Battle_FinishTime"), 0);

@@ -6,26 +6,28 @@ set pref Status_isFirstLogin false
 set pref User_Tutorial 4
 set pref User_Rank 1
 set pref User_Coin 0
-set pref User_ActiveStage 10103
+set pref User_ActiveStage 10303
+set pref Select_Strategy 4002
 set pref Battle_Power 72.5
 set pref Strategy_Cost -20
 set pref BossHP 3
-# The fake clock starts at 2027-01-01 09:00 local; the sortie ends ten minutes later.
-set pref Battle_FinishTime 639343914000000000
+# The fake clock starts at 2027-01-01 09:00 local; the sortie (a boss key strategy: nine
+# minutes) ends nine minutes later.
+set pref Battle_FinishTime 639343913400000000
 set pref SceneState 4
 launch
 wait-for scene BattleScene 3
 frames 2
 expect text BattleScene:Canvas/BattleView/HUD/BattleRate/Text "侵略成功率:72.5%"
-expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "09:59"
+expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "08:59"
 expect active BattleScene:Canvas/BattleView/Field/Enemy
 expect active BattleScene:Canvas/BattleView/HUD/BossHP
 expect inactive BattleScene:Canvas/BattleView/Field/Enemy/HP
-expect visible-text "♦だつえばあ長があらわれた！"
+expect visible-text "♦番頭オニがあらわれた！"
 expect sound boss_1
 wait 6
 screenshot battle_fight.png
-wait-for visible-text "♦だつえばあ長のクズ化に成功した！" 300
+wait-for visible-text "♦番頭オニのクズ化に成功した！" 300
 expect pref BossHP 0
 expect sound s_17
 wait-for active BattleScene:Canvas/BattleView/Field/CoinManager/Coin 3
