@@ -608,9 +608,11 @@ void BattleManager::PunchView(eng::Vec3 punch, float duration, int vibrato, eng:
 void BattleManager::GetCoin(int money) {
     // Coins still on the field when the sortie has ended are not banked.
     if (!isFirstEnd) return;
+    // The purse first: a kill between the two writes then costs the tally one coin, never the
+    // player.
+    headder->addCoin(money * coinRate);
     int tally = ZDatabase::ReadEnc(prefkey::Battle_GetCoin) + money;
     ZDatabase::WriteEnc(prefkey::Battle_GetCoin, tally);
-    headder->addCoin(money * coinRate);
 }
 
 // ============================================================================================
