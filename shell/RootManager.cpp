@@ -98,8 +98,10 @@ void RootManager::start() {
 
     DataService& ds = dataService();
     if (!ds.isOpen()) ds.SetUp();
-    // A database file that had to be started anew lacks its tables whatever the flag said.
-    dbCreate = dbCreate || ds.needsTables() || ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
+    // A database file that had to be started anew lacks its tables whatever the flag said: opening
+    // it raises the flag. (The open file's own "tables missing" mark is not asked: it stays set for
+    // the whole run, so the start-up after the opening would drop the new tables again.)
+    dbCreate = dbCreate || ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
 
     if (firstLogin) writeInitialValues();
     if (dbCreate) createTables(ds, true);

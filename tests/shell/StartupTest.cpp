@@ -81,6 +81,25 @@ TEST_F(Startup, AFreshInstallWritesTheFirstValuesSeedsTheTablesAndPlaysTheOpenin
     EXPECT_EQ(rec_.banner->requests, std::vector<std::string>{"test-banner"});
 }
 
+TEST_F(Startup, TheStartUpAfterTheFirstOpeningKeepsTheTablesItCreated) {
+    launch();
+    ASSERT_TRUE(loaded("Opening"));
+    inGame([&] {
+        UserStory s;
+        s.StoryId = 101;
+        db().Insert(s);
+        // The opening's end, in the same run as the first start-up.
+        game().scenes().load("RootScene");
+    });
+    frames(3);
+    EXPECT_EQ(topScene(), "RootScene");
+    EXPECT_EQ(rows<UserStory>().size(), 1u) << "the tables are not dropped again";
+    EXPECT_EQ(
+        std::count_if(rec_.log->lines.begin(), rec_.log->lines.end(),
+                      [](const std::string& l) { return l.find("ResetDatabase") != std::string::npos; }),
+        1);
+}
+
 TEST_F(Startup, TheSecondStartUpShowsTheTitleAndKeepsWhatThePlayerHas) {
     installed();
     launch();
