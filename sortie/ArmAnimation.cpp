@@ -146,10 +146,19 @@ std::vector<int> ArmAnimation::DrawCandidates(const std::vector<GachaMaster>& po
     return ids;
 }
 
+ArmAnimation::Pick ArmAnimation::Draw(int rank, const std::vector<GachaMaster>& pool, eng::Random& rng) {
+    Pick pick;
+    pick.level = DrawLevel(rank, rng.next(100));
+    std::vector<int> candidates = DrawCandidates(pool, pick.level);
+    if (!candidates.empty()) pick.armId = candidates[rng.next(static_cast<int>(candidates.size()))];
+    return pick;
+}
+
 void ArmAnimation::SetArm() {
     int rank = ZDatabase::ReadEnc(prefkey::User_Rank);
-    int r = eng::Random::fromTickCount(game().clock()).next(100);
-    int level = DrawLevel(rank, r);
+    eng::Random rng = eng::Random::fromTickCount(game().clock());
+    Pick pick = Draw(rank, gachaMasterList, rng);
+    int level = pick.level;
     if (rank == 2) gacha->setSprite("gacha_rank_2");
     if (rank >= 3) gacha->setSprite("gacha_rank_3");
 
@@ -158,11 +167,8 @@ void ArmAnimation::SetArm() {
                      [&](const GachaMaster& g) { return g.gacha_level == level; }) &&
         level != 1)
         game().log().warning("ArmAnimation: draw pool " + std::to_string(level) + " is empty");
-    std::vector<int> candidates = DrawCandidates(gachaMasterList, level);
-    if (candidates.empty())
-        throw std::runtime_error("ArmAnimation: Master/gacha_master has no weapons to draw");
-    int index = eng::Random::fromTickCount(game().clock()).next(static_cast<int>(candidates.size()));
-    pickUpArmId = candidates[index];
+    if (pick.armId == 0) throw std::runtime_error("ArmAnimation: Master/gacha_master has no weapons to draw");
+    pickUpArmId = pick.armId;
 
     const ArmMaster* row = findArm(pickUpArmId);
     if (!row)

@@ -19,6 +19,8 @@
 // selection panel, hidden) and the dialog ("Canvas/Dialog").
 #pragma once
 
+#include "engine/Random.h"
+
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "master/ArmMaster.h"
@@ -63,6 +65,14 @@ class ArmAnimation : public eng::Component {
     // The weapon ids a draw of pool `level` picks from with equal chance, in table order; an empty
     // pool other than pool 1 falls back to pool 1 (empty when that is empty too).
     static std::vector<int> DrawCandidates(const std::vector<GachaMaster>& pool, int level);
+    // One draw: the roll r, then the candidate's index, both from the one generator given (two
+    // generators seeded with the same tick count would tie the index to r, and a rank above 1
+    // could then never draw some weapons). armId is 0 when there is nothing to draw.
+    struct Pick {
+        int level = 0;
+        int armId = 0;
+    };
+    static Pick Draw(int rank, const std::vector<GachaMaster>& pool, eng::Random& rng);
     // "<color=#FF9F27>title</color>をツイッターで自慢する！" up to tutorial step 2, the offer of the
     // 10 % bonus afterwards.
     static std::string TweetText(const std::string& title, int tutorial);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 StrategyLogic::Stage stageOf(int difficult, std::array<int, 5> weak, std::array<float, 5> rate) {
@@ -127,6 +129,28 @@ TEST(WeaponDraw, CandidatesAreThePoolOfTheLevelAndAnEmptyPoolFallsBackToPoolOne)
     EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 1), (std::vector<int>{1, 2}));
     EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 3), (std::vector<int>{1, 2}));
     EXPECT_TRUE(ArmAnimation::DrawCandidates({row(7, 2)}, 1).empty());
+}
+
+TEST(WeaponDraw, EveryWeaponOfThePoolDrawnCanComeUpAtEveryRank) {
+    // A fresh generator per draw seeded with successive tick counts, as the screen makes one.
+    std::vector<GachaMaster> pool;
+    for (int i = 0; i < 200; ++i) {
+        GachaMaster g;
+        g.weapon_id = 1000 + i;
+        g.gacha_level = i < 120 ? 1 : 2;
+        pool.push_back(g);
+    }
+    for (int rank : {1, 2, 3}) {
+        std::set<int> seen[3];
+        for (std::uint64_t tick = 0; tick < 40000; ++tick) {
+            eng::Random rng(tick);
+            ArmAnimation::Pick p = ArmAnimation::Draw(rank, pool, rng);
+            ASSERT_TRUE(p.level == 1 || p.level == 2);
+            seen[p.level].insert(p.armId);
+        }
+        EXPECT_EQ(seen[1].size(), 120u) << "rank " << rank;
+        if (rank > 1) EXPECT_EQ(seen[2].size(), 80u) << "rank " << rank;
+    }
 }
 
 TEST(WeaponDraw, ShareTextsAndButtonTextsByTutorialStep) {
