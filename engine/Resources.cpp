@@ -161,6 +161,8 @@ std::optional<std::vector<unsigned char>> Resources::spriteBytes(const std::stri
 void Resources::putSprite(const std::string& key, std::vector<unsigned char> png) {
     sizeCache_.erase(key);
     spriteCache_[key] = std::make_shared<std::vector<unsigned char>>(std::move(png));
+    // One counter for all keys: a generation is never reused, not even for another key.
+    generations_[key] = ++lastGeneration_;
 }
 
 std::optional<Vec2> Resources::pngSize(const std::vector<unsigned char>& b) {

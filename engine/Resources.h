@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,8 +55,15 @@ class Resources {
     // Native size in pixels (from the PNG header); nothing for a missing sprite.
     std::optional<Vec2> spriteSize(const std::string& key);
     bool hasSprite(const std::string& key) { return spriteSize(key).has_value(); }
-    // Registers picture bytes under a key (screen captures, generated pictures).
+    // Registers picture bytes under a key (screen captures, generated pictures), replacing what
+    // the key held before.
     void putSprite(const std::string& key, std::vector<unsigned char> png);
+    // Changes whenever putSprite replaces the key's picture (0 for a key never put), so that
+    // whoever keeps something made from the picture (a renderer's texture) can tell it is stale.
+    std::uint64_t spriteGeneration(const std::string& key) const {
+        auto it = generations_.find(key);
+        return it == generations_.end() ? 0 : it->second;
+    }
 
     static std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path);
     static std::optional<Vec2> pngSize(const std::vector<unsigned char>& bytes);
@@ -68,6 +76,8 @@ class Resources {
     std::set<std::string> archiveMissing_;
     std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> spriteCache_;
     std::map<std::string, Vec2> sizeCache_;
+    std::map<std::string, std::uint64_t> generations_;
+    std::uint64_t lastGeneration_ = 0;
     std::set<std::string> reported_;
 };
 

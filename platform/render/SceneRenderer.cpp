@@ -160,13 +160,18 @@ void SceneRenderer::drawNode(eng::Game& game, eng::Node& n, const Xform& parent,
 }
 
 const SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::string& key) {
+    std::uint64_t generation = game.resources().spriteGeneration(key);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
-        it->second.lastUsed = frame_ + 1;
-        return it->second;
+        if (it->second.generation == generation) {
+            it->second.lastUsed = frame_ + 1;
+            return it->second;
+        }
+        forgetSprite(key); // the picture was replaced since the texture was made
     }
     Sprite s;
     s.lastUsed = frame_ + 1;
+    s.generation = generation;
     if (auto bytes = game.resources().spriteBytes(key)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (SDL_Surface* surf = IMG_Load_RW(rw, 1)) {

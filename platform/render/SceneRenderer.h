@@ -7,6 +7,7 @@
 #include "engine/Game.h"
 #include "platform/render/TextPainter.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ class SceneRenderer {
     // Draws one tree on top of what is there (pictures from the game's resources).
     void drawTree(eng::Game& game, eng::Node& root);
 
-    // Drops the texture of a sprite key (a picture replaced under the same key), or all.
+    // Drops the texture of a sprite key. Pictures replaced through Resources::putSprite need no
+    // call: their new generation makes the texture be made again on the next draw.
     void forgetSprite(const std::string& key);
     // Picture textures are kept while their pixels fit in this many bytes; past it, those drawn
     // longest ago are released after the frame (and decoded again when they come back).
@@ -55,6 +57,7 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr; // null: missing picture
         int w = 0, h = 0;
         long lastUsed = 0;
+        std::uint64_t generation = 0; // the resources' generation of the picture it was made from
     };
     struct CachedText {
         TextStyle style;

@@ -198,6 +198,28 @@ TEST_F(RenderTest, PicturesDrawnLongestAgoGiveWayPastTheTextureBudget) {
     EXPECT_LE(canvas.renderer().spriteTextureCount(), 2u);
 }
 
+TEST_F(RenderTest, APictureReplacedUnderItsKeyIsDrawnAnew) {
+    // The share screenshot and other generated pictures are put again under the same key; the
+    // window must show the new pixels, also at another size, with the bytes budget kept right.
+    Image* img = picture(root(), "Test/halves", 0, 0, 200, 100);
+    picture(root(), "Test/white", 300, 0, 100, 100); // an untouched picture keeps its texture
+    EXPECT_TRUE(near(pixelOf(draw(), -50, 0), {255, 0, 0}));
+    size_t bytesBefore = canvas.renderer().spriteBytes();
+    game->resources().putSprite("Test/halves", png(40, 10, [](int, int) { return 0x00FF00u; }));
+    SDL_Surface* s = draw();
+    EXPECT_TRUE(near(pixelOf(s, -50, 0), {0, 255, 0})) << "the replaced picture is uploaded again";
+    EXPECT_TRUE(near(pixelOf(s, 50, 0), {0, 255, 0}));
+    EXPECT_TRUE(near(pixelOf(s, 300, 0), {255, 255, 255}));
+    EXPECT_EQ(canvas.renderer().spriteTextureCount(), 2u);
+    EXPECT_EQ(canvas.renderer().spriteBytes(), bytesBefore + (40 * 10 - 20 * 10) * 4u);
+    img->setNativeSize();
+    EXPECT_FLOAT_EQ(img->node().size().x, 40) << "the new size is known too";
+    // Put twice before a draw: the last one shows.
+    game->resources().putSprite("Test/halves", png(4, 4, [](int, int) { return 0xFF0000u; }));
+    game->resources().putSprite("Test/halves", png(4, 4, [](int, int) { return 0x0000FFu; }));
+    EXPECT_TRUE(near(pixelOf(draw(), 0, 0), {0, 0, 255}));
+}
+
 // Counts bright pixels in a canvas rectangle.
 int brightPixels(SDL_Surface* s, Rect r) {
     int n = 0;
