@@ -4,6 +4,7 @@
 #include "engine/Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace eng {
@@ -238,6 +239,54 @@ Button* Game::hitTest(Vec2 p) const {
     return result;
 }
 
+ScrollView* Game::scrollViewAt(Vec2 p) const {
+    // The last match in draw order is the one on top.
+    ScrollView* found = nullptr;
+    forEachNode([&](Node& n) {
+        if (auto* sv = n.get<ScrollView>())
+            if (sv->enabled() && n.activeInHierarchy() && !n.destroyed() && n.worldRect().contains(p))
+                found = sv;
+    });
+    return found;
+}
+
+void Game::deliverPointer(const PointerEvent& e) {
+    if (e.type == PointerEvent::Down) {
+        press_ = Press{};
+        press_.down = true;
+        press_.origin = press_.last = e.canvas;
+        if (Button* b = hitTest(e.canvas)) press_.button = b->node().shared_from_this();
+        if (ScrollView* sv = scrollViewAt(e.canvas)) press_.scroll = sv->node().shared_from_this();
+        return;
+    }
+    if (!press_.down) return; // a release of a press that went elsewhere (an overlay, off the window)
+    // A release counts as the last move: it may arrive without moves before it.
+    if (!press_.dragging &&
+        std::hypot(e.canvas.x - press_.origin.x, e.canvas.y - press_.origin.y) > kDragThreshold) {
+        press_.dragging = true;
+        press_.button.reset();
+    }
+    if (press_.dragging) {
+        // The content follows the pointer from where the press went down.
+        if (auto node = press_.scroll.lock(); node && !node->destroyed())
+            if (auto* sv = node->get<ScrollView>())
+                sv->scrollBy({e.canvas.x - press_.last.x, -(e.canvas.y - press_.last.y)});
+        press_.last = e.canvas;
+    }
+    if (e.type != PointerEvent::Up) return;
+    std::shared_ptr<Node> pressed = press_.button.lock();
+    press_ = Press{};
+    if (!pressed || pressed->destroyed()) return;
+    Button* b = hitTest(e.canvas);
+    if (!b || &b->node() != pressed.get()) return; // released beside the button it went down on
+    try {
+        b->click();
+    } catch (const std::exception& ex) {
+        Scene* s = b->node().scene();
+        throw FrameError(ex.what(), s ? s->name() : "", "Button " + b->node().path());
+    }
+}
+
 void Game::runComponents(float dt) {
     std::vector<Scene*> order = scenes_.scenes();
     order.push_back(persistentScene_.get());
@@ -284,17 +333,8 @@ void Game::runComponents(float dt) {
 void Game::frame(float dt) {
     Activation active(*this);
     input_.beginFrame();
-    for (const PointerEvent& e : input_.events()) {
-        if (e.type != PointerEvent::Up) continue;
-        if (Button* b = hitTest(e.canvas)) {
-            try {
-                b->click();
-            } catch (const std::exception& ex) {
-                Scene* s = b->node().scene();
-                throw FrameError(ex.what(), s ? s->name() : "", "Button " + b->node().path());
-            }
-        }
-    }
+    for (const PointerEvent& e : input_.events())
+        deliverPointer(e);
     runComponents(dt);
     scheduler_.update(dt);
     tweens_.update(dt);

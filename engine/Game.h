@@ -118,8 +118,14 @@ class Game {
     // Seconds of frame time since the game began, and frames run.
     double time() const { return time_; }
     long frameCount() const { return frames_; }
-    // Delivers the frame's taps to buttons (topmost first). Returns the button pressed, if any.
+    // The button a tap at this point reaches (topmost first), if any.
+    //
+    // Pointer events reach buttons as a phone does it: a button fires on release only when the
+    // press went down on that same button and the pointer has not moved beyond kDragThreshold
+    // since; a press that moves further is a drag of the scroll view under it, if any.
     class Button* hitTest(Vec2 canvas) const;
+    // The topmost enabled, active scroll view whose rectangle holds the point (drags, the wheel).
+    class ScrollView* scrollViewAt(Vec2 canvas) const;
     // Every node of loaded scenes and the persistent root, in draw order.
     void forEachNode(const std::function<void(Node&)>& fn) const;
 
@@ -142,6 +148,16 @@ class Game {
 
   private:
     void runComponents(float dt);
+    void deliverPointer(const PointerEvent& e);
+    // The press of the primary pointer under way.
+    struct Press {
+        bool down = false;
+        bool dragging = false;      // moved beyond kDragThreshold: no longer a tap
+        Vec2 origin{}, last{};      // where it went down; where the drag was last applied
+        std::weak_ptr<Node> button; // the button it went down on
+        std::weak_ptr<Node> scroll; // the scroll view a drag moves
+    };
+    Press press_;
     Platform platform_;
     Resources resources_;
     Random random_;

@@ -7,6 +7,12 @@
 
 namespace eng {
 
+// How far the pointer may wander between press and release, in canvas pixels, for the release to
+// still be a tap. Past it the press is a drag: the scroll view under the press follows the
+// pointer and no button fires. 24 canvas pixels are 12 pixels of the default half-size window,
+// well inside a fingertip's jitter on a phone and below the shortest battle flick.
+constexpr float kDragThreshold = 24.0f;
+
 struct PointerEvent {
     enum Type { Down, Move, Up } type;
     Vec2 canvas; // canvas pixels, origin at the centre, y up

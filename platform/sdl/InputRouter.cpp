@@ -2,6 +2,7 @@
 
 #include <SDL_touch.h>
 
+#include <cmath>
 #include <functional>
 
 namespace sdl {
@@ -22,7 +23,7 @@ bool InputRouter::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
         hover_ = logicalToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        if (held_ && !finger_) pointer(eng::PointerEvent::Move, hover_);
+        if ((held_ || pressOnRoot_) && !finger_) pointer(eng::PointerEvent::Move, hover_);
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -47,7 +48,8 @@ bool InputRouter::handle(const SDL_Event& e) {
             dy = -dy;
         }
         // Wheel up shows what is above: the content moves down.
-        if (eng::ScrollView* sv = scrollViewAt(hover_)) sv->scrollBy({-dx * kWheelStep, dy * kWheelStep});
+        if (eng::ScrollView* sv = game_.scrollViewAt(hover_))
+            sv->scrollBy({-dx * kWheelStep, dy * kWheelStep});
         return true;
     }
     case SDL_KEYDOWN:
@@ -61,9 +63,9 @@ bool InputRouter::handle(const SDL_Event& e) {
     }
 }
 
-bool InputRouter::onPersistentRoot(eng::PointerEvent::Type type, eng::Vec2 p) {
+bool InputRouter::rootHit(eng::Vec2 p, eng::Button*& button) {
     // Topmost first, as the engine delivers taps to scenes.
-    eng::Button* button = nullptr;
+    button = nullptr;
     bool hit = false;
     std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
         if (hit || !n.activeSelf() || n.destroyed()) return;
@@ -83,51 +85,42 @@ bool InputRouter::onPersistentRoot(eng::PointerEvent::Type type, eng::Vec2 p) {
     eng::Node& root = game_.persistentRoot();
     for (size_t i = root.childCount(); i-- > 0 && !hit;)
         walk(*root.child(i));
-    if (hit && button && type == eng::PointerEvent::Up) {
-        eng::Game::Activation active(game_);
-        try {
-            button->click();
-        } catch (const std::exception& e) {
-            throw eng::FrameError(e.what(), root.name(), "Button " + button->node().path());
-        }
-    }
     return hit;
 }
 
-void InputRouter::pointer(eng::PointerEvent::Type type, eng::Vec2 p) {
-    if (type == eng::PointerEvent::Move && !held_) return;
-    if (type == eng::PointerEvent::Down) pressOnRoot_ = onPersistentRoot(type, p);
-    if (pressOnRoot_) {
-        if (type == eng::PointerEvent::Up) {
-            onPersistentRoot(type, p);
-            pressOnRoot_ = false;
-        }
-        return;
+void InputRouter::releaseOnRoot(eng::Vec2 p) {
+    std::shared_ptr<eng::Node> pressed = rootButton_.lock();
+    rootButton_.reset();
+    pressOnRoot_ = false;
+    if (!pressed || pressed->destroyed()) return;
+    eng::Button* button = nullptr;
+    if (!rootHit(p, button) || !button || &button->node() != pressed.get()) return;
+    eng::Game::Activation active(game_);
+    try {
+        button->click();
+    } catch (const std::exception& e) {
+        throw eng::FrameError(e.what(), game_.persistentRoot().name(), "Button " + button->node().path());
     }
-    game_.input().queuePointer({type, p});
-    if (type == eng::PointerEvent::Down) {
-        held_ = true;
-        dragging_.reset();
-        if (eng::ScrollView* sv = scrollViewAt(p)) dragging_ = sv->node().shared_from_this();
-    } else if (type == eng::PointerEvent::Move) {
-        // The content follows the pointer.
-        if (auto node = dragging_.lock(); node && !node->destroyed())
-            if (auto* sv = node->get<eng::ScrollView>()) sv->scrollBy({p.x - last_.x, -(p.y - last_.y)});
-    } else {
-        held_ = false;
-        dragging_.reset();
-    }
-    last_ = p;
 }
 
-eng::ScrollView* InputRouter::scrollViewAt(eng::Vec2 p) const {
-    // The last match in draw order is the one on top.
-    eng::ScrollView* found = nullptr;
-    game_.forEachNode([&](eng::Node& n) {
-        if (auto* sv = n.get<eng::ScrollView>())
-            if (sv->enabled() && n.activeInHierarchy() && n.worldRect().contains(p)) found = sv;
-    });
-    return found;
+void InputRouter::pointer(eng::PointerEvent::Type type, eng::Vec2 p) {
+    if (type == eng::PointerEvent::Down) {
+        eng::Button* button = nullptr;
+        pressOnRoot_ = rootHit(p, button);
+        rootPressAt_ = p;
+        rootButton_.reset();
+        if (pressOnRoot_) {
+            if (button) rootButton_ = button->node().shared_from_this();
+            return;
+        }
+    } else if (pressOnRoot_) {
+        if (std::hypot(p.x - rootPressAt_.x, p.y - rootPressAt_.y) > eng::kDragThreshold) rootButton_.reset();
+        if (type == eng::PointerEvent::Up) releaseOnRoot(p);
+        return;
+    }
+    if (type == eng::PointerEvent::Move && !held_) return;
+    game_.input().queuePointer({type, p});
+    held_ = type != eng::PointerEvent::Up;
 }
 
 } // namespace sdl

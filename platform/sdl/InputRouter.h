@@ -1,11 +1,13 @@
 // Turns the window's SDL events into the engine's input: mouse and touch presses, moves and
 // releases as pointer events in canvas pixels, Esc and the Android back key as the back key,
-// and the mouse wheel or a drag as scrolling of the scroll view under the pointer.
+// and the mouse wheel as scrolling of the scroll view under the pointer. Drags of scroll views
+// and the rule of which release is a tap are the engine's (eng::Game, eng::kDragThreshold).
 //
 // Nodes under the game's persistent root (the video overlay, the banner) draw on top of every
-// scene but are outside the engine's tap delivery, so presses on them are handled here: a button
-// there is clicked on release, a picture that catches taps swallows them, and the scenes below
-// see nothing of either.
+// scene but are outside the engine's tap delivery, so presses on them are handled here, by the
+// engine's rule: a button there is clicked on release when the press went down on it and has not
+// moved beyond the drag threshold, a picture that catches taps swallows them, and the scenes
+// below see nothing of either.
 //
 // The renderer has the canvas as its logical size, so SDL already hands mouse positions over in
 // logical pixels (and finger positions as fractions of the canvas); letterbox bars fall outside.
@@ -35,17 +37,18 @@ class InputRouter {
 
   private:
     void pointer(eng::PointerEvent::Type type, eng::Vec2 p);
-    // Delivers a press or release to the persistent root; false when nothing there is under p.
-    bool onPersistentRoot(eng::PointerEvent::Type type, eng::Vec2 p);
-    eng::ScrollView* scrollViewAt(eng::Vec2 p) const;
+    // What of the persistent root is under p: false when nothing there takes it, else true with
+    // the button hit (null for a picture that swallows taps).
+    bool rootHit(eng::Vec2 p, eng::Button*& button);
+    void releaseOnRoot(eng::Vec2 p);
 
     eng::Game& game_;
     bool held_ = false;
     std::optional<SDL_FingerID> finger_; // the touch being followed (others are ignored)
-    eng::Vec2 last_{};
     eng::Vec2 hover_{};
-    std::weak_ptr<eng::Node> dragging_; // the scroll view's node a press began on
-    bool pressOnRoot_ = false;          // the press went to the persistent root
+    bool pressOnRoot_ = false;            // the press went to the persistent root
+    eng::Vec2 rootPressAt_{};             // where it went down
+    std::weak_ptr<eng::Node> rootButton_; // the button it went down on, until it moves too far
 };
 
 } // namespace sdl

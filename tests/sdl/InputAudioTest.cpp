@@ -5,11 +5,14 @@
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudio.h"
 #include "tests/support/MemoryLog.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -201,6 +204,7 @@ TEST_F(OffscreenWindow, DragAndWheelScrollTheListUnderThePointer) {
     deliver(mouse(SDL_MOUSEBUTTONDOWN, 270, 500), router);
     deliver(motion(270, 450), router);
     deliver(mouse(SDL_MOUSEBUTTONUP, 270, 450), router);
+    game.frame(0.016f); // the engine moves the content with the frame's pointer events
     EXPECT_NEAR(content->localPosition().y, 100, 0.5);
 
     // One notch down moves it further up; a notch up brings it back.
@@ -220,6 +224,108 @@ TEST_F(OffscreenWindow, DragAndWheelScrollTheListUnderThePointer) {
     deliver(motion(10, 10), router);
     deliver(wheel, router);
     EXPECT_NEAR(content->localPosition().y, 100, 0.5);
+}
+
+// A scene of a scrolling list whose top row is a button, and a button below the list.
+const char* kListLayout = R"({"nodes": [{"name": "Canvas", "size": [1080, 1920], "children": [
+  {"name": "List", "size": [600, 800], "clip": true, "scroll": {"content": "Content"}, "children": [
+    {"name": "Content", "size": [600, 2000], "children": [
+      {"name": "Row", "pos": [0, 950], "size": [600, 100], "image": {}, "button": {}}]}]},
+  {"name": "Ok", "pos": [0, -700], "size": [300, 150], "image": {}, "button": {}}]}]})";
+
+TEST_F(OffscreenWindow, DragsThroughTheWindowPressNoButtonsWhereTheyEnd) {
+    open(540, 960);
+    testsupport::TempDir data;
+    std::filesystem::create_directories(data.path() / "Scenes");
+    std::ofstream(data.path() / "Scenes" / "ListTest.json") << kListLayout;
+    eng::Platform platform;
+    platform.dataDirs = {data.str()};
+    eng::Game game{platform};
+    game.scenes().load("ListTest");
+    game.frame(0.016f);
+    int row = 0, ok = 0;
+    game.scenes().findPath("ListTest:Canvas/List/Content/Row")->get<eng::Button>()->addListener([&] {
+        ++row;
+    });
+    game.scenes().findPath("ListTest:Canvas/Ok")->get<eng::Button>()->addListener([&] { ++ok; });
+    eng::Node* content = game.scenes().findPath("ListTest:Canvas/List/Content");
+    sdl::InputRouter router(game);
+    auto finger = [&](Uint32 type, int x, int y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.windowID = SDL_GetWindowID(window);
+        f.tfinger.fingerId = 7;
+        f.tfinger.x = x / 540.0f;
+        f.tfinger.y = y / 960.0f;
+        return f;
+    };
+    // Window points are half canvas pixels: the row is at window (270, 305), Ok at (270, 830).
+    auto gesture = [&](std::vector<SDL_Event> events) {
+        for (auto& e : events) {
+            deliver(e, router);
+            game.frame(0.016f);
+        }
+    };
+
+    gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 830), mouse(SDL_MOUSEBUTTONUP, 270, 830)});
+    EXPECT_EQ(ok, 1) << "a click";
+    gesture({finger(SDL_FINGERDOWN, 270, 830), finger(SDL_FINGERUP, 272, 833)});
+    EXPECT_EQ(ok, 2) << "a touch that trembles a little";
+
+    // The list dragged up by 20 window pixels (40 canvas pixels) from its row, with the mouse and
+    // with a finger: it scrolls, and the row that followed the pointer is not pressed.
+    gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 305), motion(270, 295), motion(270, 285),
+             mouse(SDL_MOUSEBUTTONUP, 270, 285)});
+    EXPECT_NEAR(content->localPosition().y, 40, 0.5);
+    gesture({finger(SDL_FINGERDOWN, 270, 285), finger(SDL_FINGERMOTION, 270, 265),
+             finger(SDL_FINGERUP, 270, 265)});
+    EXPECT_NEAR(content->localPosition().y, 80, 0.5);
+    EXPECT_EQ(row, 0);
+
+    // A press on Ok dragged off and back, and one dragged in from the list, press nothing.
+    gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 830), motion(270, 800), motion(270, 830),
+             mouse(SDL_MOUSEBUTTONUP, 270, 830)});
+    gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 500), motion(270, 830), mouse(SDL_MOUSEBUTTONUP, 270, 830)});
+    EXPECT_EQ(ok, 2);
+}
+
+TEST_F(OffscreenWindow, TheOverlaysButtonsFollowTheSameRuleForDrags) {
+    open(540, 960);
+    eng::Game game{eng::Platform{}};
+    eng::Node* shade = game.persistentRoot().createChild("Shade");
+    shade->setSize(1080, 1920);
+    shade->add<eng::Image>()->raycastTarget = true;
+    eng::Node* skip = shade->createChild("Skip");
+    skip->setLocalPosition(0, -400);
+    skip->setSize(300, 100);
+    int clicks = 0;
+    skip->add<eng::Button>()->addListener([&] { ++clicks; });
+    sdl::InputRouter router(game);
+    // The skip button is at window (270, 680), 150 x 50 window pixels.
+    auto gesture = [&](std::vector<SDL_Event> events) {
+        for (auto& e : events)
+            deliver(e, router);
+        game.input().beginFrame();
+        size_t n = game.input().events().size();
+        game.input().endFrame();
+        return n;
+    };
+    EXPECT_EQ(
+        gesture({mouse(SDL_MOUSEBUTTONDOWN, 250, 680), motion(255, 683), mouse(SDL_MOUSEBUTTONUP, 255, 683)}),
+        0u);
+    EXPECT_EQ(clicks, 1) << "a click that trembles a little";
+    EXPECT_EQ(
+        gesture({mouse(SDL_MOUSEBUTTONDOWN, 220, 680), motion(260, 680), mouse(SDL_MOUSEBUTTONUP, 260, 680)}),
+        0u);
+    EXPECT_EQ(clicks, 1) << "dragged along the button";
+    EXPECT_EQ(gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 680), motion(270, 600), motion(270, 680),
+                       mouse(SDL_MOUSEBUTTONUP, 270, 680)}),
+              0u);
+    EXPECT_EQ(clicks, 1) << "dragged off and back";
+    EXPECT_EQ(gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 652), mouse(SDL_MOUSEBUTTONUP, 270, 660)}), 0u);
+    EXPECT_EQ(clicks, 1) << "pressed on the shade, released on the button";
+    EXPECT_EQ(gesture({mouse(SDL_MOUSEBUTTONDOWN, 270, 680), mouse(SDL_MOUSEBUTTONUP, 270, 680)}), 0u);
+    EXPECT_EQ(clicks, 2);
 }
 
 // ---- audio ----
