@@ -7,6 +7,7 @@
 #include "driver/Script.h"
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePrefStorage.h"
+#include "platform/desktop/SaveLock.h"
 #include "platform/sdl/RunWindowed.h"
 #include "shell/GameInitializer.h"
 
@@ -52,7 +53,8 @@ int play(const zarvok::CommandLine& cl) {
     w.mute = cl.mute;
     w.maxFrames = cl.quitAfterFrames;
     w.saveDir = zarvok::resolveSaveDir(cl);
-    std::filesystem::create_directories(w.saveDir);
+    // Held until the window closes; a second game on this folder stops here (SaveFolderInUse).
+    SaveLock saveLock(w.saveDir);
     eng::Platform p;
     p.settings = zarvok::resolveSettings(cl);
     p.dataDirs = zarvok::resolveDataDirs(cl);
@@ -95,6 +97,9 @@ int main(int argc, char** argv) {
         case zarvok::CommandLine::Mode::Simulate:
             return zarvok::simulate(cl.rest, std::cout);
         }
+    } catch (const SaveFolderInUse& e) {
+        std::cerr << "zarvok: " << e.what() << "\n";
+        return SaveLock::kExitInUse;
     } catch (const std::exception& e) {
         std::cerr << "zarvok: " << e.what() << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "driver/Session.h"
 
 #include "engine/Widgets.h"
+#include "platform/desktop/SaveLock.h"
 
 #include <cmath>
 #include <filesystem>
@@ -8,7 +9,9 @@
 
 namespace driver {
 
-Session::Session(Options options) : options_(std::move(options)) {
+Session::Session(Options options)
+    : lock_(options.saveDir.empty() ? nullptr : std::make_unique<SaveLock>(options.saveDir)),
+      options_(std::move(options)) {
     clock_ = std::make_shared<eng::FakeClock>(options_.startUnixMillis, options_.utcOffsetSeconds);
     rec_.app = std::make_shared<headless::RecordingApp>(options_.saveDir);
     rec_.log->verbose = options_.verboseLog;

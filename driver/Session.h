@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class SaveLock;
+
 namespace driver {
 
 // A command that could not be carried out (missing node, hidden button, failed expectation).
@@ -60,6 +62,9 @@ class Session {
   public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
+    // Takes the save folder for this session's whole life (every launch and kill inside it):
+    // throws SaveFolderInUse (platform/desktop/SaveLock.h) before anything in the folder is
+    // touched when another game or session holds it.
     explicit Session(Options options);
     ~Session();
 
@@ -103,6 +108,8 @@ class Session {
   private:
     void frame();
     std::unique_ptr<eng::Game> makeGame();
+    // First, so it is released last, after everything that writes into the folder.
+    std::unique_ptr<SaveLock> lock_;
     Options options_;
     headless::Recorders rec_;
     std::shared_ptr<eng::FakeClock> clock_;

@@ -24,6 +24,13 @@ options:
   --verbose             also print the debug log to stderr
   --quit-after-frames N quit after N frames (benchmarks, checks under a virtual display)
   --help, --version
+
+One game per save folder: the window and `run` hold the folder while they run, and a second
+one on the same folder stops with "another Zarvok is already using the save folder ...".
+`prefs dump` and `check-data` only read and work beside a running game.
+
+exit status: 0 done; 1 an error, or a failed expectation in a script; 2 a wrong command line,
+no display, or the save folder in use by another Zarvok
 )";
 }
 
