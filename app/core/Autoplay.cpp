@@ -24,6 +24,7 @@ constexpr const char* kWorld = "WorldScene:Canvas/";
 constexpr const char* kStandby = "StandbyScene:Canvas/";
 constexpr const char* kShop = "ShopScene:Canvas/";
 constexpr const char* kCollection = "CollectionScene:Canvas/Collection/";
+constexpr int kLastRegion = 4; // the regions with stages
 
 bool startsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -200,7 +201,7 @@ std::string Autoplay::summary() const {
 Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& words) {
     const std::string usage =
         "usage: play until story ID [MAXSORTIES] | play until stage ID [MAXSORTIES] | play "
-        "sorties N, then any of no-videos no-shop no-shares";
+        "sorties N | play frames N, then any of no-videos no-shop no-shares";
     auto number = [&](const std::string& word) {
         int v = -1;
         auto r = std::from_chars(word.data(), word.data() + word.size(), v);
@@ -230,6 +231,9 @@ Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& words) {
     } else if (w.size() == 3 && w[1] == "sorties") {
         g.kind = Goal::Kind::Sorties;
         g.value = g.maxSorties = number(w[2]);
+    } else if (w.size() == 3 && w[1] == "frames") {
+        g.kind = Goal::Kind::Frames;
+        g.value = number(w[2]);
     } else {
         throw DriverError(usage);
     }
@@ -237,6 +241,7 @@ Autoplay::Goal Autoplay::parseGoal(const std::vector<std::string>& words) {
 }
 
 bool Autoplay::goalReached(const Goal& goal, int sortiesAtStart) {
+    if (goal.kind == Goal::Kind::Frames) return stats_.frames - framesAtStart_ >= goal.value;
     // Only judged on the bare world map: every story, panel and dialog is done with.
     // A scene loaded in the last frame has not started yet: its layout is not what it shows.
     if (topScene() != "WorldScene" || lastScene_ != "WorldScene" || s_.game().scenes().scenes().size() != 1 ||
@@ -246,6 +251,8 @@ bool Autoplay::goalReached(const Goal& goal, int sortiesAtStart) {
         shown(std::string(kWorld) + "Dialog"))
         return false;
     switch (goal.kind) {
+    case Goal::Kind::Frames:
+        return false;
     case Goal::Kind::Sorties:
         return stats_.sorties - sortiesAtStart >= goal.value;
     case Goal::Kind::Stage:
@@ -265,6 +272,13 @@ void Autoplay::play(const Goal& goal) {
     if (!s_.running()) throw DriverError("play: the game is not running (use launch)");
     eng::Game::Activation active(s_.game());
     habits_ = goal;
+    framesAtStart_ = stats_.frames;
+    if (&s_.game() != game_ || static_cast<long long>(s_.game().frameCount()) < gameFrames_) {
+        // Launched again since the last `play` (a new game may even sit where the old one was):
+        // look at every screen afresh.
+        game_ = &s_.game();
+        lastScene_.clear();
+    }
     // Screen captures for share pictures are rendered offscreen, which costs more than all the
     // rest of a sortie: the player's captures are recorded but not drawn (the game then shares
     // without a fresh picture, as on a device that cannot capture).
@@ -290,6 +304,7 @@ void Autoplay::play(const Goal& goal) {
         if (stats_.frames - framesAtLastSortie > 60L * 600) stuck("no sortie ended for ten minutes of play");
         act();
     }
+    gameFrames_ = static_cast<long long>(s_.game().frameCount());
 }
 
 void Autoplay::act() {
@@ -459,7 +474,14 @@ void Autoplay::onWorld() {
         waitUntil([&] { return loaded("CollectionScene"); }, 5, "the collection");
         return;
     }
-    goToStage(prefInt("User_CurrentStage", 10101));
+    int frontier = prefInt("User_CurrentStage", 10101);
+    if (frontier / 10000 > kLastRegion) {
+        // Every stage is won: nothing left but to look at the map.
+        if (habits_.kind != Goal::Kind::Frames) stuck("every stage is won and the goal is still not reached");
+        frames(30);
+        return;
+    }
+    goToStage(frontier);
 }
 
 void Autoplay::goToStage(int stageId) {

@@ -35,7 +35,7 @@ class Autoplay {
 
     // What a `play` run stops at, checked whenever the player stands on the world map.
     struct Goal {
-        enum class Kind { Story, Stage, Sorties } kind = Kind::Sorties;
+        enum class Kind { Story, Stage, Sorties, Frames } kind = Kind::Sorties;
         int value = 0;
         // A run that needs more sorties than this is stuck (a balance or flow fault).
         int maxSorties = 1000;
@@ -53,7 +53,8 @@ class Autoplay {
     std::vector<std::string> takeFindings() { return std::exchange(newFindings_, {}); }
     std::string summary() const;
 
-    // Parses "play until story ID [MAX]", "play until stage ID [MAX]", "play sorties N", each
+    // Parses "play until story ID [MAX]", "play until stage ID [MAX]", "play sorties N" and
+    // "play frames N" (stops wherever the game stands, e.g. to kill it there), each
     // optionally followed by no-videos, no-shop, no-shares; throws DriverError with the usage.
     static Goal parseGoal(const std::vector<std::string>& words);
 
@@ -99,9 +100,12 @@ class Autoplay {
     driver::Session& s_;
     Stats stats_;
     Goal habits_;
-    long long shopAtCoins_ = 0; // next shop visit once coins exceed this
-    int shopAtStars_ = 0;       // ... or the stars reach this
-    int collectionRegion_ = 0;  // region of the last collection visit
+    long framesAtStart_ = 0;
+    const eng::Game* game_ = nullptr; // the game of the last `play` (a launch makes a new one)
+    long long gameFrames_ = 0;        // and its frame count when that `play` ended
+    long long shopAtCoins_ = 0;       // next shop visit once coins exceed this
+    int shopAtStars_ = 0;             // ... or the stars reach this
+    int collectionRegion_ = 0;        // region of the last collection visit
     int sortiesSinceShop_ = 0;
     bool deckVisited_ = false;
     std::string lastScene_;
