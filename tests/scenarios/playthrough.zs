@@ -99,8 +99,8 @@ expect pref User_SelectStage 30101
 kill
 launch
 
-# Region 3: stories 108 (30304) and 109 (30505, step 8); the next draw makes rank 3 with 1010,
-# and the shop's rank-3 talk 1011 follows.
+# Region 3: stories 108 (30304) and 109 (30505, step 8); the next draw makes rank 3 with 1010
+# (the shop's rank-3 talk 1011 follows at the next visit).
 play until story 108 40
 expect pref Story_Management 30304
 play until story 109 40
@@ -111,8 +111,6 @@ expect pref User_Tutorial 9
 expect pref User_Rank 3
 expect db UserStory StoryId 1010
 play until stage 40101 60
-expect pref Shop_Tutorial 3
-expect db UserStory StoryId 1011
 kill
 launch
 
@@ -134,6 +132,8 @@ expect pref User_SelectStage 50101
 expect pref User_Tutorial 9
 expect pref SceneState 0
 expect pref First_Rest 1
+expect pref Shop_Tutorial 3
+expect db UserStory StoryId 1011
 expect scene WorldScene
 
 # Every stage of regions 1 to 4 has its record, all thirteen main stories and all twelve short
