@@ -142,7 +142,7 @@ TEST(SaveLock, ASecondOpenerInTheSameProcessIsRefusedUntilTheFirstLetsGo) {
 TEST(SaveLock, AGameKilledWithSigkillLeavesTheFolderFree) {
     testsupport::TempDir dir;
     fs::path save = dir.path() / "save";
-    std::string script = writeScript(dir.path(), "long.zs", "frames 1000000\n");
+    std::string script = writeScript(dir.path(), "long.zs", "frames 100000000\n");
     pid_t pid = spawnZarvok(
         {"run", script, "--save-dir", save.string(), "--settings", settingsFile(dir.path())}, dir.path());
     ASSERT_GT(pid, 0) << "cannot start " << ZK_ZARVOK_BIN;
