@@ -21,6 +21,70 @@ Uint8 byte(float v) {
     return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
 }
 
+// Whether every pixel of a picture is opaque (+1), every one fully transparent (-1), or neither (0).
+int alphaCoverage(SDL_Surface* s) {
+    if (!s->format->Amask) return 1;
+    if (s->format->BytesPerPixel != 4) return 0;
+    const Uint32 mask = s->format->Amask;
+    bool opaque = true, clear = true;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && (opaque || clear); ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 a = row[x] & mask;
+            opaque = opaque && a == mask;
+            clear = clear && a == 0;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque ? 1 : clear ? -1 : 0;
+}
+
+// Groups the rows of a 32-bit picture into bands of opaque, transparent and mixed rows; the
+// transparent ones are left out, the mixed ones narrowed to the columns where something shows.
+template <class Band> std::vector<Band> bandsOf(SDL_Surface* s) {
+    std::vector<Band> out;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        int first = -1, last = -1;
+        bool opaque = true;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 a = mask ? row[x] & mask : 1;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+            opaque = opaque && (!mask || a == mask);
+        }
+        if (first < 0) continue; // nothing shows in this row
+        if (opaque) first = 0, last = s->w - 1;
+        if (!out.empty()) {
+            Band& b = out.back();
+            if (b.y + b.h == y && b.opaque == opaque) {
+                int x0 = std::min(b.x, first), x1 = std::max(b.x + b.w, last + 1);
+                b.x = x0;
+                b.w = x1 - x0;
+                ++b.h;
+                continue;
+            }
+        }
+        out.push_back(Band{first, y, last + 1 - first, 1, opaque});
+    }
+    // A picture of many thin stripes is drawn as one box around what shows.
+    if (out.size() > 16) {
+        int x0 = s->w, y0 = out.front().y, x1 = 0, y1 = out.back().y + out.back().h;
+        for (const Band& b : out) {
+            x0 = std::min(x0, b.x);
+            x1 = std::max(x1, b.x + b.w);
+        }
+        out = {Band{x0, y0, x1 - x0, y1 - y0, false}};
+    }
+    return out;
+}
+
 SDL_Texture* textureFrom(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     if (t) {
@@ -35,21 +99,32 @@ SDL_Texture* textureFrom(SDL_Renderer* r, SDL_Surface* s) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), painter_(std::move(fonts)) {
     IMG_Init(IMG_INIT_PNG);
+    SDL_RendererInfo info;
+    preScale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    white_ = textureFrom(renderer_, s);
-    SDL_FreeSurface(s);
+    white_.texture = textureFrom(renderer_, s);
+    white_.w = white_.h = 1;
+    white_.coverage = Coverage::Opaque;
+    white_.pixels = s;
+    white_.bands = {Band{0, 0, 1, 1, true}};
 }
 
 SceneRenderer::~SceneRenderer() {
     clearCaches();
-    if (white_) SDL_DestroyTexture(white_);
+    releaseScaled(white_, false);
+    if (white_.texture) SDL_DestroyTexture(white_.texture);
+    SDL_FreeSurface(white_.pixels);
 }
 
 void SceneRenderer::clearCaches() {
-    for (auto& [k, s] : sprites_)
+    for (auto& [k, s] : sprites_) {
+        releaseScaled(s, false);
         if (s.texture) SDL_DestroyTexture(s.texture);
+        if (s.pixels) SDL_FreeSurface(s.pixels);
+    }
     sprites_.clear();
+    releaseScaled(white_, false);
     spriteBytes_ = 0;
     for (auto& [k, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -59,6 +134,8 @@ void SceneRenderer::clearCaches() {
 void SceneRenderer::forgetSprite(const std::string& key) {
     auto it = sprites_.find(key);
     if (it == sprites_.end()) return;
+    releaseScaled(it->second, false);
+    if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
     if (it->second.texture) {
         SDL_DestroyTexture(it->second.texture);
         spriteBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
@@ -77,6 +154,89 @@ void SceneRenderer::draw(eng::Game& game) {
     ++frame_;
     evictTexts();
     evictSprites();
+    evictScaled();
+}
+
+void SceneRenderer::setPreScale(bool on) {
+    SDL_RendererInfo info;
+    preScale_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!preScale_) clearCaches();
+}
+
+void SceneRenderer::releaseScaled(Sprite& pic, bool unusedOnly) {
+    auto gone = [&](Scaled& c) {
+        if (unusedOnly && c.lastUsed >= frame_) return false; // drawn in the frame just ended
+        if (c.texture) {
+            SDL_DestroyTexture(c.texture);
+            scaledBytes_ -= static_cast<size_t>(c.w) * c.h * 4;
+        }
+        return true;
+    };
+    pic.scaled.erase(std::remove_if(pic.scaled.begin(), pic.scaled.end(), gone), pic.scaled.end());
+}
+
+void SceneRenderer::evictScaled() {
+    // A copy the last frame did not draw is released (its picture moved on to another size, or
+    // left the screen); a piece seen for the first time stays noted for one frame.
+    releaseScaled(white_, true);
+    for (auto& [key, s] : sprites_)
+        releaseScaled(s, true);
+}
+
+const SceneRenderer::Scaled* SceneRenderer::scaledCopy(Sprite& pic, const SDL_Rect& src, int w, int h,
+                                                       Uint32 format) {
+    long now = frame_ + 1;
+    auto it = std::find_if(pic.scaled.begin(), pic.scaled.end(), [&](const Scaled& c) {
+        return c.sx == src.x && c.sy == src.y && c.sw == src.w && c.sh == src.h && c.w == w && c.h == h &&
+               c.format == format;
+    });
+    if (it == pic.scaled.end()) {
+        // Sizes that change every frame (a picture being tweened) are drawn scaled as they come.
+        pic.scaled.push_back(Scaled{src.x, src.y, src.w, src.h, w, h, format, nullptr, now, {}});
+        return nullptr;
+    }
+    it->lastUsed = now;
+    if (it->texture) return &*it;
+    size_t bytes = static_cast<size_t>(w) * h * 4;
+    if (scaledBytes_ + bytes > kScaledBudget) return nullptr;
+    // The same linear filter the renderer scales with, so the pixels come out as they would.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pic.pixels->format->format);
+    if (!out) return nullptr;
+    SDL_Rect all{0, 0, w, h};
+    SDL_Rect from = src;
+    if (SDL_SoftStretchLinear(pic.pixels, &from, out, &all) == 0) {
+        it->bands = bandsOf<Band>(out);
+        if (format != out->format->format) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(out, format, 0);
+            SDL_FreeSurface(out);
+            out = converted;
+        }
+        if (out) it->texture = textureFrom(renderer_, out);
+    }
+    if (out) SDL_FreeSurface(out);
+    if (!it->texture) return nullptr;
+    scaledBytes_ += bytes;
+    return &*it;
+}
+
+namespace {
+// A canvas coordinate that the renderer's scaling and truncation turn into output pixel `p`.
+float logical(int p, float scale) {
+    return (static_cast<float>(p) + (p >= 0 ? 0.5f : -0.5f)) / scale;
+}
+} // namespace
+
+void SceneRenderer::drawBands(SDL_Texture* tex, const std::vector<Band>& bands, SDL_Point from, SDL_Point at,
+                              float outX, float outY) {
+    Uint8 a;
+    SDL_GetTextureAlphaMod(tex, &a);
+    for (const Band& b : bands) {
+        SDL_Rect src{from.x + b.x, from.y + b.y, b.w, b.h};
+        SDL_FRect dst{logical(at.x + b.x, outX), logical(at.y + b.y, outY), (b.w + 0.5f) / outX,
+                      (b.h + 0.5f) / outY};
+        SDL_SetTextureBlendMode(tex, b.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
 }
 
 void SceneRenderer::evictSprites() {
@@ -159,7 +319,7 @@ void SceneRenderer::drawNode(eng::Game& game, eng::Node& n, const Xform& parent,
     }
 }
 
-const SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::string& key) {
+SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::string& key) {
     std::uint64_t generation = game.resources().spriteGeneration(key);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
@@ -178,7 +338,17 @@ const SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::s
             s.texture = textureFrom(renderer_, surf);
             s.w = surf->w;
             s.h = surf->h;
+            // The pixels in the canvas's layout, as SDL's own scaling makes them before blending.
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(surf);
+            int cover = argb ? alphaCoverage(argb) : 0;
+            s.coverage = cover > 0 ? Coverage::Opaque : cover < 0 ? Coverage::Clear : Coverage::Mixed;
+            if (argb && preScale_ && s.texture && cover >= 0) {
+                s.bands = bandsOf<Band>(argb);
+                s.pixels = argb;
+            } else if (argb) {
+                SDL_FreeSurface(argb);
+            }
         }
         if (!s.texture) game.log().warning("cannot decode picture " + key + ": " + IMG_GetError());
     }
@@ -188,15 +358,14 @@ const SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::s
 
 void SceneRenderer::drawImage(eng::Game& game, eng::Node& n, const eng::Image& img, const Xform& x,
                               float alpha) {
-    SDL_Texture* tex = white_;
-    float tw = 1, th = 1;
+    Sprite* pic = &white_;
     if (!img.sprite().empty()) {
-        const Sprite& s = sprite(game, img.sprite());
-        if (!s.texture) return; // a missing picture leaves the image empty
-        tex = s.texture;
-        tw = static_cast<float>(s.w);
-        th = static_cast<float>(s.h);
+        pic = &sprite(game, img.sprite());
+        if (!pic->texture) return;                    // a missing picture leaves the image empty
+        if (pic->coverage == Coverage::Clear) return; // nothing of it shows
     }
+    SDL_Texture* tex = pic->texture;
+    float tw = static_cast<float>(pic->w), th = static_cast<float>(pic->h);
     eng::Color c = n.color();
     if (auto* b = n.get<eng::Button>(); b && !b->interactable) {
         c = {c.r * b->disabledTint.r, c.g * b->disabledTint.g, c.b * b->disabledTint.b, c.a};
@@ -209,7 +378,7 @@ void SceneRenderer::drawImage(eng::Game& game, eng::Node& n, const eng::Image& i
     float bx = r.x + kHalfW, by = kHalfH - (r.y + r.h), w = r.w, h = r.h;
     if (w <= 0 || h <= 0) return;
     bool flipH = img.flipX != (scale.x < 0), flipV = scale.y < 0;
-    bool solid = tex == white_;
+    bool solid = pic == &white_;
 
     std::vector<Quad> quads;
     if (img.sliced() && !solid) {
@@ -273,9 +442,16 @@ void SceneRenderer::drawImage(eng::Game& game, eng::Node& n, const eng::Image& i
     }
     if (quads.empty()) return;
 
+    Uint8 a = byte(alpha);
+    if (a == 0) return; // blending at alpha 0 leaves every pixel as it was
     SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(tex, byte(alpha));
-    drawQuads(tex, quads, bx, by, flipH, flipV, x);
+    SDL_SetTextureAlphaMod(tex, a);
+    // An opaque picture drawn opaque replaces what is under it: copying gives the same pixels
+    // as blending, without reading the canvas.
+    // (Turned or mirrored copies go through the renderer's rotation, which blends their edges.)
+    bool opaque = pic->coverage == Coverage::Opaque && a == 255 && x.identity() && !flipH && !flipV;
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    drawQuads(tex, pic, quads, bx, by, flipH, flipV, x);
 }
 
 void SceneRenderer::drawText(eng::Node& n, const eng::Text& text, const Xform& x, float alpha) {
@@ -319,17 +495,76 @@ void SceneRenderer::drawText(eng::Node& n, const eng::Text& text, const Xform& x
     eng::Color c = n.color();
     SDL_SetTextureColorMod(entry.texture, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(entry.texture, byte(alpha));
-    drawQuads(entry.texture, {q}, bx, by, flipH, flipV, x);
+    if (byte(alpha) == 0) return;
+    drawQuads(entry.texture, nullptr, {q}, bx, by, flipH, flipV, x);
 }
 
-void SceneRenderer::drawQuads(SDL_Texture* tex, const std::vector<Quad>& quads, float bx, float by,
-                              bool flipH, bool flipV, const Xform& x) {
+void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Quad>& quads, float bx,
+                              float by, bool flipH, bool flipV, const Xform& x) {
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    float outX = 1, outY = 1;
+    SDL_Rect within{0, 0, 0, 0}; // output pixels where a scaled copy is not cut by the renderer
+    SDL_Point surface{0, 0}, origin{0, 0};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (preScale_ && pic && pic->pixels) {
+        SDL_RenderGetScale(renderer_, &outX, &outY);
+        SDL_GetRendererOutputSize(renderer_, &surface.x, &surface.y);
+        SDL_Rect view;
+        SDL_RenderGetViewport(renderer_, &view);
+        origin = {static_cast<int>(std::lround(view.x * outX)), static_cast<int>(std::lround(view.y * outY))};
+        float cx = 0, cy = 0, cw = eng::kCanvasWidth, ch = eng::kCanvasHeight;
+        if (!clips_.empty()) {
+            const Clip& c = clips_.back();
+            cx = static_cast<float>(c.x), cy = static_cast<float>(c.y), cw = static_cast<float>(c.w),
+            ch = static_cast<float>(c.h);
+        }
+        // A pixel inside, for the renderer's own rounding of the clip.
+        int x0 = static_cast<int>(std::ceil(cx * outX)) + 1, y0 = static_cast<int>(std::ceil(cy * outY)) + 1;
+        int x1 = static_cast<int>(std::floor((cx + cw) * outX)) - 1,
+            y1 = static_cast<int>(std::floor((cy + ch) * outY)) - 1;
+        within = {origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
+        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+    }
     for (const Quad& q : quads) {
         SDL_Rect src{static_cast<int>(std::lround(q.sx)), static_cast<int>(std::lround(q.sy)),
                      std::max(1, static_cast<int>(std::lround(q.sw))),
                      std::max(1, static_cast<int>(std::lround(q.sh)))};
         SDL_FRect dst{bx + q.dx, by + q.dy, q.dw, q.dh};
+        if (x.identity() && preScale_ && pic && pic->pixels) {
+            // The box in output pixels the renderer will give the copy (it truncates).
+            float ow = dst.w * outX, oh = dst.h * outY;
+            int w = static_cast<int>(ow), h = static_cast<int>(oh);
+            SDL_Point at{static_cast<int>(dst.x * outX), static_cast<int>(dst.y * outY)};
+            if (w <= 0 || h <= 0) continue; // the renderer draws nothing there either
+            bool whole = src.x == 0 && src.y == 0 && src.w == pic->w && src.h == pic->h;
+            if (w == src.w && h == src.h && flip == 0) {
+                // Drawn at its own size: only the rows and columns that show.
+                std::vector<Band> one{Band{0, 0, w, h, pic->coverage == Coverage::Opaque}};
+                drawBands(tex, whole ? pic->bands : one, {src.x, src.y}, at, outX, outY);
+                continue;
+            }
+            // SDL scales a picture that a clip cuts from the part that shows, sampling it a little
+            // differently; one reaching past the surface it scales whole first, as the copy is,
+            // keeping the picture's layout (elsewhere it scales into the canvas's).
+            SDL_Rect box{origin.x + at.x, origin.y + at.y, w, h};
+            bool pastSurface = box.x < 0 || box.y < 0 || box.x + w > surface.x || box.y + h > surface.y;
+            bool inside = box.x >= within.x && box.y >= within.y && box.x + w <= within.x + within.w &&
+                          box.y + h <= within.y + within.h;
+            Uint8 r, g, b, a;
+            SDL_GetTextureColorMod(tex, &r, &g, &b);
+            SDL_GetTextureAlphaMod(tex, &a);
+            // It blends from a copy in the picture's layout unless it tints or fades it.
+            bool ownLayout = pastSurface || (r & g & b & a) == 255;
+            // Mirrored pictures go through SDL's rotation, which samples them its own way.
+            if (flip == 0 && (pastSurface || inside) && ow < 65536 && oh < 65536)
+                if (const Scaled* copy =
+                        scaledCopy(*pic, src, w, h, ownLayout ? format : Uint32{SDL_PIXELFORMAT_ARGB8888})) {
+                    SDL_SetTextureColorMod(copy->texture, r, g, b);
+                    SDL_SetTextureAlphaMod(copy->texture, a);
+                    drawBands(copy->texture, copy->bands, {0, 0}, at, outX, outY);
+                    continue;
+                }
+        }
         if (x.identity() && flip == 0) {
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
             continue;

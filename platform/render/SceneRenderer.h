@@ -7,6 +7,8 @@
 #include "engine/Game.h"
 #include "platform/render/TextPainter.h"
 
+#include <SDL_stdinc.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,9 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_Point;
 
 namespace render {
 
@@ -40,6 +45,14 @@ class SceneRenderer {
     size_t spriteBytes() const { return spriteBytes_; }
     void clearCaches();
     size_t spriteTextureCount() const { return sprites_.size(); }
+    // Pre-scaled copies (software renderer): made for a piece drawn at the same size two frames
+    // running, released when a frame does not draw them; they stay within this many bytes.
+    static constexpr size_t kScaledBudget = 192u << 20;
+    size_t scaledBytes() const { return scaledBytes_; }
+    bool preScales() const { return preScale_; }
+    // Off: every picture goes to the renderer as it is and is scaled there (as on a GPU). The
+    // pixels are the same either way; this is for comparing them.
+    void setPreScale(bool on);
     size_t textTextureCount() const { return texts_.size(); }
     // How many text pictures were painted (cache misses) since the renderer was made.
     long textPaints() const { return textPaints_; }
@@ -53,11 +66,33 @@ class SceneRenderer {
         float deg = 0, c = 1, s = 0, tx = 0, ty = 0;
         bool identity() const { return deg == 0 && tx == 0 && ty == 0; }
     };
+    // Rows of a picture that are alike: fully opaque ones are copied, fully transparent ones
+    // skipped, the others blended (only the columns where something shows).
+    struct Band {
+        int x, y, w, h;
+        bool opaque;
+    };
+    // A copy of a picture (or of one nine-slice piece) already scaled to the size in
+    // output pixels it is drawn at, so that the software renderer copies it pixel for pixel.
+    struct Scaled {
+        int sx, sy, sw, sh;             // the piece of the picture
+        int w, h;                       // output pixels
+        Uint32 format;                  // SDL pixel format
+        SDL_Texture* texture = nullptr; // null: seen once, made when drawn again at this size
+        long lastUsed = 0;
+        std::vector<Band> bands;
+    };
+    // What the alpha channel of a picture holds.
+    enum class Coverage { Mixed, Opaque, Clear };
     struct Sprite {
         SDL_Texture* texture = nullptr; // null: missing picture
         int w = 0, h = 0;
         long lastUsed = 0;
         std::uint64_t generation = 0; // the resources' generation of the picture it was made from
+        Coverage coverage = Coverage::Mixed;
+        SDL_Surface* pixels = nullptr; // kept only while pictures are pre-scaled (software renderer)
+        std::vector<Band> bands;       // of the whole picture, with `pixels`
+        std::vector<Scaled> scaled;
     };
     struct CachedText {
         TextStyle style;
@@ -74,15 +109,25 @@ class SceneRenderer {
     void drawNode(eng::Game& game, eng::Node& n, const Xform& parent, float groupAlpha);
     void drawImage(eng::Game& game, eng::Node& n, const eng::Image& img, const Xform& x, float alpha);
     void drawText(eng::Node& n, const eng::Text& text, const Xform& x, float alpha);
-    void drawQuads(SDL_Texture* tex, const std::vector<Quad>& quads, float boxX, float boxY, bool flipH,
-                   bool flipV, const Xform& x);
-    const Sprite& sprite(eng::Game& game, const std::string& key);
+    // `pic` (may be null, as for texts) offers the picture's pixels for pre-scaled copies.
+    void drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Quad>& quads, float boxX, float boxY,
+                   bool flipH, bool flipV, const Xform& x);
+    // The pre-scaled copy of a piece for this output size, or null while it is not worth making.
+    const Scaled* scaledCopy(Sprite& pic, const SDL_Rect& src, int w, int h, Uint32 format);
+    // Copies `bands` of `tex` (offset by `from`) to the output pixels at `at`, each unscaled.
+    void drawBands(SDL_Texture* tex, const std::vector<Band>& bands, SDL_Point from, SDL_Point at, float outX,
+                   float outY);
+    void releaseScaled(Sprite& pic, bool unusedOnly);
+    void evictScaled();
+    Sprite& sprite(eng::Game& game, const std::string& key);
     void evictTexts();
     void evictSprites();
 
     SDL_Renderer* renderer_;
     TextPainter painter_;
-    SDL_Texture* white_ = nullptr;
+    Sprite white_; // the picture of plain coloured boxes: one white pixel
+    // Software renderers copy pictures pixel for pixel far faster than they scale them.
+    bool preScale_ = false;
     std::map<std::string, Sprite> sprites_;
     std::map<const eng::Text*, CachedText> texts_;
     struct Clip {
@@ -93,6 +138,7 @@ class SceneRenderer {
     long textPaints_ = 0;
     size_t spriteBudget_ = kDefaultSpriteBudget;
     size_t spriteBytes_ = 0;
+    size_t scaledBytes_ = 0;
 };
 
 } // namespace render
