@@ -41,46 +41,50 @@ int alphaCoverage(SDL_Surface* s) {
     return opaque ? 1 : clear ? -1 : 0;
 }
 
-// Groups the rows of a 32-bit picture into bands of opaque, transparent and mixed rows; the
-// transparent ones are left out, the mixed ones narrowed to the columns where something shows.
+// Cuts a 32-bit picture into boxes of whole tiles that are opaque or that have something to blend;
+// tiles where nothing shows are left out. Neighbouring tiles of a kind join into one box along a
+// row of tiles, and rows of tiles cut alike join into one box downwards.
 template <class Band> std::vector<Band> bandsOf(SDL_Surface* s) {
-    std::vector<Band> out;
+    constexpr int kTile = 32;
+    enum { Clear, Opaque, Mixed };
     const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        int first = -1, last = -1;
-        bool opaque = true;
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 a = mask ? row[x] & mask : 1;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
+    std::vector<Band> out;
+    size_t lastRow = 0; // where the previous row of tiles starts in `out`
+    for (int ty = 0; ty < s->h; ty += kTile) {
+        int rows = std::min(kTile, s->h - ty);
+        std::vector<Band> row;
+        for (int tx = 0; tx < s->w; tx += kTile) {
+            int cols = std::min(kTile, s->w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + rows && (all || !any); ++y) {
+                const auto* px =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch) + tx;
+                for (int x = 0; x < cols; ++x) {
+                    Uint32 a = mask ? px[x] & mask : mask + 1;
+                    any = any || a != 0;
+                    all = all && (!mask || a == mask);
+                }
             }
-            opaque = opaque && (!mask || a == mask);
+            int kind = !any ? Clear : all ? Opaque : Mixed;
+            if (kind == Clear) continue;
+            if (!row.empty() && row.back().x + row.back().w == tx && row.back().opaque == (kind == Opaque))
+                row.back().w += cols;
+            else
+                row.push_back(Band{tx, ty, cols, rows, kind == Opaque});
         }
-        if (first < 0) continue; // nothing shows in this row
-        if (opaque) first = 0, last = s->w - 1;
-        if (!out.empty()) {
-            Band& b = out.back();
-            if (b.y + b.h == y && b.opaque == opaque) {
-                int x0 = std::min(b.x, first), x1 = std::max(b.x + b.w, last + 1);
-                b.x = x0;
-                b.w = x1 - x0;
-                ++b.h;
-                continue;
-            }
+        bool same = out.size() - lastRow == row.size() && !row.empty();
+        for (size_t k = 0; same && k < row.size(); ++k) {
+            const Band& above = out[lastRow + k];
+            same = above.x == row[k].x && above.w == row[k].w && above.opaque == row[k].opaque &&
+                   above.y + above.h == ty;
         }
-        out.push_back(Band{first, y, last + 1 - first, 1, opaque});
-    }
-    // A picture of many thin stripes is drawn as one box around what shows.
-    if (out.size() > 16) {
-        int x0 = s->w, y0 = out.front().y, x1 = 0, y1 = out.back().y + out.back().h;
-        for (const Band& b : out) {
-            x0 = std::min(x0, b.x);
-            x1 = std::max(x1, b.x + b.w);
+        if (same) {
+            for (size_t k = 0; k < row.size(); ++k)
+                out[lastRow + k].h += rows;
+        } else {
+            lastRow = out.size();
+            out.insert(out.end(), row.begin(), row.end());
         }
-        out = {Band{x0, y0, x1 - x0, y1 - y0, false}};
     }
     return out;
 }
@@ -114,6 +118,7 @@ SceneRenderer::~SceneRenderer() {
     clearCaches();
     releaseScaled(white_, false);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
+    if (white_.canvasLayout) SDL_DestroyTexture(white_.canvasLayout);
     SDL_FreeSurface(white_.pixels);
 }
 
@@ -122,6 +127,7 @@ void SceneRenderer::clearCaches() {
         releaseScaled(s, false);
         if (s.texture) SDL_DestroyTexture(s.texture);
         if (s.pixels) SDL_FreeSurface(s.pixels);
+        if (s.canvasLayout) SDL_DestroyTexture(s.canvasLayout);
     }
     sprites_.clear();
     releaseScaled(white_, false);
@@ -136,6 +142,7 @@ void SceneRenderer::forgetSprite(const std::string& key) {
     if (it == sprites_.end()) return;
     releaseScaled(it->second, false);
     if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+    if (it->second.canvasLayout) SDL_DestroyTexture(it->second.canvasLayout);
     if (it->second.texture) {
         SDL_DestroyTexture(it->second.texture);
         spriteBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
@@ -226,15 +233,25 @@ float logical(int p, float scale) {
 }
 } // namespace
 
-void SceneRenderer::drawBands(SDL_Texture* tex, const std::vector<Band>& bands, SDL_Point from, SDL_Point at,
-                              float outX, float outY) {
-    Uint8 a;
+void SceneRenderer::drawBands(SDL_Texture* tex, SDL_Texture* opaqueTex, const std::vector<Band>& bands,
+                              SDL_Point from, SDL_Point at, float outX, float outY) {
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
     SDL_GetTextureAlphaMod(tex, &a);
-    for (const Band& b : bands) {
-        SDL_Rect src{from.x + b.x, from.y + b.y, b.w, b.h};
-        SDL_FRect dst{logical(at.x + b.x, outX), logical(at.y + b.y, outY), (b.w + 0.5f) / outX,
-                      (b.h + 0.5f) / outY};
-        SDL_SetTextureBlendMode(tex, b.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (opaqueTex) {
+        SDL_SetTextureColorMod(opaqueTex, r, g, b);
+        SDL_SetTextureBlendMode(opaqueTex, SDL_BLENDMODE_NONE);
+    }
+    for (const Band& band : bands) {
+        SDL_Rect src{from.x + band.x, from.y + band.y, band.w, band.h};
+        SDL_FRect dst{logical(at.x + band.x, outX), logical(at.y + band.y, outY), (band.w + 0.5f) / outX,
+                      (band.h + 0.5f) / outY};
+        bool copy = band.opaque && a == 255;
+        if (copy && opaqueTex) {
+            SDL_RenderCopyF(renderer_, opaqueTex, &src, &dst);
+            continue;
+        }
+        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
 }
@@ -518,10 +535,12 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
             cx = static_cast<float>(c.x), cy = static_cast<float>(c.y), cw = static_cast<float>(c.w),
             ch = static_cast<float>(c.h);
         }
-        // A pixel inside, for the renderer's own rounding of the clip.
-        int x0 = static_cast<int>(std::ceil(cx * outX)) + 1, y0 = static_cast<int>(std::ceil(cy * outY)) + 1;
-        int x1 = static_cast<int>(std::floor((cx + cw) * outX)) - 1,
-            y1 = static_cast<int>(std::floor((cy + ch) * outY)) - 1;
+        // When the renderer scales, a pixel inside, for its own rounding of the clip.
+        int margin = outX == 1 && outY == 1 ? 0 : 1;
+        int x0 = static_cast<int>(std::ceil(cx * outX)) + margin,
+            y0 = static_cast<int>(std::ceil(cy * outY)) + margin;
+        int x1 = static_cast<int>(std::floor((cx + cw) * outX)) - margin,
+            y1 = static_cast<int>(std::floor((cy + ch) * outY)) - margin;
         within = {origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
         SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
     }
@@ -540,7 +559,8 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
             if (w == src.w && h == src.h && flip == 0) {
                 // Drawn at its own size: only the rows and columns that show.
                 std::vector<Band> one{Band{0, 0, w, h, pic->coverage == Coverage::Opaque}};
-                drawBands(tex, whole ? pic->bands : one, {src.x, src.y}, at, outX, outY);
+                if (!pic->canvasLayout) pic->canvasLayout = textureFrom(renderer_, pic->pixels);
+                drawBands(tex, pic->canvasLayout, whole ? pic->bands : one, {src.x, src.y}, at, outX, outY);
                 continue;
             }
             // SDL scales a picture that a clip cuts from the part that shows, sampling it a little
@@ -561,7 +581,7 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
                         scaledCopy(*pic, src, w, h, ownLayout ? format : Uint32{SDL_PIXELFORMAT_ARGB8888})) {
                     SDL_SetTextureColorMod(copy->texture, r, g, b);
                     SDL_SetTextureAlphaMod(copy->texture, a);
-                    drawBands(copy->texture, copy->bands, {0, 0}, at, outX, outY);
+                    drawBands(copy->texture, nullptr, copy->bands, {0, 0}, at, outX, outY);
                     continue;
                 }
         }

@@ -66,8 +66,8 @@ class SceneRenderer {
         float deg = 0, c = 1, s = 0, tx = 0, ty = 0;
         bool identity() const { return deg == 0 && tx == 0 && ty == 0; }
     };
-    // Rows of a picture that are alike: fully opaque ones are copied, fully transparent ones
-    // skipped, the others blended (only the columns where something shows).
+    // A box of a picture: opaque ones are copied, the others blended; where nothing shows there
+    // is no box.
     struct Band {
         int x, y, w, h;
         bool opaque;
@@ -90,8 +90,9 @@ class SceneRenderer {
         long lastUsed = 0;
         std::uint64_t generation = 0; // the resources' generation of the picture it was made from
         Coverage coverage = Coverage::Mixed;
-        SDL_Surface* pixels = nullptr; // kept only while pictures are pre-scaled (software renderer)
-        std::vector<Band> bands;       // of the whole picture, with `pixels`
+        SDL_Surface* pixels = nullptr;       // kept only while pictures are pre-scaled (software renderer)
+        std::vector<Band> bands;             // of the whole picture, with `pixels`
+        SDL_Texture* canvasLayout = nullptr; // `pixels` as a texture: opaque rows copy as they are
         std::vector<Scaled> scaled;
     };
     struct CachedText {
@@ -114,9 +115,10 @@ class SceneRenderer {
                    bool flipH, bool flipV, const Xform& x);
     // The pre-scaled copy of a piece for this output size, or null while it is not worth making.
     const Scaled* scaledCopy(Sprite& pic, const SDL_Rect& src, int w, int h, Uint32 format);
-    // Copies `bands` of `tex` (offset by `from`) to the output pixels at `at`, each unscaled.
-    void drawBands(SDL_Texture* tex, const std::vector<Band>& bands, SDL_Point from, SDL_Point at, float outX,
-                   float outY);
+    // Copies `bands` of `tex` (offset by `from`) to the output pixels at `at`, each unscaled; the
+    // opaque ones from `opaqueTex` (the same pixels) when given.
+    void drawBands(SDL_Texture* tex, SDL_Texture* opaqueTex, const std::vector<Band>& bands, SDL_Point from,
+                   SDL_Point at, float outX, float outY);
     void releaseScaled(Sprite& pic, bool unusedOnly);
     void evictScaled();
     Sprite& sprite(eng::Game& game, const std::string& key);
