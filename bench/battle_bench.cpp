@@ -4,7 +4,9 @@
 // benchmark (64-pixel sprites and labels at their own size, textures made once) with as many
 // pictures and labels as the battle scene shows. The scene's pictures are far larger (scenery
 // layers 1242 wide, the cut-in and flash full-screen), so the ratio also prices the pixels.
-// Reports milliseconds per frame and the ratio.
+// Reports milliseconds per frame and the ratio; then the draw alone into the default window's
+// 540 x 960 software renderer (the 1080 x 1920 canvas scaled by half, as players without a GPU
+// and every Xvfb run see it).
 //
 //   battle_bench [FRAMES=120] [LOG_LINES=200]
 #include "app/core/AppContext.h"
@@ -180,6 +182,29 @@ int main(int argc, char** argv) {
     double updateMs = ms(update) / frames, drawMs = ms(draw) / frames;
     int lines = m->logMaster->textCount;
 
+    // The default window without a GPU: a software renderer on 540 x 960 with the canvas's size.
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* windowSdl = SDL_CreateSoftwareRenderer(window);
+    SDL_RenderSetLogicalSize(windowSdl, static_cast<int>(eng::kCanvasWidth),
+                             static_cast<int>(eng::kCanvasHeight));
+    double windowMs = 0;
+    {
+        render::SceneRenderer windowScene(windowSdl, render::FontLibrary::shared());
+        windowScene.draw(g);
+        SDL_RenderFlush(windowSdl);
+        Clock::duration d{};
+        for (int f = 0; f < frames; ++f) {
+            s.frames(1);
+            auto t0 = Clock::now();
+            windowScene.draw(g);
+            SDL_RenderFlush(windowSdl);
+            d += Clock::now() - t0;
+        }
+        windowMs = ms(d) / frames;
+    }
+    SDL_DestroyRenderer(windowSdl);
+    SDL_FreeSurface(window);
+
     TTF_Font* font = canvas.renderer().textPainter().measurer().fonts().font(33);
     double bareMs = bareLoop(drawn, font, frames);
     s.kill();
@@ -195,5 +220,6 @@ int main(int argc, char** argv) {
     std::printf("  battle frame, draw            : %8.3f ms/frame\n", drawMs);
     std::printf("  battle frame, total           : %8.3f ms/frame\n", updateMs + drawMs);
     std::printf("  ratio battle total/bare: %.2f\n", bareMs > 0 ? (updateMs + drawMs) / bareMs : 0.0);
+    std::printf("  battle frame, draw, 540x960 software window: %8.3f ms/frame\n", windowMs);
     return 0;
 }
