@@ -342,6 +342,7 @@ void Game::frame(float dt) {
     for (Scene* s : scenes_.scenes())
         sweepDestroyed(s->root());
     sweepDestroyed(persistentScene_->root());
+    scenesChanged_ = scenes_.hasPending();
     scenes_.applyPending();
     input_.endFrame();
     time_ += dt;

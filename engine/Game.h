@@ -118,6 +118,9 @@ class Game {
     // Seconds of frame time since the game began, and frames run.
     double time() const { return time_; }
     long frameCount() const { return frames_; }
+    // Whether the last frame ended by loading or unloading scenes: their components start only in
+    // the next frame, so a window shows the screen after that one rather than a layout not set up.
+    bool scenesChangedInLastFrame() const { return scenesChanged_; }
     // The button a tap at this point reaches (topmost first), if any.
     //
     // Pointer events reach buttons as a phone does it: a button fires on release only when the
@@ -170,6 +173,7 @@ class Game {
     std::map<std::type_index, std::shared_ptr<void>> objects_;
     double time_ = 0;
     long frames_ = 0;
+    bool scenesChanged_ = false;
     bool abandoned_ = false;
 };
 

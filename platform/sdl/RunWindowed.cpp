@@ -144,7 +144,7 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         }
 
         Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
-        bool quit = false;
+        bool quit = false, skipDraw = false;
         for (long frames = 0; failure.empty() && !quit; ++frames) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             float dt = std::min(kMaxDt, static_cast<float>(static_cast<double>(frameStart - last) / freq));
@@ -165,12 +165,15 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
                 if (quit) break;
                 game->frame(dt);
                 services.notifications->poll();
-                window->draw(*game);
+                // A screen loaded at the end of this frame is set up by the next one; until then
+                // the window keeps showing the last frame drawn.
+                skipDraw = game->scenesChangedInLastFrame() && !skipDraw;
+                if (!skipDraw) window->draw(*game);
             } catch (const std::exception& e) {
                 failure = describe(e);
                 break;
             }
-            window->present();
+            if (!skipDraw) window->present();
             if (game->app().quitRequested() || (options.maxFrames > 0 && frames + 1 >= options.maxFrames))
                 break;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;

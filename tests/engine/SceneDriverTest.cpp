@@ -61,6 +61,9 @@ TEST(Scenes, SingleReplacesAdditiveLaysOverAndUnloadRemovesAtFrameEnd) {
     EXPECT_FALSE(g.scenes().isLoaded("A")) << "switches wait for the end of the frame";
     g.frame(0.016f);
     EXPECT_TRUE(g.scenes().isLoaded("A"));
+    EXPECT_TRUE(g.scenesChangedInLastFrame()) << "a window waits a frame before drawing A";
+    g.frame(0.016f);
+    EXPECT_FALSE(g.scenesChangedInLastFrame());
     g.scenes().load("C", SceneManager::Mode::Additive);
     g.scenes().load("B", SceneManager::Mode::Additive);
     g.frame(0.016f);
@@ -71,6 +74,7 @@ TEST(Scenes, SingleReplacesAdditiveLaysOverAndUnloadRemovesAtFrameEnd) {
     g.scenes().unload("C");
     g.frame(0.016f);
     EXPECT_FALSE(g.scenes().isLoaded("C"));
+    EXPECT_TRUE(g.scenesChangedInLastFrame());
     g.scenes().load("B");
     g.frame(0.016f);
     EXPECT_EQ(g.scenes().scenes().size(), 1u);
