@@ -63,6 +63,28 @@ class OffscreenWindow : public ::testing::Test {
         e.button.y = y;
         return e;
     }
+    // The video overlay as the desktop service lays it: a full-screen shade that swallows taps
+    // and a skip button (at window (270, 680), 150 x 50 window pixels in a 540 x 960 window)
+    // that counts its clicks.
+    eng::Node* addOverlay(eng::Game& game, int& clicks) {
+        eng::Node* shade = game.persistentRoot().createChild("Shade");
+        shade->setSize(1080, 1920);
+        shade->add<eng::Image>()->raycastTarget = true;
+        eng::Node* skip = shade->createChild("Skip");
+        skip->setLocalPosition(0, -400);
+        skip->setSize(300, 100);
+        skip->add<eng::Button>()->addListener([&clicks] { ++clicks; });
+        return shade;
+    }
+    // Routes the events, then runs one frame's input: the pointer events that reached the scenes.
+    size_t gesture(eng::Game& game, sdl::InputRouter& router, const std::vector<SDL_Event>& events) {
+        for (const SDL_Event& e : events)
+            deliver(e, router);
+        game.input().beginFrame();
+        size_t n = game.input().events().size();
+        game.input().endFrame();
+        return n;
+    }
     SDL_Event motion(int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -138,26 +160,15 @@ TEST_F(OffscreenWindow, PressDragAndReleaseBecomePointerEvents) {
 TEST_F(OffscreenWindow, TapsOnTheOverlayAboveTheScenesStayThere) {
     open(540, 960);
     eng::Game game{eng::Platform{}};
-    eng::Node* shade = game.persistentRoot().createChild("Shade");
-    shade->setSize(1080, 1920);
-    shade->add<eng::Image>()->raycastTarget = true;
-    eng::Node* skip = shade->createChild("Skip");
-    skip->setLocalPosition(0, -400);
-    skip->setSize(300, 100);
     int clicks = 0;
-    skip->add<eng::Button>()->addListener([&] { ++clicks; });
+    eng::Node* shade = addOverlay(game, clicks);
     eng::Node* strip = game.persistentRoot().createChild("Strip"); // a plain picture lets taps through
     strip->setLocalPosition(0, -900);
     strip->setSize(1080, 120);
     strip->add<eng::Image>();
     sdl::InputRouter router(game);
     auto tap = [&](int x, int y) {
-        deliver(mouse(SDL_MOUSEBUTTONDOWN, x, y), router);
-        deliver(mouse(SDL_MOUSEBUTTONUP, x, y), router);
-        game.input().beginFrame();
-        size_t n = game.input().events().size();
-        game.input().endFrame();
-        return n;
+        return gesture(game, router, {mouse(SDL_MOUSEBUTTONDOWN, x, y), mouse(SDL_MOUSEBUTTONUP, x, y)});
     };
     EXPECT_EQ(tap(270, 680), 0u) << "the button on the overlay takes the tap";
     EXPECT_EQ(clicks, 1);
@@ -292,24 +303,10 @@ TEST_F(OffscreenWindow, DragsThroughTheWindowPressNoButtonsWhereTheyEnd) {
 TEST_F(OffscreenWindow, TheOverlaysButtonsFollowTheSameRuleForDrags) {
     open(540, 960);
     eng::Game game{eng::Platform{}};
-    eng::Node* shade = game.persistentRoot().createChild("Shade");
-    shade->setSize(1080, 1920);
-    shade->add<eng::Image>()->raycastTarget = true;
-    eng::Node* skip = shade->createChild("Skip");
-    skip->setLocalPosition(0, -400);
-    skip->setSize(300, 100);
     int clicks = 0;
-    skip->add<eng::Button>()->addListener([&] { ++clicks; });
+    addOverlay(game, clicks);
     sdl::InputRouter router(game);
-    // The skip button is at window (270, 680), 150 x 50 window pixels.
-    auto gesture = [&](std::vector<SDL_Event> events) {
-        for (auto& e : events)
-            deliver(e, router);
-        game.input().beginFrame();
-        size_t n = game.input().events().size();
-        game.input().endFrame();
-        return n;
-    };
+    auto gesture = [&](std::vector<SDL_Event> events) { return this->gesture(game, router, events); };
     EXPECT_EQ(
         gesture({mouse(SDL_MOUSEBUTTONDOWN, 250, 680), motion(255, 683), mouse(SDL_MOUSEBUTTONUP, 255, 683)}),
         0u);
