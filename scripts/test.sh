@@ -7,6 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# Both builds together take about 2.5 GB; say so up front rather than fail at a late link.
+free_mb=$(df -Pm . | awk 'NR == 2 { print $4 }')
+if [ "${free_mb:-0}" -lt 3000 ]; then
+  echo "warning: only ${free_mb} MB free here; the two test builds need about 2.5 GB" >&2
+fi
 scripts/build.sh
 jobs=$(nproc)
 (cd "${ZARVOK_BUILD_DIR:-build}" && ctest --output-on-failure -j "$jobs" "$@")

@@ -147,7 +147,9 @@ TEST_F(BattleFlowTest, EncounterRollDecidesWhetherTheWalkMeetsAnEnemy) {
             met = manager().state != BattleManager::Default;
         }
         EXPECT_EQ(met, c.meets);
-        if (c.meets) EXPECT_TRUE(enemy().node().activeSelf());
+        if (c.meets) {
+            EXPECT_TRUE(enemy().node().activeSelf());
+        }
     }
 }
 

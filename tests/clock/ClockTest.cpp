@@ -98,7 +98,7 @@ class ClockTest : public testsupport::GameTest {
         std::string t = session().text(path);
         std::smatch m;
         static const std::regex mmss(R"((\d\d):(\d\d))");
-        if (!std::regex_search(t, m, mmss) || m.position(0) != t.find_first_of("0123456789")) {
+        if (!std::regex_search(t, m, mmss) || static_cast<std::size_t>(m.position(0)) != t.find_first_of("0123456789")) {
             ADD_FAILURE() << "countdown shows \"" << t << "\"";
             return -1;
         }
@@ -197,7 +197,9 @@ TEST_F(ClockTest, ClockSetForwardPastTheEndEndsThePhaseAtOnce) {
             session().clockJump(-kDay);
             session().frames(1);
             EXPECT_EQ(pref("Battle_FinishTime"), "0");
-            if (session().sceneLoaded("BattleScene")) EXPECT_EQ(session().text(kCountdown), "00:00");
+            if (session().sceneLoaded("BattleScene")) {
+                EXPECT_EQ(session().text(kCountdown), "00:00");
+            }
             expectPaysWithin(p, 3);
         }
 }

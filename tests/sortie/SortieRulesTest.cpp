@@ -70,7 +70,9 @@ TEST(SuccessRate, FollowsTheTableOfCases) {
         EXPECT_FLOAT_EQ(r.percent, c.percent);
         EXPECT_EQ(StrategyLogic::PercentText(r.base), c.percentText);
         EXPECT_EQ(StrategyLogic::ShowsPlus(r.plus), c.showsPlus);
-        if (c.showsPlus) EXPECT_EQ(StrategyLogic::PlusText(r.plus), c.plusText);
+        if (c.showsPlus) {
+            EXPECT_EQ(StrategyLogic::PlusText(r.plus), c.plusText);
+        }
     }
 }
 
@@ -149,7 +151,9 @@ TEST(WeaponDraw, EveryWeaponOfThePoolDrawnCanComeUpAtEveryRank) {
             seen[p.level].insert(p.armId);
         }
         EXPECT_EQ(seen[1].size(), 120u) << "rank " << rank;
-        if (rank > 1) EXPECT_EQ(seen[2].size(), 80u) << "rank " << rank;
+        if (rank > 1) {
+            EXPECT_EQ(seen[2].size(), 80u) << "rank " << rank;
+        }
     }
 }
 

@@ -209,7 +209,9 @@ TEST_F(StandbyTest, ARankOnePlayerAlwaysDrawsFromTheFirstPool) {
     openStandby();
     int armId = draw().pickUpArmId;
     for (auto& g : draw().gachaMasterList)
-        if (g.weapon_id == armId) EXPECT_EQ(g.gacha_level, 1);
+        if (g.weapon_id == armId) {
+            EXPECT_EQ(g.gacha_level, 1);
+        }
     EXPECT_EQ(node(std::string(kGacha) + "/Machine").get<eng::Image>()->sprite(), "gacha_rank_1");
 }
 
@@ -450,7 +452,9 @@ TEST_F(DeckTest, TheRestButtonUnlocksTheFirstTimeMotivationIsFortyOrLess) {
         EXPECT_EQ(active(std::string(kDeck) + "/RestButton"), unlocked);
         EXPECT_EQ(pref("User_CanRest"), unlocked ? "1" : "0");
         EXPECT_EQ(miniStoryLoaded(), unlocked);
-        if (unlocked) EXPECT_EQ(pref("Load_StoryId"), "1003");
+        if (unlocked) {
+            EXPECT_EQ(pref("Load_StoryId"), "1003");
+        }
         session().kill();
     }
 }

@@ -125,7 +125,7 @@ const CreatureData& creatureData(const Recipes* rec) {
             if (k == std::end(kKindNames))
                 throw RecipeError("Art/creatures.txt:" + std::to_string(n) + ": unknown creature kind '" +
                                   kind + "'");
-            LookRule rule{word, Kind(k - std::begin(kKindNames))};
+            LookRule rule{word, Kind(k - std::begin(kKindNames)), false, {}};
             if (!colour.empty()) {
                 try {
                     rule.color = hex(colour);
