@@ -5,6 +5,7 @@
 
 #include "engine/Game.h"
 #include "platform/desktop/FilePrefStorage.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +22,10 @@
 
 namespace kit {
 
-class TempFolder {
+// The shared temporary folder, plus the path of a file inside it.
+class TempFolder : public testsupport::TempDir {
   public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("zarvok-persist-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(std::random_device{}() % 100000));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
+    std::string file(const std::string& name) const { return (path() / name).string(); }
 };
 
 inline std::string readFile(const std::string& path) {
