@@ -21,6 +21,8 @@ constexpr char kSet = 'S';
 constexpr char kRemove = 'R';
 // Sanity bound on one key or value; anything larger is damage, not data.
 constexpr std::uint32_t kMaxField = 16u * 1024 * 1024;
+// The unit in which the kernel copies writes into a file (the smallest page).
+constexpr std::uint64_t kPageSize = 4096;
 
 void putU32(std::string& buf, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -204,8 +206,22 @@ void FilePrefStorage::save() {
         return;
     }
     if (pending_.empty()) return;
+    if (fileSize_ == 0 && fd_ < 0) {
+        // The first save creates the file whole, under a temporary name that is then renamed, so
+        // a kill at that moment leaves no file or a complete one, never an empty one.
+        compact();
+        return;
+    }
     openForAppend();
     std::string data = fileSize_ == 0 ? std::string(kHeader, sizeof kHeader) + pending_ : pending_;
+    // The kernel copies a write into the file page by page and gives up between two pages when the
+    // process is being killed, so an append that crosses a page boundary can be left cut short.
+    // Such an append rewrites the file under a temporary name instead; an append that stays within
+    // one page is whole or not there at all.
+    if (fileSize_ % kPageSize + data.size() > kPageSize) {
+        compact();
+        return;
+    }
     writeAll(fd_, data);
     fileSize_ += data.size();
     pending_.clear();

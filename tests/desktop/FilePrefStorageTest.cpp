@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -149,6 +151,59 @@ TEST_F(PrefFile, AFolderThatCannotBeWrittenIsAnErrorOnSave) {
     s->set("A", "1");
     EXPECT_THROW(s->save(), std::runtime_error);
     fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+// A kill can cut a write short only between two pages of the file, so a save either appends
+// within one 4096-byte page or replaces the file whole.
+TEST_F(PrefFile, NoAppendCrossesAPageOfTheFile) {
+    auto s = open();
+    int appends = 0, replaced = 0;
+    std::uintmax_t size = 0;
+    ino_t inode = 0;
+    for (int i = 0; i < 400; ++i) {
+        s->set("K" + std::to_string(i % 37), std::string(size_t(20 + i * 13 % 300), 'v'));
+        s->save();
+        struct stat st {};
+        ASSERT_EQ(::stat(file().c_str(), &st), 0);
+        if (st.st_ino == inode && std::uintmax_t(st.st_size) > size) {
+            ++appends;
+            EXPECT_EQ(size / 4096, (std::uintmax_t(st.st_size) - 1) / 4096)
+                << "save " << i << " appended bytes " << size << " to " << st.st_size;
+        } else {
+            ++replaced;
+        }
+        size = std::uintmax_t(st.st_size);
+        inode = st.st_ino;
+    }
+    EXPECT_GT(appends, 300); // appending stays the usual way to save
+    EXPECT_GT(replaced, 1);
+    s.reset();
+    EXPECT_EQ(open()->get("K0"), std::string(size_t(20 + 370 * 13 % 300), 'v'));
+}
+
+// A process killed around its very first save, when the file does not exist yet, leaves either
+// no file or a whole one: never an empty file that the next start would take for damage.
+TEST_F(PrefFile, KillingTheFirstSaveLeavesNoFileOrAWholeOne) {
+    std::mt19937 rng(20261223);
+    for (int round = 0; round < 40; ++round) {
+        std::string folder = (dir.path() / ("round-" + std::to_string(round))).string();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePrefStorage s(folder, nullptr, {});
+            for (int i = 0;; ++i) {
+                s.set("Counter", std::to_string(i));
+                s.save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        FilePrefStorage s(folder, &log, {});
+        EXPECT_TRUE(s.damagedCopy().empty()) << "round " << round << ": " << log.all();
+        EXPECT_EQ(fs::exists(fs::path(folder) / FilePrefStorage::kFileName), s.has("Counter")) << "round " << round;
+    }
 }
 
 // A process killed at random moments while it writes leaves a file that reads cleanly, holding
