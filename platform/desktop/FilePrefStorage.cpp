@@ -206,22 +206,17 @@ void FilePrefStorage::save() {
         return;
     }
     if (pending_.empty()) return;
-    if (fileSize_ == 0 && fd_ < 0) {
-        // The first save creates the file whole, under a temporary name that is then renamed, so
-        // a kill at that moment leaves no file or a complete one, never an empty one.
+    // A kill must never leave the file torn. Creating the file and then writing it could leave it
+    // empty, and an append that crosses a page of the file can be cut short: the kernel copies a
+    // write page by page and gives up between two pages when the process is being killed. Both
+    // cases write the whole file under a temporary name and rename it instead; an append within
+    // one page is all there or not there at all.
+    if (fileSize_ == 0 || fileSize_ % kPageSize + pending_.size() > kPageSize) {
         compact();
         return;
     }
     openForAppend();
     std::string data = fileSize_ == 0 ? std::string(kHeader, sizeof kHeader) + pending_ : pending_;
-    // The kernel copies a write into the file page by page and gives up between two pages when the
-    // process is being killed, so an append that crosses a page boundary can be left cut short.
-    // Such an append rewrites the file under a temporary name instead; an append that stays within
-    // one page is whole or not there at all.
-    if (fileSize_ % kPageSize + data.size() > kPageSize) {
-        compact();
-        return;
-    }
     writeAll(fd_, data);
     fileSize_ += data.size();
     pending_.clear();
