@@ -5,8 +5,8 @@
 #include "app/core/BuildInfo.h"
 #include "app/core/GameSetup.h"
 #include "app/core/Integrations.h"
+#include "platform/desktop/Folders.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,10 +26,7 @@ std::vector<std::string> resolveDataDirs(const CommandLine& cl) {
 
 std::string resolveSaveDir(const CommandLine& cl) {
     if (cl.saveDir) return *cl.saveDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "zarvok").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / ".local/share/zarvok").string();
+    return desktop::defaultSaveDirPath();
 }
 
 eng::Settings parseSettings(const std::string& text, const std::string& source) {

@@ -16,7 +16,7 @@ std::string ensureFolder(const std::string& path) {
     return path;
 }
 
-std::string defaultSaveDir() {
+std::string defaultSaveDirPath() {
     fs::path base;
     // Relative values are invalid by the XDG rules and are ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
@@ -26,7 +26,11 @@ std::string defaultSaveDir() {
     else
         throw std::runtime_error("cannot tell where to keep the saves: neither XDG_DATA_HOME nor HOME is set "
                                  "(give --save-dir)");
-    return ensureFolder((base / "zarvok").string());
+    return (base / "zarvok").string();
+}
+
+std::string defaultSaveDir() {
+    return ensureFolder(defaultSaveDirPath());
 }
 
 std::string executableDir() {

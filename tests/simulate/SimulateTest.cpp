@@ -208,3 +208,51 @@ TEST(Simulate, TheGameCommandRunsIt) {
 }
 
 } // namespace
+
+// The shipped tables hold the balance curve that data/balance.md sets out, for 200 players of each
+// kind: casual players win most of the first region at the first try and struggle in the last,
+// engaged players stay ahead of them where it counts.
+TEST(Simulate, TheShippedTablesHoldTheBalanceCurve) {
+    simulate::Options o;
+    o.players = 200;
+    o.seed = 1;
+    simulate::Report r = simulate::run(simulate::loadTables({ZK_TEST_SRC_DATA}, 4), o);
+    ASSERT_EQ(r.profiles.size(), 2u);
+    auto region = [&](Profile p, int n) -> const simulate::RegionRow& {
+        for (const auto& pr : r.profiles)
+            if (pr.profile == p) return pr.regions.at(n - 1);
+        throw std::logic_error("profile not played");
+    };
+    auto firstTry = [&](Profile p, int n) {
+        const auto& row = region(p, n);
+        return row.cleared ? 100.0 * row.firstTry / row.cleared : 0.0;
+    };
+    auto meanRate = [&](Profile p, int n) {
+        const auto& row = region(p, n);
+        return row.sorties ? row.rateSum / row.sorties : 0.0;
+    };
+    struct Limit {
+        const char* what;
+        double value, min, max;
+    } limits[] = {
+        {"casual, region 1, first try %", firstTry(Profile::Casual, 1), 80, 100},
+        {"casual, region 4, first try %", firstTry(Profile::Casual, 4), 0, 65},
+        {"engaged, region 1, first try %", firstTry(Profile::Engaged, 1), 85, 100},
+        {"engaged, region 2, first try %", firstTry(Profile::Engaged, 2), 70, 100},
+        {"engaged, region 3, first try %", firstTry(Profile::Engaged, 3), 65, 100},
+        {"engaged, region 4, first try %", firstTry(Profile::Engaged, 4), 60, 90},
+        {"engaged, region 2, mean rate", meanRate(Profile::Engaged, 2), 85, 130},
+        {"engaged, region 4, mean rate", meanRate(Profile::Engaged, 4), 60, 95},
+        {"engaged minus casual, region 1, points",
+         firstTry(Profile::Engaged, 1) - firstTry(Profile::Casual, 1), -10, 100},
+        {"engaged minus casual, region 4, points",
+         firstTry(Profile::Engaged, 4) - firstTry(Profile::Casual, 4), 20, 100},
+    };
+    for (const auto& l : limits) {
+        EXPECT_GE(l.value, l.min) << l.what;
+        EXPECT_LE(l.value, l.max) << l.what;
+    }
+    for (const auto& pr : r.profiles)
+        for (const auto& row : pr.regions)
+            EXPECT_EQ(row.stuck, 0) << simulate::profileName(pr.profile) << " stuck in region " << row.region;
+}
