@@ -17,6 +17,7 @@
 #include "master/StoryMaster.h"
 #include "master/StrategyMaster.h"
 #include "master/TalkMaster.h"
+#include "master/WeaponKinds.h"
 #include "master/WorldMaster.h"
 
 #include <filesystem>
@@ -220,10 +221,24 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
                       "area " + std::to_string(area) + " has no stages in its world's table");
     }
 
-    // Weapons of the draw pools.
+    // Weapons: the picture of a weapon is its kind (arm_id mod 100), so its title must name it.
     std::set<int> armIds;
-    for (auto& a : arms.rows)
+    for (size_t i = 0; i < arms.rows.size(); ++i) {
+        const auto& a = arms.rows[i];
         armIds.insert(a.arm_id);
+        const WeaponKind* kind = weaponKind(a.arm_id % 100);
+        if (!kind)
+            c.problem(arms.where(i), "arm_id " + std::to_string(a.arm_id) +
+                                         " ends in no weapon kind 01-10 (no picture Arm/weapon" +
+                                         std::to_string(a.arm_id % 100) + ")");
+        else if (!titleNamesKind(a.title, *kind))
+            c.problem(arms.where(i), "weapon " + std::to_string(a.arm_id) + " 「" + a.title +
+                                         "」 shows the picture of a " + std::string(kind->drawing) +
+                                         " (Arm/weapon" + std::to_string(kind->kind) +
+                                         ") but its title names no " + std::string(kind->label));
+    }
+
+    // Weapons of the draw pools.
     for (size_t i = 0; i < gacha.rows.size(); ++i)
         if (!armIds.count(gacha.rows[i].weapon_id))
             c.problem(gacha.where(i),

@@ -31,7 +31,7 @@ class BrokenData : public ::testing::Test {
             strategies += std::to_string(f * 100 + 1) + ",s,t,1,10,d,-10,1\n";
         put("strategy_master.csv", strategies);
         put("arm_master.csv",
-            "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,bat,18,1,8,F,d\n");
+            "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,バット,18,1,8,F,d\n");
         std::string heads = "story_manager_id,title,subtitle,bg\n";
         for (int id : {101,  102,  103,  104,  105,  106,  107,  108,  109,  110,  111,  112,  113,
                        1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 2001}) {
@@ -45,7 +45,7 @@ class BrokenData : public ::testing::Test {
         put("story_manager_master.csv", heads);
         put("boss_enemy_master.csv", "id,rank,name,desc\n10102,1,boss,d\n");
         put("enemy_master.csv", "id,rank,name,desc\n1,1,slime,d\n");
-        put("gacha_master.csv", "weapon_id,weapon_name,weight,gacha_level\n10101,bat,100,1\n");
+        put("gacha_master.csv", "weapon_id,weapon_name,weight,gacha_level\n10101,バット,100,1\n");
         for (const char* log : {"stage_log_master.csv", "battle_log_master.csv", "rest_log_master.csv"})
             put(log, "id,isFirst,next_id,character_id,description,hit\n1,1,2,2,a,1\n2,0,0,100,b,0\n");
         put("shop_strategy.csv", "item_id,item_type,strategy_id,cost,rank,star\n1,1,201,300,1,15\n");
@@ -79,6 +79,15 @@ TEST_F(BrokenData, EachProblemIsReportedWithItsFileAndLine) {
     } cases[] = {
         {"arm_master.csv", "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,bat,x,1,8,F,d\n",
          "Master/arm_master.csv:2: column \"attack\": \"x\" is not an integer"},
+        // The picture is the kind (arm_id mod 100): kind 3 is a frying pan, not a bat.
+        {"arm_master.csv",
+         "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,バット,18,1,8,F,d\n"
+         "10103,かたいバット,20,1,8,F,d\n",
+         "Master/arm_master.csv:3: weapon 10103 「かたいバット」 shows the picture of a frying pan "
+         "(Arm/weapon3)"},
+        {"arm_master.csv",
+         "arm_id,title,attack,weakType,weakValue,rarity,description\n10111,バット,18,1,8,F,d\n",
+         "Master/arm_master.csv:2: arm_id 10111 ends in no weapon kind 01-10"},
         {"enemy_master.csv", "id,rank,name,desc\n1,1,slime,d\n2,1,a,b,c\n",
          "Master/enemy_master.csv:3: can't load: 2,1,a,b,c"},
         {"TalkMaster/stage_talk101.csv", "stage_id,character_id,face_id,text\n10101,1,2,a\n10109,1,1,b\n",

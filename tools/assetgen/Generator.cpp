@@ -1,5 +1,6 @@
 #include "tools/assetgen/Generator.h"
 
+#include "master/WeaponKinds.h"
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Audio.h"
@@ -119,7 +120,35 @@ Canvas thumbnailOf(const Canvas& c, int size) {
     return t;
 }
 
-void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs) {
+// "weapon3" of the picture "Arm/weapon3" -> its kind 3; 0 for any other picture.
+int weaponPictureKind(const PictureJob& j) {
+    const std::string prefix = "Arm/weapon";
+    if (!j.recipe->archive.empty() || j.name.rfind(prefix, 0) != 0) return 0;
+    std::string num = j.name.substr(prefix.size());
+    if (num.empty() || num.size() > 2 || !std::all_of(num.begin(), num.end(), ::isdigit)) return 0;
+    return std::atoi(num.c_str());
+}
+
+// The weapons of the weapon table with the picture each one shows: (kind, arm_id, title).
+struct SheetWeapon {
+    int kind;
+    int armId;
+    std::string title;
+};
+std::vector<SheetWeapon> sheetWeapons(const fs::path& sourceData) {
+    std::vector<SheetWeapon> out;
+    fs::path f;
+    if (sourceData.empty() || !assetcheck::findMasterFile(sourceData, "arm_master", f)) return out;
+    auto t = assetcheck::readMasterTable(f, "Master/arm_master");
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        int id = t.integer(i, "arm_id");
+        auto title = t.rows[i].find("title");
+        out.push_back({id % 100, id, title == t.rows[i].end() ? "" : title->second});
+    }
+    return out;
+}
+
+void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs, const fs::path& sourceData) {
     // Sections by archive or top folder, cells of thumbnail plus name.
     const int cell = 150, thumb = 128, cols = 12, pad = 24, headH = 54, labelH = 26;
     std::map<std::string, std::vector<const PictureJob*>> sections;
@@ -136,6 +165,14 @@ void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs)
     int height = 150;
     for (auto& [name, list] : sections)
         height += headH + int((list.size() + cols - 1) / cols) * (cell + labelH) + 16;
+    // The weapon table, one cell per weapon: the picture its kind selects, the kind, the name.
+    const int wCell = 180, wCols = 10, wLabelH = 48;
+    auto weapons = sheetWeapons(sourceData);
+    std::map<int, const PictureJob*> weaponPictures;
+    for (auto& j : jobs)
+        if (int k = weaponPictureKind(j)) weaponPictures[k] = &j;
+    if (!weapons.empty())
+        height += headH + int((weapons.size() + wCols - 1) / wCols) * (wCell + wLabelH) + 16;
     int width = pad * 2 + cols * cell;
     Canvas sheet(width, height);
     sheet.clear(hex("#fff6e8"));
@@ -169,9 +206,45 @@ void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs)
                 shortName = shortName.substr(slash + 1);
             float size = shortName.size() > 18 ? 12.0f : 15.0f;
             if (shortName.size() > 24) shortName = shortName.substr(0, 23) + "…";
+            if (const WeaponKind* k = weaponKind(weaponPictureKind(*list[i])))
+                shortName += " " + std::string(k->label);
             drawText(sheet, shortName, cx + cell / 2.0f, cy + cell + 10, size, label);
         }
         y += int((list.size() + cols - 1) / cols) * (cell + labelH) + 16;
+    }
+    if (!weapons.empty()) {
+        Path bar;
+        bar.roundRect(pad, y + 6, width - 2 * pad, headH - 12, 14);
+        Style barSt;
+        barSt.fill = Paint::horizontal(hex("#d06a8a"), hex("#e0a040"));
+        sheet.fill(bar, barSt);
+        drawText(sheet,
+                 "Master/arm_master: every weapon with its picture, kind and name  (" +
+                     std::to_string(weapons.size()) + ")",
+                 pad + 20, y + headH / 2.0f, 26, head, Align::Left);
+        y += headH;
+        Style wrong;
+        wrong.fill = Paint::solid(hex("#e02020"));
+        for (size_t i = 0; i < weapons.size(); ++i) {
+            const auto& w = weapons[i];
+            int cx = pad + int(i % wCols) * wCell, cy = y + int(i / wCols) * (wCell + wLabelH);
+            const WeaponKind* k = weaponKind(w.kind);
+            bool agrees = k && titleNamesKind(w.title, *k);
+            Path bg;
+            bg.roundRect(cx + 6, cy + 4, wCell - 12, wCell + wLabelH - 8, 12);
+            Style cellSt;
+            cellSt.fill = agrees ? Paint::vertical(hex("#f4ecd8"), hex("#e4d8c0"))
+                                 : Paint::vertical(hex("#ffc0c0"), hex("#ff9090"));
+            sheet.fill(bg, cellSt);
+            auto pic = weaponPictures.find(w.kind);
+            if (pic != weaponPictures.end())
+                sheet.drawImage(pic->second->thumb, cx + (wCell - thumb) / 2.0f, cy + 14);
+            std::string kindText = std::to_string(w.armId) + "  weapon" + std::to_string(w.kind) + " " +
+                                   (k ? std::string(k->label) : std::string("?"));
+            drawText(sheet, kindText, cx + wCell / 2.0f, cy + thumb + 26, 13, agrees ? label : wrong);
+            drawText(sheet, w.title, cx + wCell / 2.0f, cy + thumb + 48, 15, agrees ? label : wrong);
+        }
+        y += int((weapons.size() + wCols - 1) / wCols) * (wCell + wLabelH) + 16;
     }
     writeFileAtomic(out, encodePng(sheet.rgba8(), sheet.width(), sheet.height()));
 }
@@ -282,7 +355,7 @@ GenResult generate(const GenOptions& opt) {
             list += w + "\n";
         writeFileAtomic(manifest, std::vector<uint8_t>(list.begin(), list.end()));
     }
-    if (sheet) writeContactSheet(opt.contactSheet, jobs);
+    if (sheet) writeContactSheet(opt.contactSheet, jobs, opt.sourceData);
     if (!opt.stamp.empty()) {
         std::string s =
             "pictures " + std::to_string(res.pictures) + "\nsounds " + std::to_string(res.sounds) + "\n";

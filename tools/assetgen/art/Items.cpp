@@ -303,46 +303,36 @@ void badge(Canvas& c, Color col, bool dim) {
 
 // ---- weapons ----------------------------------------------------------------------------
 
+// Kind k is drawn as master/WeaponKinds.h names it (the titles of the weapon table follow it).
 void weaponShape(Canvas& c, int kind) {
     const Color K = hex("#2a1a24");
     auto st = [](Color col) { return ink(col, 3.5f); };
     switch (kind) {
-    case 1: { // katana
+    case 1: { // baseball bat: knob, taped grip, wooden barrel
         c.save();
-        c.rotate(-45);
-        Path blade;
-        blade.moveTo({-6, 30}).lineTo({-6, -70}).quadTo({0, -84}, {8, -72}).lineTo({6, 30}).close();
-        Style bs = lined(Paint::horizontal(hex("#ffffff"), hex("#a8bcd8")), 3.5f, K);
-        c.fill(blade, bs);
-        Path tsuba;
-        tsuba.ellipse({0, 32}, 18, 6);
-        c.fill(tsuba, st(hex("#ffd23f")));
-        Path grip;
-        grip.roundRect(-6, 36, 12, 40, 4);
-        c.fill(grip, st(hex("#3a2a5a")));
+        c.rotate(-40);
+        Path bat;
+        bat.moveTo({-5, 66})
+            .lineTo({-5, 24})
+            .cubicTo({-6, 2}, {-15, -24}, {-15, -60})
+            .quadTo({0, -90}, {15, -60})
+            .cubicTo({15, -24}, {6, 2}, {5, 24})
+            .lineTo({5, 66})
+            .close();
+        c.fill(bat, lined(Paint::horizontal(hex("#ffe0a8"), hex("#c8823a")), 3.5f, K));
+        line(c, {{-7, -62}, {-5, -20}}, 3, withAlpha(hex("#ffffff"), 0.7f));
+        Path tape;
+        tape.roundRect(-6, 36, 12, 30, 3);
+        c.fill(tape, st(hex("#d83a3a")));
         for (int i = 0; i < 4; ++i)
-            line(c, {{-6, 42 + i * 9.0f}, {6, 48 + i * 9.0f}}, 2.5f, hex("#fff0d0"));
+            line(c, {{-6, 40 + i * 7.0f}, {6, 45 + i * 7.0f}}, 2, hex("#ffb0a0"));
+        Path knob;
+        knob.ellipse({0, 70}, 12, 6);
+        c.fill(knob, st(hex("#a8642a")));
         c.restore();
         break;
     }
-    case 2: { // squeaky hammer
-        c.save();
-        c.rotate(-30);
-        Path h;
-        h.roundRect(-6, -20, 12, 90, 6);
-        c.fill(h, st(hex("#ffd23f")));
-        Path head;
-        head.roundRect(-40, -56, 80, 40, 16);
-        c.fill(head, st(hex("#ff5a7a")));
-        for (int s : {-1, 1}) {
-            Path cap;
-            cap.roundRect(s > 0 ? 30.0f : -46.0f, -58, 16, 44, 8);
-            c.fill(cap, st(hex("#ffe6f0")));
-        }
-        c.restore();
-        break;
-    }
-    case 3: { // paper fan for comebacks
+    case 2: { // paper fan for comebacks
         c.save();
         c.rotate(-20);
         Path fan;
@@ -356,51 +346,7 @@ void weaponShape(Canvas& c, int kind) {
         c.restore();
         break;
     }
-    case 4: { // magic wand
-        c.save();
-        c.rotate(30);
-        Path stick;
-        stick.roundRect(-5, -30, 10, 100, 5);
-        c.fill(stick, st(hex("#ffb0d8")));
-        Path st2;
-        st2.star({0, -48}, 34, 14, 5);
-        Style ss = st(hex("#fff27a"));
-        ss.gloss = 0.4f;
-        c.fill(st2, ss);
-        Path rib;
-        rib.polygon({{0, -22}, {-22, -12}, {-18, 2}});
-        c.fill(rib, st(hex("#7ac8ff")));
-        c.restore();
-        break;
-    }
-    case 5: { // bow with a heart arrow
-        Path bow;
-        bow.smoothOpen({{-20, -66}, {16, -30}, {22, 0}, {16, 30}, {-20, 66}});
-        c.stroke(bow, 14, K);
-        c.stroke(bow, 8, hex("#c88a4a"));
-        line(c, {{-20, -66}, {-20, 66}}, 2.5f, hex("#ffffff"));
-        line(c, {{-56, 0}, {40, 0}}, 5, K);
-        Path tip;
-        tip.moveTo({58, 0}).cubicTo({40, -18}, {30, -6}, {40, 0}).cubicTo({30, 6}, {40, 18}, {58, 0});
-        c.fill(tip, st(hex("#ff5a8a")));
-        break;
-    }
-    case 6: { // spear
-        c.save();
-        c.rotate(40);
-        Path sh;
-        sh.roundRect(-5, -40, 10, 120, 5);
-        c.fill(sh, st(hex("#a86a3a")));
-        Path head;
-        head.polygon({{0, -84}, {16, -44}, {0, -36}, {-16, -44}});
-        c.fill(head, st(hex("#e0ecff")));
-        Path tuft;
-        tuft.ellipse({0, -34}, 10, 6);
-        c.fill(tuft, st(hex("#ff3a3a")));
-        c.restore();
-        break;
-    }
-    case 7: { // frying pan
+    case 3: { // frying pan with an egg
         c.save();
         c.rotate(-35);
         Path hdl;
@@ -421,31 +367,87 @@ void weaponShape(Canvas& c, int kind) {
         c.restore();
         break;
     }
-    case 8: { // megaphone
+    case 4: { // squeaky toy hammer
         c.save();
-        c.rotate(-15);
-        Path cone;
-        cone.polygon({{-30, -14}, {40, -40}, {40, 40}, {-30, 14}});
-        c.fill(cone, st(hex("#ffffff")));
-        Path bell;
-        bell.ellipse({40, 0}, 10, 40);
-        c.fill(bell, st(hex("#ff5a3a")));
-        Path grip;
-        grip.roundRect(-10, 10, 14, 30, 4);
-        c.fill(grip, st(hex("#3a3a4a")));
-        Path back;
-        back.roundRect(-44, -14, 18, 28, 6);
-        c.fill(back, st(hex("#ff5a3a")));
-        c.restore();
-        for (int i = 0; i < 3; ++i) {
-            Path w;
-            w.smoothOpen(
-                {{58 + i * 10.0f, -20 - i * 8.0f}, {64 + i * 12.0f, 0}, {58 + i * 10.0f, 20 + i * 8.0f}});
-            c.stroke(w, 4, hex("#ffe27a"));
+        c.rotate(-30);
+        Path h;
+        h.roundRect(-6, -20, 12, 90, 6);
+        c.fill(h, st(hex("#ffd23f")));
+        Path head;
+        head.roundRect(-40, -56, 80, 40, 16);
+        c.fill(head, st(hex("#ff5a7a")));
+        for (int s : {-1, 1}) {
+            Path cap;
+            cap.roundRect(s > 0 ? 30.0f : -46.0f, -58, 16, 44, 8);
+            c.fill(cap, st(hex("#ffe6f0")));
         }
+        c.restore();
         break;
     }
-    case 9: { // water gun
+    case 5: { // spear
+        c.save();
+        c.rotate(40);
+        Path sh;
+        sh.roundRect(-5, -40, 10, 120, 5);
+        c.fill(sh, st(hex("#a86a3a")));
+        Path head;
+        head.polygon({{0, -84}, {16, -44}, {0, -36}, {-16, -44}});
+        c.fill(head, st(hex("#e0ecff")));
+        Path tuft;
+        tuft.ellipse({0, -34}, 10, 6);
+        c.fill(tuft, st(hex("#ff3a3a")));
+        c.restore();
+        break;
+    }
+    case 6: { // boomerang, with the curve it flies back along
+        c.save();
+        c.translate(0, 12);
+        c.rotate(-12);
+        Path b;
+        b.moveTo({-74, -26})
+            .quadTo({-36, 34}, {0, 40})
+            .quadTo({36, 34}, {74, -26})
+            .quadTo({76, -46}, {58, -42})
+            .quadTo({26, 8}, {0, 12})
+            .quadTo({-26, 8}, {-58, -42})
+            .quadTo({-76, -46}, {-74, -26})
+            .close();
+        c.fill(b, lined(Paint::vertical(hex("#ffc060"), hex("#d8702a")), 3.5f, K));
+        for (int s : {-1, 1}) {
+            Path band;
+            band.moveTo({s * 50.0f, -18}).quadTo({s * 58.0f, -6}, {s * 44.0f, 8});
+            c.stroke(band, 5, hex("#e03a3a"));
+            Path dot;
+            dot.circle({s * 26.0f, 18}, 4);
+            c.fill(dot, hex("#fff2c0"));
+        }
+        c.restore();
+        Path trail;
+        trail.smoothOpen({{70, 50}, {30, 78}, {-30, 76}, {-66, 52}});
+        c.stroke(trail, 4, withAlpha(hex("#ffffff"), 0.9f));
+        Path arrow;
+        arrow.polygon({{-78, 40}, {-58, 46}, {-70, 62}});
+        c.fill(arrow, hex("#ffffff"));
+        break;
+    }
+    case 7: { // magic wand
+        c.save();
+        c.rotate(30);
+        Path stick;
+        stick.roundRect(-5, -30, 10, 100, 5);
+        c.fill(stick, st(hex("#ffb0d8")));
+        Path st2;
+        st2.star({0, -48}, 34, 14, 5);
+        Style ss = st(hex("#fff27a"));
+        ss.gloss = 0.4f;
+        c.fill(st2, ss);
+        Path rib;
+        rib.polygon({{0, -22}, {-22, -12}, {-18, 2}});
+        c.fill(rib, st(hex("#7ac8ff")));
+        c.restore();
+        break;
+    }
+    case 8: { // water gun
         Path tank;
         tank.circle({-10, -34}, 22);
         c.fill(tank, st(hex("#7ad8ff")));
@@ -465,22 +467,59 @@ void weaponShape(Canvas& c, int kind) {
         }
         break;
     }
-    default: { // 10: golf club
+    case 9: { // drill: a spiral bit on a handle, spinning
         c.save();
-        c.rotate(25);
-        Path sh;
-        sh.roundRect(-4, -70, 8, 120, 4);
-        c.fill(sh, st(hex("#d8dde8")));
+        c.rotate(40);
+        Path bit;
+        bit.polygon({{-30, -6}, {0, -92}, {30, -6}});
+        c.fill(bit, lined(Paint::horizontal(hex("#f0f4ff"), hex("#8a96b0")), 3.5f, K));
+        for (int i = 0; i < 5; ++i) {
+            float t0 = 0.06f + i * 0.17f, t1 = t0 + 0.11f;
+            Vec2 a{-30 + 30 * t0, -6 - 86 * t0}, b{30 - 30 * t1, -6 - 86 * t1};
+            line(c, {a, b}, 3, hex("#4a5670"));
+        }
+        Path collar;
+        collar.roundRect(-34, -10, 68, 16, 6);
+        c.fill(collar, st(hex("#ffd23f")));
+        Path body;
+        body.roundRect(-22, 6, 44, 56, 14);
+        c.fill(body, st(hex("#ff5a3a")));
+        Path button;
+        button.roundRect(-8, 20, 16, 10, 4);
+        c.fill(button, st(hex("#fff2c0")));
         Path grip;
-        grip.roundRect(-7, -76, 14, 30, 5);
-        c.fill(grip, st(hex("#2a2a34")));
-        Path head;
-        head.roundRect(-6, 40, 44, 22, 8);
-        c.fill(head, st(hex("#a8b0c0")));
+        grip.roundRect(-12, 60, 24, 26, 8);
+        c.fill(grip, st(hex("#3a3a4a")));
+        for (int s : {-1, 1}) {
+            Path spin;
+            spin.smoothOpen({{s * 40.0f, -30}, {s * 48.0f, -50}, {s * 38.0f, -68}});
+            c.stroke(spin, 4, hex("#ffffff"));
+        }
         c.restore();
-        Path ball;
-        ball.circle({-40, 52}, 12);
-        c.fill(ball, ink(hex("#ffffff"), 2.5f));
+        break;
+    }
+    default: { // 10: sword, double-edged, with a crossguard
+        c.save();
+        c.rotate(-45);
+        Path blade;
+        blade.polygon({{-9, 34}, {-9, -62}, {0, -86}, {9, -62}, {9, 34}});
+        c.fill(blade, lined(Paint::horizontal(hex("#ffffff"), hex("#a8bcd8")), 3.5f, K));
+        line(c, {{0, 30}, {0, -74}}, 2.5f, hex("#7a8aa8"));
+        Path guard;
+        guard.roundRect(-32, 32, 64, 12, 6);
+        c.fill(guard, st(hex("#ffd23f")));
+        Path gem;
+        gem.circle({0, 38}, 5);
+        c.fill(gem, ink(hex("#ff3a6a"), 1.5f));
+        Path grip;
+        grip.roundRect(-6, 44, 12, 32, 4);
+        c.fill(grip, st(hex("#5a3a8a")));
+        for (int i = 0; i < 3; ++i)
+            line(c, {{-6, 50 + i * 9.0f}, {6, 55 + i * 9.0f}}, 2.5f, hex("#fff0d0"));
+        Path pommel;
+        pommel.circle({0, 82}, 8);
+        c.fill(pommel, st(hex("#ffd23f")));
+        c.restore();
         break;
     }
     }
