@@ -20,7 +20,7 @@ tap WorldScene:Canvas/TabBar/Item3
 wait-for scene ShopScene 3
 frames 2
 expect sound b_4
-expect text ShopScene:Canvas/Shop/Detail/Title "ハイテンション作戦"
+expect text ShopScene:Canvas/Shop/Detail/Title "深夜テンション押し切り"
 expect text ShopScene:Canvas/Shop/Detail/Payment "× 300カルマ"
 screenshot shop_strategy.png
 
@@ -36,7 +36,7 @@ expect sound s_5
 expect inactive ShopScene:Canvas/BuyPanel
 expect pref User_Coin 19700
 expect active ShopScene:Canvas/Shop/ItemFrame/ItemList/ViewPort/Content/Tip14/Soldout
-expect text ShopScene:Canvas/Shop/Detail/Title "おわり作戦"
+expect text ShopScene:Canvas/Shop/Detail/Title "もう終わりだよのささやき"
 
 # The item tab: the motivation ceiling rises by 10 and motivation fills to it.
 tap ShopScene:Canvas/Shop/Tabs/Item

@@ -17,7 +17,7 @@ frames 2
 tap WorldScene:Canvas/TabBar/Item2
 wait-for scene BuildDeckScene 3
 frames 2
-expect text BuildDeckScene:Canvas/Build/DeckInfo/Title "アツアツ作戦"
+expect text BuildDeckScene:Canvas/Build/DeckInfo/Title "あつあつお茶くばり"
 expect active BuildDeckScene:Canvas/Build/StrategyList/Content/Strategy301/Plate
 expect inactive BuildDeckScene:Canvas/Build/StrategyList/Content/Strategy601/Plate
 screenshot sortie_deck_building.png
@@ -57,7 +57,7 @@ frames 2
 expect pref SceneState 3
 expect inactive StandbyScene:Canvas/Gacha
 expect text StandbyScene:Canvas/Deck/StageTip/TitleText "1. 石積みの河原"
-expect text StandbyScene:Canvas/Deck/DeckInfo/Title "アツアツ作戦"
+expect text StandbyScene:Canvas/Deck/DeckInfo/Title "あつあつお茶くばり"
 expect text StandbyScene:Canvas/Deck/GoAdventure/Text "侵略開始！"
 tap StandbyScene:Canvas/Deck/DeckSelector/Deck3
 expect sound s_4

@@ -165,7 +165,7 @@ TEST_F(ShopTest, TheBuyButtonNeedsStrictlyMoreCoinsThanThePrice) {
         freshSave();
         boot({{"User_Star", "100"}, {"User_Coin", c.coin}});
         open();
-        EXPECT_EQ(session().text(kDetail + "/Title"), "ハイテンション作戦");
+        EXPECT_EQ(session().text(kDetail + "/Title"), "深夜テンション押し切り");
         EXPECT_EQ(session().text(kDetail + "/Payment"), "× 300カルマ");
         EXPECT_EQ(session().text(kDetail + "/Cost").rfind("やるき", 0), 0u);
         EXPECT_EQ(buyButton().interactable, c.enabled);
@@ -259,7 +259,7 @@ TEST_F(ShopTest, BuyingALevelTwoCardUpgradesOnlyTheFirstSlotOfItsFamily) {
     session().tap(kDetail + "/BuyButton");
     EXPECT_EQ(
         session().find(kBuy + "/Window/BuyText")->get<eng::Text>()->text(),
-        "<color=#FFB61AFF>「アツアツ大作戦」</color>\nの作戦は\n<color=#FF5353>950カルマ</color>必要だよ！");
+        "<color=#FFB61AFF>「町内まるごとこたつ計画」</color>\nの作戦は\n<color=#FF5353>950カルマ</color>必要だよ！");
     EXPECT_EQ(session().text(kBuy + "/Window/YesButton/Text"), "いえす！(-950カルマ)");
     session().tap(kBuy + "/Window/YesButton");
     session().frames(2);

@@ -67,7 +67,7 @@ class BuildDeckTest : public testsupport::GameTest {
 TEST_F(BuildDeckTest, TappingAStrategyOfAnotherSlotExchangesTheTwo) {
     boot();
     open();
-    EXPECT_EQ(session().text(kBuild + "/DeckInfo/Title"), "アツアツ作戦");
+    EXPECT_EQ(session().text(kBuild + "/DeckInfo/Title"), "あつあつお茶くばり");
     EXPECT_EQ(mark(101), 1);
     EXPECT_EQ(mark(301), 3);
     size_t sounds = effects().size();
