@@ -134,6 +134,15 @@ template <class T, class F> void duplicates(Checker& c, const Table<T>& t, const
     }
 }
 
+// The last sentence of a text, without its full stop ("あ。いい。" -> "いい").
+std::string lastSentence(std::string text) {
+    const std::string stop = "。";
+    while (text.size() >= stop.size() && text.compare(text.size() - stop.size(), stop.size(), stop) == 0)
+        text.resize(text.size() - stop.size());
+    auto at = text.rfind(stop);
+    return at == std::string::npos ? text : text.substr(at + stop.size());
+}
+
 // A battle log table: follow-up lines are found by position, chains must end inside the table
 // and random picks need lines that may start a chain.
 void checkLog(Checker& c, const Table<BattleLogMaster>& t) {
@@ -203,13 +212,25 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
     if (!worldsWithStages.empty() && !stageIds.count(kFirstStage))
         c.problem("Master/StageMaster/stage_master_1", "the first stage 10101 is missing");
 
-    // Every area with stages has its talk, and every talk line belongs to a stage.
+    // Every area with stages has its talk, and every talk line belongs to a stage. A talk runs two
+    // to six lines, and no line is said twice anywhere.
+    std::map<std::string, std::string> said;
     for (int area : areaIds) {
         auto talk = c.load<TalkMasterBase>("Master/TalkMaster/stage_talk" + std::to_string(area));
-        for (size_t i = 0; i < talk.rows.size(); ++i)
-            if (!stageIds.count(talk.rows[i].stage_id))
-                c.problem(talk.where(i),
-                          "stage_id " + std::to_string(talk.rows[i].stage_id) + " names no stage");
+        std::map<int, int> lines;
+        for (size_t i = 0; i < talk.rows.size(); ++i) {
+            const auto& r = talk.rows[i];
+            if (!stageIds.count(r.stage_id))
+                c.problem(talk.where(i), "stage_id " + std::to_string(r.stage_id) + " names no stage");
+            ++lines[r.stage_id];
+            auto [it, fresh] = said.emplace(r.text, talk.where(i));
+            if (!fresh)
+                c.problem(talk.where(i), "the line 「" + r.text + "」 is said at " + it->second + " too");
+        }
+        for (auto [stage, n] : lines)
+            if (n < 2 || n > 6)
+                c.problem(talk.file, "stage " + std::to_string(stage) + " talks " + std::to_string(n) +
+                                         (n == 1 ? " line" : " lines") + " (a talk runs two to six)");
     }
     for (size_t i = 0; i < bosses.rows.size(); ++i)
         if (!stageIds.count(bosses.rows[i].id))
@@ -238,6 +259,17 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
                                          ") but its title names no " + std::string(kind->label));
     }
 
+    // Every weapon has its own description: no two end in the same sentence.
+    std::map<std::string, size_t> endings;
+    for (size_t i = 0; i < arms.rows.size(); ++i) {
+        std::string ending = lastSentence(arms.rows[i].description);
+        if (ending.empty()) continue;
+        auto [it, fresh] = endings.emplace(ending, i);
+        if (!fresh)
+            c.problem(arms.where(i), "weapon " + std::to_string(arms.rows[i].arm_id) + " ends 「" + ending +
+                                         "」 like " + arms.where(it->second));
+    }
+
     // Weapons of the draw pools.
     for (size_t i = 0; i < gacha.rows.size(); ++i)
         if (!armIds.count(gacha.rows[i].weapon_id))
@@ -255,6 +287,15 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
         for (int id : kStartDeck)
             if (!strategyIds.count(id))
                 c.problem(strategies.file, "starting deck strategy " + std::to_string(id) + " is missing");
+    }
+    // The shop asks "「title」の作戦は…": a title ending in 作戦 would say it twice.
+    const std::string plan = "作戦";
+    for (size_t i = 0; i < strategies.rows.size(); ++i) {
+        const std::string& title = strategies.rows[i].title;
+        if (title.size() >= plan.size() && title.compare(title.size() - plan.size(), plan.size(), plan) == 0)
+            c.problem(strategies.where(i), "strategy " + std::to_string(strategies.rows[i].strategy_id) +
+                                               " 「" + title +
+                                               "」 ends in 作戦: the shop's question would say 作戦 twice");
     }
     for (size_t i = 0; i < shopStrategies.rows.size(); ++i)
         if (!strategyIds.count(shopStrategies.rows[i].strategy_id))

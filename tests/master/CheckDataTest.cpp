@@ -59,8 +59,8 @@ class BrokenData : public ::testing::Test {
             "description,bg,"
             "bgm\n10101,a,w,26,7,100,0,0,0,0,0,0,0,0,40,1,d,8,1\n10102,b,w,27,4,100,0,0,0,0,0,0,0,0,45,1,d,8,"
             "1\n");
-        put("TalkMaster/stage_talk101.csv",
-            "stage_id,character_id,face_id,text\n10101,1,2,いくぞ\n10102,2,1,はい\n");
+        put("TalkMaster/stage_talk101.csv", "stage_id,character_id,face_id,text\n10101,1,2,いくぞ\n10101,3,1,"
+                                            "ねむい\n10102,2,1,はい\n10102,4,2,にゃ\n");
     }
     std::string check(int expectedRc) {
         std::ostringstream out;
@@ -92,6 +92,23 @@ TEST_F(BrokenData, EachProblemIsReportedWithItsFileAndLine) {
          "Master/enemy_master.csv:3: can't load: 2,1,a,b,c"},
         {"TalkMaster/stage_talk101.csv", "stage_id,character_id,face_id,text\n10101,1,2,a\n10109,1,1,b\n",
          "Master/TalkMaster/stage_talk101.csv:3: stage_id 10109 names no stage"},
+        // Writing: a talk of two to six lines, no line twice, no two weapons ending alike, no 作戦 twice.
+        {"TalkMaster/stage_talk101.csv",
+         "stage_id,character_id,face_id,text\n10101,1,2,a\n10101,2,1,b\n10102,2,1,c\n",
+         "Master/TalkMaster/stage_talk101.csv: stage 10102 talks 1 line (a talk runs two to six)"},
+        {"TalkMaster/stage_talk101.csv",
+         "stage_id,character_id,face_id,text\n10101,1,2,いくぞ\n10101,2,1,はい\n10102,1,1,いくぞ\n10102,3,1,"
+         "ねむ\n",
+         "Master/TalkMaster/stage_talk101.csv:4: the line 「いくぞ」 is said at "
+         "Master/TalkMaster/stage_talk101.csv:2 too"},
+        {"arm_master.csv",
+         "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,バット,18,1,8,F,"
+         "かたい。よく飛ぶ。\n"
+         "10102,ハリセン,20,1,8,F,うるさい。よく飛ぶ。\n",
+         "Master/arm_master.csv:3: weapon 10102 ends 「よく飛ぶ」 like Master/arm_master.csv:2"},
+        {"strategy_master.csv",
+         "strategy_id,title,text,effectType,value,description,cost,level\n101,ねる作戦,t,1,10,d,-10,1\n",
+         "Master/strategy_master.csv:2: strategy 101 「ねる作戦」 ends in 作戦"},
         {"boss_enemy_master.csv", "id,rank,name,desc\n10199,1,boss,d\n",
          "Master/boss_enemy_master.csv:2: boss id 10199"},
         {"gacha_master.csv", "weapon_id,weapon_name,weight,gacha_level\n10101,a,1,1\n10999,b,1,1\n",
