@@ -1,6 +1,7 @@
 #include "driver/Session.h"
 
 #include "engine/Widgets.h"
+#include "platform/desktop/PlaceholderBanner.h"
 #include "platform/desktop/SaveLock.h"
 
 #include <cmath>
@@ -8,6 +9,34 @@
 #include <sstream>
 
 namespace driver {
+
+namespace {
+
+// The desktop's placeholder strip, so that headless screenshots show the banner as the window
+// does; every call is recorded as well, and the recorder answers whether it is shown.
+class StripBanner : public desktop::PlaceholderBanner {
+  public:
+    explicit StripBanner(std::shared_ptr<headless::RecordingBanner> rec)
+        : desktop::PlaceholderBanner(nullptr), rec_(std::move(rec)) {}
+    void request(const std::string& id) override {
+        rec_->request(id);
+        desktop::PlaceholderBanner::request(id);
+    }
+    void show() override {
+        rec_->show();
+        desktop::PlaceholderBanner::show();
+    }
+    void hide() override {
+        rec_->hide();
+        desktop::PlaceholderBanner::hide();
+    }
+    bool visible() const override { return rec_->visible(); }
+
+  private:
+    std::shared_ptr<headless::RecordingBanner> rec_;
+};
+
+} // namespace
 
 Session::Session(Options options)
     : lock_(options.saveDir.empty() ? nullptr : std::make_unique<SaveLock>(options.saveDir)),
@@ -32,7 +61,7 @@ std::unique_ptr<eng::Game> Session::makeGame() {
     p.audio = rec_.audio;
     p.share = rec_.share;
     p.video = rec_.video;
-    p.banner = rec_.banner;
+    p.banner = std::make_shared<StripBanner>(rec_.banner);
     p.analytics = rec_.analytics;
     p.notifications = rec_.notifications;
     p.settings = options_.settings;

@@ -1,5 +1,7 @@
 #include "engine/Scene.h"
 
+#include "engine/LayoutMarks.h"
+
 #include "engine/Component.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
@@ -46,9 +48,9 @@ Node* Scene::instantiate(const std::string& templateName, Node& parent) {
 namespace {
 
 const std::set<std::string> kNodeKeys = {
-    "name",     "active",     "pos",        "size",     "pivot",  "anchor", "scale",  "rotation",
-    "color",    "alpha",      "groupAlpha", "clip",     "image",  "text",   "button", "scroll",
-    "animator", "components", "children",   "template", "prefab", "comment"};
+    "name",     "active",     "pos",        "size",     "pivot",  "anchor",  "scale",  "rotation",
+    "color",    "alpha",      "groupAlpha", "clip",     "image",  "text",    "button", "scroll",
+    "animator", "components", "children",   "template", "prefab", "comment", "bleed"};
 
 Vec3 vec3Of(const json& j, Vec3 def) {
     if (j.is_number()) return {j.get<float>(), j.get<float>(), 1};
@@ -116,7 +118,11 @@ void applyText(Text& t, const json& j) {
             if (v.contains("color")) t.outlineColor = colorOf(v["color"]);
         } else if (k == "bold")
             t.bold = v.get<bool>();
-        else
+        else if (k == "role") {
+            std::string r = v.get<std::string>();
+            if (r != "body" && r != "badge") throw std::runtime_error("text.role is \"body\" or \"badge\"");
+            if (r == "badge") t.node().add<TextRoleMark>()->role = TextRole::Badge;
+        } else
             throw std::runtime_error("unknown text key \"" + k + "\"");
     }
 }
@@ -202,6 +208,7 @@ std::shared_ptr<Node> LayoutBuilder::buildNode(const json& descIn, const std::st
         if (desc.contains("alpha")) node->setAlpha(desc["alpha"].get<float>());
         if (desc.contains("groupAlpha")) node->setGroupAlpha(desc["groupAlpha"].get<float>());
         if (desc.contains("clip")) node->setClipsChildren(desc["clip"].get<bool>());
+        if (desc.contains("bleed") && desc["bleed"].get<bool>()) node->add<Bleeds>();
         if (desc.contains("image")) {
             auto* img = node->add<Image>();
             applyImage(*img, desc["image"], game_, *node);

@@ -1,4 +1,5 @@
 #include "platform/render/OffscreenCanvas.h"
+#include "engine/LayoutMarks.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,27 +11,41 @@
 
 namespace render {
 
-OffscreenCanvas::OffscreenCanvas(std::shared_ptr<FontLibrary> fonts) {
-    surface_ =
-        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(eng::kCanvasWidth),
-                                       static_cast<int>(eng::kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+OffscreenCanvas::OffscreenCanvas(std::shared_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {
+    make(static_cast<int>(eng::kCanvasHeight));
+}
+
+void OffscreenCanvas::make(int height) {
+    release();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(eng::kCanvasWidth), height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (!surface_)
         throw std::runtime_error(std::string("cannot make the offscreen canvas: ") + SDL_GetError());
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdl_) {
         SDL_FreeSurface(surface_);
+        surface_ = nullptr;
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
-    scene_ = std::make_unique<SceneRenderer>(sdl_, std::move(fonts));
+    scene_ = std::make_unique<SceneRenderer>(sdl_, fonts_);
+}
+
+void OffscreenCanvas::release() {
+    scene_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    sdl_ = nullptr;
+    surface_ = nullptr;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    scene_.reset();
-    SDL_DestroyRenderer(sdl_);
-    SDL_FreeSurface(surface_);
+    release();
 }
 
 void OffscreenCanvas::draw(eng::Game& game) {
+    // The surface is as tall as the window's drawing area: the canvas and the banner's strip.
+    int height = static_cast<int>(eng::surfaceHeight(game));
+    if (surface_->h != height) make(height);
     scene_->draw(game);
     SDL_RenderFlush(sdl_);
 }

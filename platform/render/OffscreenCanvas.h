@@ -1,5 +1,6 @@
-// Drawing without a window: SDL's software renderer on a 1080 x 1920 surface, no video driver
-// needed. The headless runtime takes its screenshots with it.
+// Drawing without a window: SDL's software renderer on a 1080 x 1920 surface (taller by the
+// banner's strip while a banner shows, as the window is), no video driver needed. The headless
+// runtime takes its screenshots with it.
 #pragma once
 
 #include "platform/render/SceneRenderer.h"
@@ -22,13 +23,16 @@ class OffscreenCanvas {
 
     // Draws the game's current frame onto the canvas.
     void draw(eng::Game& game);
-    // The canvas pixels (ARGB8888, 1080 x 1920) after the last draw.
+    // The canvas pixels (ARGB8888, 1080 x the game's surface height) after the last draw.
     SDL_Surface* surface() const { return surface_; }
     // Writes the canvas as a PNG (through a temporary file, so a reader never sees half a file).
     bool savePng(const std::string& path) const;
     SceneRenderer& renderer() { return *scene_; }
 
   private:
+    void make(int height);
+    void release();
+    std::shared_ptr<FontLibrary> fonts_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;

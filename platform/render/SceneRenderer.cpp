@@ -1,4 +1,5 @@
 #include "platform/render/SceneRenderer.h"
+#include "engine/LayoutMarks.h"
 
 #include "engine/Widgets.h"
 
@@ -155,8 +156,10 @@ void SceneRenderer::draw(eng::Game& game) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    surfaceHeight_ = eng::surfaceHeight(game);
+    // Scenes stay on the canvas: what bleeds past its bottom edge never reaches the banner's strip.
     for (eng::Scene* s : game.scenes().scenes())
-        drawTree(game, s->root());
+        drawTree(game, s->root(), true);
     drawTree(game, game.persistentRoot());
     ++frame_;
     evictTexts();
@@ -268,9 +271,15 @@ void SceneRenderer::evictSprites() {
     }
 }
 
-void SceneRenderer::drawTree(eng::Game& game, eng::Node& root) {
+void SceneRenderer::drawTree(eng::Game& game, eng::Node& root, bool canvasOnly) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (canvasOnly && surfaceHeight_ > eng::kCanvasHeight) {
+        Clip c{0, 0, static_cast<int>(eng::kCanvasWidth), static_cast<int>(eng::kCanvasHeight)};
+        clips_.push_back(c);
+        SDL_Rect sr{c.x, c.y, c.w, c.h};
+        SDL_RenderSetClipRect(renderer_, &sr);
+    }
     float group = 1;
     for (eng::Node* p = root.parent(); p; p = p->parent())
         group *= p->groupAlpha();
@@ -302,7 +311,7 @@ void SceneRenderer::drawNode(eng::Game& game, eng::Node& n, const Xform& parent,
     float alpha = n.color().a * group;
     if (alpha > 0) {
         if (auto* img = n.get<eng::Image>()) drawImage(game, n, *img, x, alpha);
-        if (auto* text = n.get<eng::Text>()) drawText(n, *text, x, alpha);
+        if (auto* text = n.get<eng::Text>(); text && text->enabled()) drawText(n, *text, x, alpha);
     }
 
     bool clip = n.clipsChildren();
@@ -529,7 +538,7 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
         SDL_Rect view;
         SDL_RenderGetViewport(renderer_, &view);
         origin = {static_cast<int>(std::lround(view.x * outX)), static_cast<int>(std::lround(view.y * outY))};
-        float cx = 0, cy = 0, cw = eng::kCanvasWidth, ch = eng::kCanvasHeight;
+        float cx = 0, cy = 0, cw = eng::kCanvasWidth, ch = surfaceHeight_;
         if (!clips_.empty()) {
             const Clip& c = clips_.back();
             cx = static_cast<float>(c.x), cy = static_cast<float>(c.y), cw = static_cast<float>(c.w),

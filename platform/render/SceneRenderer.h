@@ -1,5 +1,6 @@
-// Draws a game's node trees into an SDL renderer whose drawing area is the 1080 x 1920 canvas
-// (a window with that logical size, or an offscreen surface of that size): scenes bottom first,
+// Draws a game's node trees into an SDL renderer whose drawing area is the 1080 x 1920 canvas,
+// with the banner's strip below it while a banner shows (a window with that logical size, or an
+// offscreen surface of that size): scenes bottom first,
 // then the persistent root; children in child order; pictures tinted by their node, nine-sliced,
 // filled, flipped, rotated; texts through the text painter; clipping viewports.
 #pragma once
@@ -32,8 +33,9 @@ class SceneRenderer {
 
     // Clears to black and draws every loaded scene of the game, then its persistent root.
     void draw(eng::Game& game);
-    // Draws one tree on top of what is there (pictures from the game's resources).
-    void drawTree(eng::Game& game, eng::Node& root);
+    // Draws one tree on top of what is there (pictures from the game's resources); with
+    // canvasOnly nothing of it reaches the banner's strip below the canvas.
+    void drawTree(eng::Game& game, eng::Node& root, bool canvasOnly = false);
 
     // Drops the texture of a sprite key. Pictures replaced through Resources::putSprite need no
     // call: their new generation makes the texture be made again on the next draw.
@@ -137,6 +139,7 @@ class SceneRenderer {
     };
     std::vector<Clip> clips_;
     long frame_ = 0;
+    float surfaceHeight_ = eng::kCanvasHeight; // of the frame being drawn
     long textPaints_ = 0;
     size_t spriteBudget_ = kDefaultSpriteBudget;
     size_t spriteBytes_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/sdl/GameWindow.h"
+#include "engine/LayoutMarks.h"
 
 #include "platform/render/OffscreenCanvas.h"
 
@@ -32,7 +33,15 @@ GameWindow::~GameWindow() {
     SDL_DestroyWindow(window_);
 }
 
+void GameWindow::fitSurface(eng::Game& game) {
+    // The banner's strip below the canvas makes the drawing area taller; the letterbox adapts.
+    int height = static_cast<int>(eng::surfaceHeight(game)), w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (h != height) SDL_RenderSetLogicalSize(renderer_, static_cast<int>(eng::kCanvasWidth), height);
+}
+
 void GameWindow::draw(eng::Game& game) {
+    fitSurface(game);
     scene_->draw(game);
 }
 
@@ -41,7 +50,7 @@ void GameWindow::present() {
 }
 
 bool GameWindow::capture(eng::Game& game, const std::string& pngPath) {
-    scene_->draw(game);
+    draw(game);
     // With a logical size, reading "everything" reads the canvas viewport in output pixels.
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);

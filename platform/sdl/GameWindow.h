@@ -1,5 +1,6 @@
 // The game's window: an SDL window (resizable, 540 x 960 by default) whose renderer has the
-// 1080 x 1920 canvas as its logical size, letterboxed, with the scene renderer drawing into it.
+// 1080 x 1920 canvas (and below it the banner's strip while a banner shows) as its logical size,
+// letterboxed, with the scene renderer drawing into it.
 #pragma once
 
 #include "platform/render/SceneRenderer.h"
@@ -37,6 +38,7 @@ class GameWindow {
     render::FontLibrary& fonts() { return *fonts_; }
 
   private:
+    void fitSurface(eng::Game& game);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<render::FontLibrary> fonts_;

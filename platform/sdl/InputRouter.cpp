@@ -1,4 +1,5 @@
 #include "platform/sdl/InputRouter.h"
+#include "engine/LayoutMarks.h"
 
 #include <SDL_touch.h>
 
@@ -30,7 +31,8 @@ bool InputRouter::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION: {
         if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
         if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
-        eng::Vec2 p = logicalToCanvas(e.tfinger.x * eng::kCanvasWidth, e.tfinger.y * eng::kCanvasHeight);
+        eng::Vec2 p =
+            logicalToCanvas(e.tfinger.x * eng::kCanvasWidth, e.tfinger.y * eng::surfaceHeight(game_));
         if (e.type == SDL_FINGERDOWN) {
             pointer(eng::PointerEvent::Down, p);
         } else if (e.type == SDL_FINGERMOTION) {

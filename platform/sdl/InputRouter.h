@@ -9,8 +9,9 @@
 // moved beyond the drag threshold, a picture that catches taps swallows them, and the scenes
 // below see nothing of either.
 //
-// The renderer has the canvas as its logical size, so SDL already hands mouse positions over in
-// logical pixels (and finger positions as fractions of the canvas); letterbox bars fall outside.
+// The renderer has the canvas (with the banner's strip below it) as its logical size, so SDL
+// already hands mouse positions over in logical pixels (and finger positions as fractions of that
+// area); letterbox bars fall outside. The strip catches every press on it: none reaches the game.
 #pragma once
 
 #include "engine/Game.h"

@@ -1,6 +1,7 @@
 // The desktop platform services: what leaves the game (addresses, shares, notifications,
 // statistics) and the adverts drawn as engine nodes.
 #include "engine/Game.h"
+#include "engine/LayoutMarks.h"
 #include "engine/Widgets.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Folders.h"
@@ -295,11 +296,12 @@ TEST_F(AdvertTest, TappingSkipReportsSkippedAndNotReadyFails) {
     EXPECT_EQ(overlay(), nullptr);
 }
 
-TEST_F(AdvertTest, BannerShowsAtTheBottomOnlyAfterItsRequest) {
+TEST_F(AdvertTest, BannerHasItsOwnStripBelowTheCanvasOnlyAfterItsRequest) {
     PlaceholderBanner banner(log);
     eng::Game::Activation a(game);
     banner.show();
     EXPECT_FALSE(banner.visible()) << "show before the request does nothing";
+    EXPECT_FLOAT_EQ(eng::surfaceHeight(game), eng::kCanvasHeight);
     banner.request("unit-1");
     banner.request("unit-1");
     ASSERT_TRUE(banner.visible());
@@ -307,13 +309,67 @@ TEST_F(AdvertTest, BannerShowsAtTheBottomOnlyAfterItsRequest) {
     for (auto& c : game.persistentRoot().children())
         strips += c->name() == PlaceholderBanner::kNodeName;
     EXPECT_EQ(strips, 1);
+    // Its top edge is the canvas's bottom edge: it covers nothing of the game, and the surface
+    // (window, screenshots) grows by its height.
     eng::Rect r = game.persistentRoot().find(PlaceholderBanner::kNodeName)->worldRect();
-    EXPECT_FLOAT_EQ(r.y, -eng::kCanvasHeight / 2);
+    EXPECT_FLOAT_EQ(r.y + r.h, -eng::kCanvasHeight / 2);
     EXPECT_FLOAT_EQ(r.w, eng::kCanvasWidth);
+    EXPECT_FLOAT_EQ(eng::surfaceHeight(game), eng::kCanvasHeight + PlaceholderBanner::kHeight);
     banner.hide();
     EXPECT_FALSE(banner.visible());
+    EXPECT_FLOAT_EQ(eng::surfaceHeight(game), eng::kCanvasHeight);
     banner.show();
     EXPECT_TRUE(banner.visible());
+}
+
+TEST_F(AdvertTest, TheStripSwallowsTapsMeantForTheGameBelowIt) {
+    PlaceholderBanner banner(log);
+    eng::Game::Activation a(game);
+    banner.request("unit-1");
+    // A button of the game that runs under the strip never hears a tap on the strip.
+    eng::Node* screen = game.persistentRoot().createChild("Screen");
+    screen->setAsFirstSibling();
+    eng::Node* under = screen->createChild("Under");
+    under->setSize(600, 600);
+    under->setLocalPosition(0, -eng::kCanvasHeight / 2);
+    int clicks = 0;
+    under->add<eng::Button>()->addListener([&] { ++clicks; });
+    game.input().queueTap({0, -eng::kCanvasHeight / 2 - PlaceholderBanner::kHeight / 2});
+    frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(game.hitTest({0, -eng::kCanvasHeight / 2 - 20}), nullptr);
+}
+
+TEST(BannerShade, ADialogsShadeDimsTheStripAsMuchAsTheGame) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Scenes");
+    std::ofstream(dir.path() / "Scenes" / "Dimmed.json")
+        << R"({"nodes": [{"name": "Canvas", "size": [1080, 1920], "children": [
+               {"name": "Shade", "size": [1080, 1920], "alpha": 0.7, "image": {"sprite": "UI/dim"}},
+               {"name": "Small", "size": [300, 300], "image": {"sprite": "UI/dim"}}]}]})";
+    eng::Platform p;
+    p.dataDirs = {dir.path().string()};
+    eng::Game game(std::move(p));
+    eng::Game::Activation a(game);
+    PlaceholderBanner banner(std::make_shared<MemoryLog>());
+    banner.request("unit-1");
+    eng::Node* layers = game.persistentRoot().find(std::string(PlaceholderBanner::kNodeName) + "/Shade");
+    auto shown = [&] {
+        std::vector<float> alphas;
+        for (auto& c : layers->children())
+            if (c->activeSelf()) alphas.push_back(c->alpha());
+        return alphas;
+    };
+    game.frame(1.0f / 60);
+    EXPECT_TRUE(shown().empty()) << "no dialog, no shade";
+    game.scenes().load("Dimmed", eng::SceneManager::Mode::Additive);
+    game.frame(1.0f / 60);
+    game.frame(1.0f / 60);
+    EXPECT_EQ(shown(), std::vector<float>{0.7f}) << "the full-screen shade only, as dark as it is";
+    game.scenes().unload("Dimmed");
+    game.frame(1.0f / 60);
+    game.frame(1.0f / 60);
+    EXPECT_TRUE(shown().empty());
 }
 
 } // namespace
