@@ -3,6 +3,7 @@
 #include "app/core/BuildInfo.h"
 #include "app/core/CommandLine.h"
 #include "app/core/GameSetup.h"
+#include "app/core/ScreenCheck.h"
 #include "app/core/Tools.h"
 #include "driver/Script.h"
 #include "platform/desktop/DesktopLog.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
             return runScenario(cl);
         case zarvok::CommandLine::Mode::CheckData:
             return zarvok::checkData(cl, std::cout);
+        case zarvok::CommandLine::Mode::CheckScreens:
+            return zarvok::checkScreens(cl, std::cout);
         case zarvok::CommandLine::Mode::PrefsDump:
             return zarvok::prefsDump(cl, std::cout);
         case zarvok::CommandLine::Mode::Play:

@@ -60,6 +60,7 @@ Autoplay::Autoplay(driver::Session& session) : s_(session) {}
 void Autoplay::frames(int n) {
     s_.frames(n);
     stats_.frames += n;
+    if (afterFrames) afterFrames();
 }
 
 bool Autoplay::loaded(const std::string& scene) {

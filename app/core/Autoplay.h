@@ -52,6 +52,8 @@ class Autoplay {
     // What the player noticed since the last call (each finding once per session).
     std::vector<std::string> takeFindings() { return std::exchange(newFindings_, {}); }
     std::string summary() const;
+    // Called after every step of frames the player runs (the screen inspector looks then).
+    std::function<void()> afterFrames;
 
     // Parses "play until story ID [MAX]", "play until stage ID [MAX]", "play sorties N" and
     // "play frames N" (stops wherever the game stands, e.g. to kill it there), each

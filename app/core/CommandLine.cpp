@@ -8,6 +8,9 @@ std::string usageText() {
     return R"(usage: zarvok [OPTIONS]                 play in a window
        zarvok run SCRIPT [OPTIONS]      play a scenario script headless under a fake clock
        zarvok check-data [DIR]          check every master table, layout, picture and sound
+       zarvok check-screens [--out DIR] [--sorties N] [OPTIONS]
+                                        play the game headless through its screens, save a
+                                        screenshot of each and report what looks unfinished
        zarvok prefs dump [--raw] [OPTIONS]  print the stored player values
        zarvok simulate [--players N] [--seed S] [--strategy casual|engaged|all]
                        [--regions A-B] [--csv FILE] [--data-dir DIR]
@@ -53,6 +56,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.mode = CommandLine::Mode::CheckData;
             i = 1;
             if (i < args.size() && args[i].rfind("--", 0) != 0) cl.checkDir = args[i++];
+        } else if (first == "check-screens") {
+            cl.mode = CommandLine::Mode::CheckScreens;
+            i = 1;
         } else if (first == "prefs") {
             if (args.size() < 2 || args[1] != "dump")
                 throw std::invalid_argument("usage: zarvok prefs dump [--raw]");
@@ -80,7 +86,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.mute = true;
         else if (a == "--raw" && cl.mode == CommandLine::Mode::PrefsDump)
             cl.raw = true;
-        else if (a == "--developer")
+        else if (a == "--out" && cl.mode == CommandLine::Mode::CheckScreens)
+            cl.outDir = value(a);
+        else if (a == "--sorties" && cl.mode == CommandLine::Mode::CheckScreens) {
+            std::string v = value(a);
+            try {
+                size_t used = 0;
+                cl.sorties = std::stoi(v, &used);
+                if (used != v.size() || cl.sorties < 0) throw std::invalid_argument("");
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--sorties needs a number, got \"" + v + "\"");
+            }
+        } else if (a == "--developer")
             cl.developer = true;
         else if (a == "--verbose")
             cl.verbose = true;

@@ -8,9 +8,20 @@
 namespace zarvok {
 
 struct CommandLine {
-    enum class Mode { Play, Run, CheckData, PrefsDump, Simulate, Help, Version } mode = Mode::Play;
+    enum class Mode {
+        Play,
+        Run,
+        CheckData,
+        CheckScreens,
+        PrefsDump,
+        Simulate,
+        Help,
+        Version
+    } mode = Mode::Play;
     std::string script;                 // run
     std::string checkDir;               // check-data [DIR]
+    std::string outDir;                 // check-screens --out DIR: the screenshots
+    int sorties = 6;                    // check-screens --sorties N: how far the tour plays
     std::optional<std::string> saveDir; // --save-dir
     std::vector<std::string> dataDirs;  // --data-dir (repeatable)
     std::optional<std::string> settingsFile;
