@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/Component.h"
+#include "engine/PhraseBreaks.h"
 #include "engine/Widgets.h"
 
 #include <algorithm>
@@ -174,6 +175,10 @@ Game::Game(Platform platform)
       random_(static_cast<std::uint64_t>(platform_.clock->tickCountMillis())), tweens_(*this),
       scenes_(*this) {
     persistentScene_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    // Japanese lines break at phrase boundaries by the shipped model (read once per process).
+    if (PhraseBreaks::shared().empty())
+        if (auto model = resources_.readText("Text/phrase_breaks"))
+            PhraseBreaks::install(PhraseBreaks::parse(*model, "Text/phrase_breaks.txt"));
     persistentScene_->sortOrder = 1000;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/RichText.h"
 
+#include "engine/PhraseBreaks.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -216,6 +218,14 @@ bool isNoLineEnd(char32_t c) {
     return chars.find(c) != std::u32string::npos;
 }
 
+namespace {
+// Kana, kanji, Japanese punctuation and full-width forms.
+bool isJapanese(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           c == 0x2026;
+}
+} // namespace
+
 std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float fontSize, float maxWidth,
                                     const ITextMeasurer& measurer, float lineSpacing) {
     // Flatten to glyphs with their run index.
@@ -225,10 +235,28 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
         float w;
     };
     std::vector<Glyph> glyphs;
-    for (size_t r = 0; r < runs.size(); ++r)
-        for (char32_t c : runs[r].text)
+    // Japanese typesetting: in a text with Japanese in it, ASCII leaders ("...") are set as the
+    // full-width ellipsis and "!" or "?" after a Japanese character as its full-width form. The
+    // stored text stays as it is; only its setting changes.
+    bool japanese = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) {
+        return std::any_of(r.text.begin(), r.text.end(), isJapanese);
+    });
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const std::u32string& t = runs[r].text;
+        for (size_t k = 0; k < t.size(); ++k) {
+            char32_t c = t[k];
+            if (japanese && c == U'.' && k + 2 < t.size() && t[k + 1] == U'.' && t[k + 2] == U'.') {
+                c = U'\u2026';
+                k += 2;
+            } else if (japanese && (c == U'!' || c == U'?') && !glyphs.empty() &&
+                       isJapanese(glyphs.back().c)) {
+                c = c == U'!' ? U'\uFF01' : U'\uFF1F';
+            }
             glyphs.push_back({c, r, measurer.advance(c, fontSize * runs[r].sizeScale)});
+        }
+    }
 
+    const PhraseBreaks& phrases = PhraseBreaks::shared();
     // Break positions: lines are [start, end) ranges of glyphs.
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t start = 0;
@@ -237,6 +265,13 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
         size_t i = start;
         size_t lastBreak = std::string::npos;
         bool hardBreak = false;
+        // Allowed places with their phrase score and the line's width up to them.
+        struct Place {
+            size_t at;
+            int score;
+            float width;
+        };
+        std::vector<Place> places;
         for (; i < glyphs.size(); ++i) {
             char32_t c = glyphs[i].c;
             if (c == U'\n') {
@@ -249,12 +284,28 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
             if (i + 1 < glyphs.size()) {
                 char32_t next = glyphs[i + 1].c;
                 bool asciiWord = c < 0x80 && next < 0x80 && c != U' ' && next != U' ';
-                if (!asciiWord && !isNoLineStart(next) && !isNoLineEnd(c)) lastBreak = i + 1;
+                if (!asciiWord && !isNoLineStart(next) && !isNoLineEnd(c)) {
+                    lastBreak = i + 1;
+                    if (!phrases.empty()) places.push_back({i + 1, phrases.score(c, next), width});
+                }
             }
         }
         size_t end = i;
-        if (!hardBreak && i < glyphs.size() && lastBreak != std::string::npos && lastBreak > start)
+        if (!hardBreak && i < glyphs.size() && lastBreak != std::string::npos && lastBreak > start) {
             end = lastBreak;
+            // Prefer the end of a phrase to a cut inside a word, if the line stays full enough.
+            auto pick = [&](int atLeast) -> size_t {
+                for (size_t k = places.size(); k-- > 0;)
+                    if (places[k].score >= atLeast && places[k].width >= phrases.fill() * maxWidth)
+                        return places[k].at;
+                return std::string::npos;
+            };
+            if (!phrases.empty()) {
+                size_t best = pick(phrases.good());
+                if (best == std::string::npos) best = pick(0);
+                if (best != std::string::npos && best > start) end = best;
+            }
+        }
         if (end == start && !hardBreak && start < glyphs.size()) end = start + 1; // always progress
         ranges.emplace_back(start, end);
         if (hardBreak && end == i)

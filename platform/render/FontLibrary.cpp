@@ -38,6 +38,17 @@ bool coversJapanese(const FontFace& face) {
     return ok;
 }
 
+bool isProportional(const FontFace& face) {
+    TtfUser ttf;
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 32, face.index);
+    if (!f) return false;
+    int narrow = 0, wide = 0;
+    bool ok = TTF_GlyphMetrics32(f, 'i', nullptr, nullptr, nullptr, nullptr, &narrow) == 0 &&
+              TTF_GlyphMetrics32(f, 'M', nullptr, nullptr, nullptr, nullptr, &wide) == 0;
+    TTF_CloseFont(f);
+    return ok && narrow != wide;
+}
+
 FontFace findJapaneseFont() {
     if (!FcInit()) throw FontError(noFontMessage("fontconfig cannot start"));
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(kPattern));
@@ -48,7 +59,9 @@ FontFace findJapaneseFont() {
     FcFontSet* set = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
     FcPatternDestroy(pat);
     if (!set) throw FontError(noFontMessage("fontconfig lists no fonts"));
-    std::optional<FontFace> found;
+    // The first proportional face that covers Japanese, else the first that covers it: one
+    // family for every text, whose digits and Latin letters are set as proportionally as its kana.
+    std::optional<FontFace> found, fixedWidth;
     int tried = 0;
     for (int i = 0; i < set->nfont && !found; ++i) {
         FcChar8* file = nullptr;
@@ -63,9 +76,14 @@ FontFace findJapaneseFont() {
             continue;
         ++tried;
         FontFace face{reinterpret_cast<const char*>(file), index};
-        if (coversJapanese(face)) found = face;
+        if (!coversJapanese(face)) continue;
+        if (isProportional(face))
+            found = face;
+        else if (!fixedWidth)
+            fixedWidth = face;
     }
     FcFontSetDestroy(set);
+    if (!found) found = fixedWidth;
     if (!found)
         throw FontError(
             noFontMessage(tried ? "the candidate fonts lack Japanese glyphs" : "no candidate font"));

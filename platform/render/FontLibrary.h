@@ -25,8 +25,11 @@ struct FontFace {
 };
 
 // Asks fontconfig for "sans-serif:lang=ja" and returns the first candidate that really provides
-// Japanese glyphs (fontconfig always answers with *some* font). Throws FontError when none does.
+// Japanese glyphs (fontconfig always answers with *some* font), a proportional one if any is
+// (its digits and Latin letters then match the kana's look). Throws FontError when none does.
 FontFace findJapaneseFont();
+// Whether the face sets narrow letters narrower than wide ones (not a fixed-width face).
+bool isProportional(const FontFace& face);
 // Whether the face opens and has glyphs for a hiragana, a kanji and a katakana.
 bool coversJapanese(const FontFace& face);
 
