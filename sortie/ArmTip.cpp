@@ -20,6 +20,10 @@ void ArmTip::awake() {
     Arm = &imageAt(*this, "Arm");
     Effect = &imageAt(*this, "Effect");
     Rare = &imageAt(*this, "Rare");
+    if (eng::Node* aura = find("Aura")) {
+        Aura = aura->get<eng::Image>();
+        if (!Aura) Aura = aura->add<eng::Image>();
+    }
     eng::Node& lv = require("Lv");
     Lv = lv.get<eng::Text>();
     if (!Lv) Lv = lv.add<eng::Text>();
@@ -67,6 +71,7 @@ void ArmTip::SetArmTip(int effect, int arm, const std::string& rarity, int lv) {
     Frame->setSprite("Arm/weapon_flame_" + frame);
     Arm->setSprite("Arm/weapon" + std::to_string(arm + 1));
     Effect->setSprite("Weak/weak" + std::to_string(effect + 1));
+    if (Aura) Aura->setSprite("Arm/weapon_aura" + std::to_string(effect + 1));
     SetLv(lv);
 }
 

@@ -3,7 +3,9 @@
 // screen that shows a weapon (collection, shop).
 //
 // A card node carries the component "ArmTip" and the children "BackGround", "Frame", "Arm",
-// "Effect", "Rare" (pictures) and "Lv" (text). The shared tree data/Prefabs/ArmTip.json has them:
+// "Effect", "Rare" (pictures) and "Lv" (text), and may carry "Aura" (a picture under "Arm": the
+// attribute's glow and symbols, "Arm/weapon_aura" + attribute, so that every attribute has its own
+// look of each weapon). The shared tree data/Prefabs/ArmTip.json has them:
 //   {"prefab": "ArmTip", "name": "ArmTip", "pos": [0, 120]}
 // and a screen fills it from a weapon row:
 //   auto* tip = card.get<ArmTip>();
@@ -68,5 +70,6 @@ class ArmTip : public eng::Component {
     eng::Image* Arm = nullptr;
     eng::Image* Effect = nullptr;
     eng::Image* Rare = nullptr;
+    eng::Image* Aura = nullptr; // optional
     eng::Text* Lv = nullptr;
 };

@@ -85,6 +85,12 @@ TEST_F(StandbyTest, AFirstDrawRecordsTheWeaponAtLevelZeroWithItsNewBadge) {
     EXPECT_TRUE(active(std::string(kGacha) + "/Result/NewIcon"));
     EXPECT_FALSE(active(std::string(kGacha) + "/Result/ArmTip/Lv"));
     EXPECT_EQ(session().text(std::string(kGacha) + "/Result/Information/Name"), draw().arm.title);
+    // The card: the picture of the weapon's kind over the aura of its attribute.
+    auto sprite = [&](const char* child) {
+        return node(std::string(kGacha) + "/Result/ArmTip/" + child).get<eng::Image>()->sprite();
+    };
+    EXPECT_EQ(sprite("Arm"), "Arm/weapon" + std::to_string(armId % 100));
+    EXPECT_EQ(sprite("Aura"), "Arm/weapon_aura" + std::to_string(draw().arm.weakType));
 
     // The reveal's sounds: the tap, the first hit after 1 s, the second 2.2 s later, the fanfare.
     std::vector<std::string> order;

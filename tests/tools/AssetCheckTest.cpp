@@ -60,11 +60,12 @@ TEST(AssetCheck, NamesComeFromTablesFixedListAndLayouts) {
     auto names = keys(requiredAssets(d.path()));
     std::set<std::string> expected = {
         "Resources/Stage/get_star", "musicasset:s_1",
-        // weapons: picture by the last two digits, attribute, rarity B -> bronze, X -> gold
+        // weapons: picture by the last two digits, attribute icon and aura, rarity B -> bronze, X -> gold
         "Resources/Arm/weapon3", "Resources/Arm/weapon10", "Resources/Weak/weak1", "Resources/Weak/weak2",
-        "Resources/Arm/rarity_small_4", "Resources/Arm/rarity_big_4", "Resources/Arm/weapon_bg_bronze",
-        "Resources/Arm/weapon_flame_bronze", "Resources/Arm/rarity_small_6", "Resources/Arm/rarity_big_6",
-        "Resources/Arm/weapon_bg_gold", "Resources/Arm/weapon_flame_gold",
+        "Resources/Arm/weapon_aura1", "Resources/Arm/weapon_aura2", "Resources/Arm/rarity_small_4",
+        "Resources/Arm/rarity_big_4", "Resources/Arm/weapon_bg_bronze", "Resources/Arm/weapon_flame_bronze",
+        "Resources/Arm/rarity_small_6", "Resources/Arm/rarity_big_6", "Resources/Arm/weapon_bg_gold",
+        "Resources/Arm/weapon_flame_gold",
         // enemies and the boss (by stage id)
         "Resources/Enemy/enemy_7", "Resources/Enemy/enemy_10103",
         // stage: weakness icon, sea scenery (no front layer), battle music, the region picture

@@ -141,6 +141,7 @@ void fromTables(const fs::path& src, Collector& c) {
             std::string w = where(t, i);
             c.picture("Arm/weapon" + std::to_string(t.integer(i, "arm_id") % 100), w);
             c.picture("Weak/weak" + std::to_string(t.integer(i, "weakType")), w);
+            c.picture("Arm/weapon_aura" + std::to_string(t.integer(i, "weakType")), w);
             int rank = rarityRank(t.rows[i].count("rarity") ? t.rows[i].at("rarity") : "");
             c.picture("Arm/rarity_small_" + std::to_string(rank), w);
             c.picture("Arm/rarity_big_" + std::to_string(rank), w);

@@ -13,6 +13,7 @@ void drawCutin(Canvas& c, const Args& a);
 void drawCreature(Canvas& c, const Args& a);
 // Weapons, attribute icons, strategy cards (art/Items.cpp).
 void drawWeapon(Canvas& c, const Args& a);
+void drawWeaponAura(Canvas& c, const Args& a);
 void drawWeakIcon(Canvas& c, const Args& a);
 void drawStrategy(Canvas& c, const Args& a);
 // Places: battle scenery layers, region maps, story backgrounds, loading comics (art/Places.cpp).

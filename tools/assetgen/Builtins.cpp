@@ -4,11 +4,21 @@ namespace zk::art {
 
 const std::map<std::string, Builtin>& builtins() {
     static const std::map<std::string, Builtin> all = {
-        {"chara", drawChara},     {"cutin", drawCutin},       {"creature", drawCreature},
-        {"weapon", drawWeapon},   {"weakicon", drawWeakIcon}, {"strategy", drawStrategy},
-        {"scenery", drawScenery}, {"map", drawRegionMap},     {"storybg", drawStoryBackground},
-        {"comic", drawComic},     {"opening", drawOpening},   {"spark", drawSpark},
-        {"gacha", drawGacha},     {"icon", drawIcon},
+        {"chara", drawChara},
+        {"cutin", drawCutin},
+        {"creature", drawCreature},
+        {"weapon", drawWeapon},
+        {"weaponaura", drawWeaponAura},
+        {"weakicon", drawWeakIcon},
+        {"strategy", drawStrategy},
+        {"scenery", drawScenery},
+        {"map", drawRegionMap},
+        {"storybg", drawStoryBackground},
+        {"comic", drawComic},
+        {"opening", drawOpening},
+        {"spark", drawSpark},
+        {"gacha", drawGacha},
+        {"icon", drawIcon},
     };
     return all;
 }

@@ -165,12 +165,16 @@ void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs,
     int height = 150;
     for (auto& [name, list] : sections)
         height += headH + int((list.size() + cols - 1) / cols) * (cell + labelH) + 16;
-    // The weapon table, one cell per weapon: the picture its kind selects, the kind, the name.
+    // The weapon table, one cell per weapon as its card shows it (the aura of its attribute under the
+    // picture of its kind), with the kind and the name.
     const int wCell = 180, wCols = 10, wLabelH = 48;
     auto weapons = sheetWeapons(sourceData);
     std::map<int, const PictureJob*> weaponPictures;
-    for (auto& j : jobs)
+    std::map<std::string, const PictureJob*> auras; // "Arm/weapon_aura3" -> its job
+    for (auto& j : jobs) {
         if (int k = weaponPictureKind(j)) weaponPictures[k] = &j;
+        if (j.recipe->archive.empty() && j.name.rfind("Arm/weapon_aura", 0) == 0) auras[j.name] = &j;
+    }
     if (!weapons.empty())
         height += headH + int((weapons.size() + wCols - 1) / wCols) * (wCell + wLabelH) + 16;
     int width = pad * 2 + cols * cell;
@@ -236,6 +240,9 @@ void writeContactSheet(const fs::path& out, const std::vector<PictureJob>& jobs,
             cellSt.fill = agrees ? Paint::vertical(hex("#f4ecd8"), hex("#e4d8c0"))
                                  : Paint::vertical(hex("#ffc0c0"), hex("#ff9090"));
             sheet.fill(bg, cellSt);
+            auto aura = auras.find("Arm/weapon_aura" + std::to_string(w.armId / 100 - 100));
+            if (aura != auras.end())
+                sheet.drawImage(aura->second->thumb, cx + (wCell - thumb) / 2.0f, cy + 14);
             auto pic = weaponPictures.find(w.kind);
             if (pic != weaponPictures.end())
                 sheet.drawImage(pic->second->thumb, cx + (wCell - thumb) / 2.0f, cy + 14);

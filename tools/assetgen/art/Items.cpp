@@ -568,6 +568,43 @@ void drawWeapon(Canvas& c, const Args& a) {
     c.drawImage(shadowed, 0, 0);
 }
 
+// draw weaponaura attr=N : what a weapon card shows behind the weapon for its attribute (1-20): a
+// glow of the attribute's colour, a ring of rays and the attribute's symbol scattered round the edge,
+// so that the same kind of weapon looks different in every attribute.
+void drawWeaponAura(Canvas& c, const Args& a) {
+    int id = std::clamp(a.integer("attr", 1), 1, 20);
+    float W = float(c.width()), H = float(c.height());
+    Color col = attrColor(id);
+    c.save();
+    c.translate(W / 2, H / 2);
+    c.scale(std::min(W, H) / 200);
+    Path disc;
+    disc.circle({0, 0}, 96);
+    c.fill(disc,
+           Paint::radial(withAlpha(lighten(col, 0.45f), 0.9f), withAlpha(col, 0.0f), {0.5f, 0.5f}, 0.5f));
+    for (int i = 0; i < 16; ++i) {
+        c.save();
+        c.rotate(i * 22.5f + id * 7.0f);
+        Path ray;
+        ray.polygon({{0, -30}, {-7, -96}, {7, -96}});
+        c.composite(intersect(c.maskOf(ray), c.maskOf(disc)), withAlpha(lighten(col, 0.6f), 0.45f));
+        c.restore();
+    }
+    Path ring;
+    ring.circle({0, 0}, 84);
+    c.stroke(ring, 3, withAlpha(col, 0.55f));
+    const Vec2 spots[6] = {{-72, -64}, {70, -70}, {-84, 18}, {84, 14}, {-60, 74}, {62, 76}};
+    for (int k = 0; k < 6; ++k) {
+        c.save();
+        c.translate(spots[k].x, spots[k].y);
+        c.rotate(k % 2 ? 14.0f : -14.0f);
+        c.scale(k % 3 == 0 ? 0.44f : 0.36f);
+        drawSymbol(c, id);
+        c.restore();
+    }
+    c.restore();
+}
+
 // draw strategy family=N : the picture of a strategy card (families 1-20 boost an attribute;
 // 30 shorter, 40 longer sorties, 50 no stage coins, 60 motivation back, 70 more coins).
 void drawStrategy(Canvas& c, const Args& a) {
