@@ -8,6 +8,7 @@
 #include "platform/desktop/FilePrefStorage.h"
 #include "simulate/SimulateCommand.h"
 #include "tools/assetcheck/AssetCheck.h"
+#include "tools/assetcheck/Loudness.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,6 +26,33 @@ int checkAssets(const std::vector<std::string>& dirs, std::ostream& out) {
         out << (m.source.empty() ? m.key() : m.source) << ": missing "
             << (m.kind == zk::assetcheck::AssetKind::Picture ? "picture " : "sound ") << m.key() << "\n";
     return static_cast<int>(missing.size());
+}
+
+// Every sound in its format and at its loudness target; the whole archive within its budget.
+int checkSounds(const std::vector<std::string>& dirs, std::ostream& out) {
+    std::filesystem::path file;
+    for (auto& d : dirs)
+        if (std::filesystem::is_regular_file(std::filesystem::path(d) / "Android" / "musicasset"))
+            file = std::filesystem::path(d) / "Android" / "musicasset";
+    if (file.empty()) return 0; // checkAssets names every sound that is missing
+    int problems = 0;
+    try {
+        for (auto& s : zk::assetcheck::measureSoundArchive(file))
+            if (!s.problem.empty()) {
+                out << "Android/musicasset:" << s.name << ": " << s.problem << "\n";
+                ++problems;
+            }
+    } catch (const std::exception& e) {
+        out << "Android/musicasset: " << e.what() << "\n";
+        return 1;
+    }
+    auto bytes = std::filesystem::file_size(file);
+    if (bytes > zk::assetcheck::kSoundArchiveBudgetBytes) {
+        out << "Android/musicasset: " << bytes << " bytes, over the budget of "
+            << zk::assetcheck::kSoundArchiveBudgetBytes << "\n";
+        ++problems;
+    }
+    return problems;
 }
 
 // Every layout parses and names only components the game has.
@@ -49,7 +77,7 @@ int checkData(const CommandLine& cl, std::ostream& out) {
         auto defaults = resolveDataDirs(CommandLine{});
         if (defaults.size() > 1) dirs.push_back(defaults[1]);
     }
-    return runCheckData(dirs, out, {checkAssets, checkLayouts});
+    return runCheckData(dirs, out, {checkAssets, checkSounds, checkLayouts});
 }
 
 int prefsDump(const CommandLine& cl, std::ostream& out) {

@@ -21,4 +21,30 @@ double wavLength(const std::vector<unsigned char>& b) {
     return 0;
 }
 
+double oggVorbisLength(const std::vector<unsigned char>& b) {
+    // First page: a 27-byte header, the segment table, then the identification packet
+    // "\x01vorbis", version (4 bytes), channels (1), rate (4).
+    if (b.size() < 28 || std::memcmp(b.data(), "OggS", 4) != 0) return 0;
+    size_t body = 27 + size_t(b[26]);
+    if (body + 16 > b.size() || b[body] != 1 || std::memcmp(b.data() + body + 1, "vorbis", 6) != 0) return 0;
+    const unsigned char* r = b.data() + body + 12;
+    uint32_t rate = uint32_t(r[0]) | uint32_t(r[1]) << 8 | uint32_t(r[2]) << 16 | uint32_t(r[3]) << 24;
+    if (rate == 0) return 0;
+    // The last page's header holds the granule position of the stream's last sample.
+    for (size_t o = b.size() - 27 + 1; o-- > 0;) {
+        if (std::memcmp(b.data() + o, "OggS", 4) != 0 || b[o + 4] != 0) continue;
+        uint64_t granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = granule << 8 | b[o + 6 + size_t(i)];
+        if (granule == ~uint64_t(0)) continue; // a page that ends no packet
+        return double(granule) / rate;
+    }
+    return 0;
+}
+
+double soundLength(const std::vector<unsigned char>& b) {
+    double w = wavLength(b);
+    return w > 0 ? w : oggVorbisLength(b);
+}
+
 } // namespace desktop

@@ -9,12 +9,12 @@
 
 namespace headless {
 
-double RecordingAudio::wavLength(const std::vector<unsigned char>& b) {
-    return desktop::wavLength(b);
+double RecordingAudio::soundLength(const std::vector<unsigned char>& b) {
+    return desktop::soundLength(b);
 }
 
 void RecordingAudio::loadClip(const std::string& id, std::vector<unsigned char> bytes) {
-    clips_[id] = wavLength(bytes);
+    clips_[id] = soundLength(bytes);
 }
 
 double RecordingAudio::clipLength(const std::string& id) const {

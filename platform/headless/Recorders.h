@@ -39,8 +39,8 @@ class RecordingAudio : public eng::IAudio {
     std::vector<std::string> sounds;      // effects and music starts together
     float volume() const { return volume_; }
 
-    // Length in seconds of a WAV file's samples; 0 when it is not a WAV.
-    static double wavLength(const std::vector<unsigned char>& bytes);
+    // Length in seconds of a WAV file's or an Ogg Vorbis stream's samples; 0 for anything else.
+    static double soundLength(const std::vector<unsigned char>& bytes);
 
   private:
     std::map<std::string, double> clips_;

@@ -79,8 +79,8 @@ MixerAudio::~MixerAudio() {
     }
 }
 
-double MixerAudio::wavLength(const std::vector<unsigned char>& b) {
-    return desktop::wavLength(b);
+double MixerAudio::soundLength(const std::vector<unsigned char>& b) {
+    return desktop::soundLength(b);
 }
 
 void MixerAudio::loadClip(const std::string& id, std::vector<unsigned char> bytes) {
@@ -93,14 +93,15 @@ void MixerAudio::loadClip(const std::string& id, std::vector<unsigned char> byte
     }
     Clip& c = clips_[id];
     c.bytes = std::move(bytes);
-    c.length = wavLength(c.bytes);
+    c.length = soundLength(c.bytes);
 }
 
 std::shared_ptr<const MixerAudio::Pcm> MixerAudio::pcmOf(const std::string& id) {
     if (auto it = pcm_.find(id); it != pcm_.end()) return it->second;
     auto clip = clips_.find(id);
-    if (clip == clips_.end() || wavLength(clip->second.bytes) <= 0) return nullptr;
+    if (clip == clips_.end()) return nullptr;
     const auto& bytes = clip->second.bytes;
+    if (desktop::wavLength(bytes) <= 0) return decodedOf(id);
     SDL_AudioSpec source;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -128,7 +129,12 @@ std::shared_ptr<const MixerAudio::Pcm> MixerAudio::pcmOf(const std::string& id) 
         log_->warning("audio: music " + id + " has no samples");
         return nullptr;
     }
-    clip->second.length = static_cast<double>(pcm->data.size() / pcm->frameBytes) / pcm->rate;
+    return keep(id, std::move(pcm));
+}
+
+// Caches a decoded track (the last few, never the one playing) and takes its exact length.
+std::shared_ptr<const MixerAudio::Pcm> MixerAudio::keep(const std::string& id, std::shared_ptr<Pcm> pcm) {
+    clips_.at(id).length = static_cast<double>(pcm->data.size() / pcm->frameBytes) / pcm->rate;
     pcm_[id] = pcm;
     pcmOrder_.push_back(id);
     while (pcmOrder_.size() > kDecodedTracks) {
@@ -136,6 +142,29 @@ std::shared_ptr<const MixerAudio::Pcm> MixerAudio::pcmOf(const std::string& id) 
         pcmOrder_.pop_front();
     }
     return pcm;
+}
+
+// An Ogg Vorbis track decoded whole by the mixer (already in the output's format), so that the
+// streamed voice keeps sample-exact positions for the loop points.
+std::shared_ptr<const MixerAudio::Pcm> MixerAudio::decodedOf(const std::string& id) {
+    auto clip = clips_.find(id);
+    if (clip == clips_.end() || desktop::oggVorbisLength(clip->second.bytes) <= 0) return nullptr;
+    const auto& bytes = clip->second.bytes;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) {
+        log_->warning("audio: cannot decode music " + id + ": " + Mix_GetError());
+        return nullptr;
+    }
+    auto pcm = std::make_shared<Pcm>();
+    pcm->frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(outFormat_) / 8 * outChannels_);
+    pcm->rate = outRate_;
+    pcm->data.assign(chunk->abuf, chunk->abuf + chunk->alen / pcm->frameBytes * pcm->frameBytes);
+    Mix_FreeChunk(chunk);
+    if (pcm->data.empty()) {
+        log_->warning("audio: music " + id + " has no samples");
+        return nullptr;
+    }
+    return keep(id, std::move(pcm));
 }
 
 Mix_Music* MixerAudio::musicOf(const std::string& id) {

@@ -49,8 +49,8 @@ class MixerAudio : public eng::IAudio {
     // The SDL audio driver in use ("" when there is none: silent clock).
     const std::string& driver() const { return driver_; }
 
-    // Length in seconds of a WAV file's samples; 0 when the bytes are no WAV.
-    static double wavLength(const std::vector<unsigned char>& bytes);
+    // Length in seconds of a WAV file's or an Ogg Vorbis stream's samples; 0 for anything else.
+    static double soundLength(const std::vector<unsigned char>& bytes);
 
   private:
     // A decoded track in the mixer's output format.
@@ -77,6 +77,8 @@ class MixerAudio : public eng::IAudio {
     bool open();
     Mix_Music* musicOf(const std::string& id);
     std::shared_ptr<const Pcm> pcmOf(const std::string& id);
+    std::shared_ptr<const Pcm> decodedOf(const std::string& id);
+    std::shared_ptr<const Pcm> keep(const std::string& id, std::shared_ptr<Pcm> pcm);
     void applyPause();
     void hook(bool on);
     static void mixVoice(void* self, unsigned char* stream, int len);

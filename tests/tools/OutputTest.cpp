@@ -1,14 +1,18 @@
 #include "TempDir.h"
 
+#include "tools/assetcheck/Loudness.h"
 #include "tools/assetgen/Audio.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Output.h"
 #include "tools/assetgen/Recipe.h"
+#include "tools/assetgen/SoundFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace zk::art;
 using zk::testing::TempDir;
@@ -159,4 +163,104 @@ TEST(Sounds, EffectLengthAndBadParametersAreChecked) {
     } catch (const RecipeError& e) {
         EXPECT_NE(std::string(e.what()).find("fx.txt:2: unknown wave 'wobble'"), std::string::npos);
     }
+}
+
+namespace {
+std::vector<float> sine(double hz, double dbfs, double seconds, int rate) {
+    std::vector<float> s(size_t(seconds * rate));
+    double a = std::pow(10.0, dbfs / 20);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = float(a * std::sin(2 * M_PI * hz * double(i) / rate));
+    return s;
+}
+
+// Energy of the difference of two stretches over the energy of the first, in dB.
+double differenceDb(const std::vector<float>& s, size_t a, size_t b, size_t n) {
+    double e = 0, d = 0;
+    for (size_t i = 0; i < n; ++i) {
+        e += double(s[a + i]) * s[a + i];
+        d += double(s[a + i] - s[b + i]) * (s[a + i] - s[b + i]);
+    }
+    return 10 * std::log10(std::max(d, 1e-12) / std::max(e, 1e-12));
+}
+} // namespace
+
+TEST(Loudness, ReferenceSineReadsItsLevelAndPeak) {
+    // EBU Tech 3341: a 997 Hz sine in one channel at -20 dBFS reads -23 LUFS; its true peak is
+    // its amplitude. At the game's 22 kHz the K-weighting is the same filter, re-derived.
+    for (int rate : {48000, 22050}) {
+        auto l = zk::assetcheck::measureLoudness(sine(997, -20, 5, rate), 1, rate);
+        EXPECT_NEAR(l.integrated, -23.0, 0.1) << rate;
+        EXPECT_NEAR(l.truePeak, -20.0, 0.2) << rate;
+    }
+    auto silent = zk::assetcheck::measureLoudness(std::vector<float>(22050, 0.0f), 1, 22050);
+    EXPECT_FALSE(std::isfinite(silent.integrated));
+}
+
+TEST(Sounds, ShippedFormMeetsItsTargetUnderTheCeiling) {
+    // A track far too loud (square waves at full scale) and a short effect far too quiet: both
+    // land within 1 LU of their targets, neither passes -1 dBTP, each in its own format.
+    Pcm loud = music("style=battle key=E4 mode=minor chords=1,4,6,5 bpm=150 seed=2 loop=1.5 end=9.5");
+    for (float& v : loud.samples)
+        v = std::clamp(v * 4, -1.0f, 1.0f);
+    Recipes r;
+    parseRecipeText("sound s_7 len=0.08 gain=0.05\n  tone at=0 dur=0.012 wave=noise f=11000 lp=5000 r=0.02\n",
+                    "fx.txt", r);
+    struct Case {
+        std::string name;
+        Pcm pcm;
+        const char* format;
+        double target;
+    } cases[] = {{"battle_9", loud, "ogg", -16}, {"s_7", renderSound(r.sounds[0]), "wav", -18}};
+    for (auto& c : cases) {
+        ShippedSound s = shipSound(c.name, c.pcm);
+        auto d = zk::assetcheck::decodeSound(s.bytes);
+        EXPECT_EQ(d.format, c.format) << c.name;
+        auto l = zk::assetcheck::measureLoudness(d.samples, d.channels, d.rate);
+        EXPECT_NEAR(l.integrated, c.target, 1.0) << c.name;
+        EXPECT_LE(l.truePeak, -1.0) << c.name;
+        EXPECT_GE(d.seconds(), 0.5) << c.name; // effects are padded to one gating block and more
+        auto j = zk::assetcheck::judgeSound(c.name, s.bytes);
+        EXPECT_EQ(j.problem, "") << c.name;
+    }
+}
+
+TEST(Sounds, OggKeepsTheLoopJoinAndTheExactLength) {
+    Pcm p =
+        music("style=boss key=D3 mode=minor chords=1,6,7,5 bpm=165 seed=31 loop=1.337 end=9.871 tail=1.5");
+    ShippedSound s = shipSound("boss_9", p);
+    auto d = zk::assetcheck::decodeSound(s.bytes);
+    ASSERT_EQ(d.format, "ogg");
+    EXPECT_EQ(d.samples.size(), p.samples.size()); // the last granule position is the length
+    size_t L = size_t(std::lround(1.337 * d.rate)), E = size_t(std::lround(9.871 * d.rate));
+    // After the end point the decoded track plays what follows the loop point, to within the
+    // codec's noise; a stretch one beat off differs as much as the music itself.
+    EXPECT_LT(differenceDb(d.samples, L, E, size_t(d.rate / 2)), -20);
+    EXPECT_GT(differenceDb(d.samples, L, E - size_t(d.rate / 5), size_t(d.rate / 2)), -6);
+    EXPECT_EQ(shipSound("boss_9", p).bytes, s.bytes); // deterministic
+}
+
+TEST(Loudness, ArchiveCheckNamesSoundsOffTargetOrInTheWrongFormat) {
+    TempDir dir;
+    Recipes r;
+    parseRecipeText("sound s_1 len=0.3\n  tone at=0 dur=0.2 wave=tri f=660 vol=0.5\n", "fx.txt", r);
+    Pcm fx = renderSound(r.sounds[0]);
+    std::vector<ArchiveEntry> entries = {
+        {"s_1", shipSound("s_1", fx).bytes},
+        {"s_2", encodeWav(sine(1000, -1, 1, 22050), 22050, 1)}, // about -4 LUFS: far too loud
+        {"b_1", shipSound("s_1", fx).bytes},                    // music must be Ogg
+        {"s_3", {'n', 'o', 'p', 'e'}},
+    };
+    auto file = dir.path() / "musicasset";
+    writeSqlar(file, entries);
+    auto levels = zk::assetcheck::measureSoundArchive(file);
+    ASSERT_EQ(levels.size(), 4u);
+    std::map<std::string, std::string> problem;
+    for (auto& l : levels)
+        problem[l.name] = l.problem;
+    EXPECT_EQ(problem["s_1"], "");
+    EXPECT_NE(problem["s_2"].find("not within 1.0 LU of -18.0 LUFS"), std::string::npos) << problem["s_2"];
+    EXPECT_EQ(problem["b_1"], "music must be Ogg Vorbis, not wav");
+    EXPECT_EQ(problem["s_3"], "neither WAV nor Ogg Vorbis");
+    EXPECT_THROW(zk::assetcheck::measureSoundArchive(dir.path() / "absent"), std::runtime_error);
 }

@@ -1,9 +1,12 @@
 // The pictures and sounds the build generated for the shipped data (zk_assets runs first).
+#include "platform/desktop/WavLength.h"
 #include "tools/assetcheck/AssetCheck.h"
+#include "tools/assetcheck/Loudness.h"
 #include "tools/assetgen/Output.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,16 +15,6 @@ using namespace zk::assetcheck;
 namespace {
 const std::filesystem::path kSrc = ZK_TEST_SRC_DATA;
 const std::filesystem::path kGen = ZK_TEST_GEN_DATA;
-
-std::vector<int16_t> samplesOf(const std::vector<uint8_t>& wav) {
-    // Skip to the data chunk; readWavInfo has checked the format.
-    size_t p = 12;
-    while (p + 8 <= wav.size() && std::memcmp(wav.data() + p, "data", 4) != 0)
-        p += 8 + (wav[p + 4] | wav[p + 5] << 8 | wav[p + 6] << 16 | size_t(wav[p + 7]) << 24);
-    std::vector<int16_t> s((wav.size() - p - 8) / 2);
-    std::memcpy(s.data(), wav.data() + p + 8, s.size() * 2);
-    return s;
-}
 } // namespace
 
 TEST(ShippedAssets, EveryPictureAndSoundTheGameAsksForExists) {
@@ -32,19 +25,17 @@ TEST(ShippedAssets, EveryPictureAndSoundTheGameAsksForExists) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing:\n" << list;
 }
 
-TEST(ShippedAssets, SoundsAreSixteenBitPcmAtAPlayableRate) {
+TEST(ShippedAssets, SoundsAreInTheirFormatsAtTheirLoudnessWithinTheBudget) {
+    // Music as Ogg Vorbis, effects as WAV, each within 1 LU of its target and under -1 dBTP,
+    // and the whole archive under 8 MB.
     auto file = kGen / "Android" / "musicasset";
-    auto names = zk::art::listSqlar(file);
-    ASSERT_FALSE(names.empty());
-    for (auto& n : names) {
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(zk::art::readSqlarEntry(file, n, bytes)) << n;
-        auto info = zk::art::readWavInfo(bytes);
-        EXPECT_EQ(info.bitsPerSample, 16) << n;
-        EXPECT_TRUE(info.sampleRate == 22050 || info.sampleRate == 44100) << n;
-        EXPECT_TRUE(info.channels == 1 || info.channels == 2) << n;
-        EXPECT_GT(info.frames, 0u) << n;
+    auto levels = measureSoundArchive(file);
+    ASSERT_GE(levels.size(), 30u);
+    for (auto& l : levels) {
+        EXPECT_EQ(l.problem, "") << l.name;
+        EXPECT_EQ(l.format, isMusicName(l.name) ? "ogg" : "wav") << l.name;
     }
+    EXPECT_LT(std::filesystem::file_size(file), kSoundArchiveBudgetBytes);
 }
 
 TEST(ShippedAssets, MusicWithLoopPointsIsLongEnoughAndJoinsSeamlessly) {
@@ -59,15 +50,21 @@ TEST(ShippedAssets, MusicWithLoopPointsIsLongEnoughAndJoinsSeamlessly) {
     for (auto& t : table) {
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(zk::art::readSqlarEntry(file, t.id, bytes)) << t.id;
-        auto info = zk::art::readWavInfo(bytes);
-        ASSERT_EQ(info.channels, 1) << t.id;
+        auto d = decodeSound(bytes);
+        ASSERT_EQ(d.channels, 1) << t.id;
+        // The length the players read from the stream's last page is the decoded length.
+        EXPECT_DOUBLE_EQ(desktop::soundLength(bytes), d.seconds()) << t.id;
         // Past the end point by more than a frame, so an overshooting jump still finds music.
-        EXPECT_GE(info.seconds(), t.end + 0.5) << t.id;
-        auto s = samplesOf(bytes);
-        long L = std::lround(t.loop * info.sampleRate), E = std::lround(t.end * info.sampleRate);
-        long span = std::min<long>(long(s.size()) - E, info.sampleRate / 2);
-        for (long i = 0; i < span; ++i)
-            ASSERT_EQ(s[size_t(E + i)], s[size_t(L + i)]) << t.id << " sample " << i;
+        EXPECT_GE(d.seconds(), t.end + 0.5) << t.id;
+        // What follows the end point is what follows the loop point, to within the codec's noise.
+        size_t L = size_t(std::lround(t.loop * d.rate)), E = size_t(std::lround(t.end * d.rate));
+        size_t span = std::min(d.samples.size() - E, size_t(d.rate / 2));
+        double e = 0, diff = 0;
+        for (size_t i = 0; i < span; ++i) {
+            e += double(d.samples[L + i]) * d.samples[L + i];
+            diff += double(d.samples[E + i] - d.samples[L + i]) * (d.samples[E + i] - d.samples[L + i]);
+        }
+        EXPECT_LT(10 * std::log10(std::max(diff, 1e-12) / e), -20) << t.id;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tools/assetgen/Output.h"
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/Recipe.h"
+#include "tools/assetgen/SoundFile.h"
 #include "tools/assetgen/Text.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <time.h>
 
@@ -280,6 +282,7 @@ GenResult generate(const GenOptions& opt) {
             if (opt.only.empty() || s.name.find(opt.only) != std::string::npos) sounds.push_back(&s);
         }
     std::vector<ArchiveEntry> wavs(sounds.size());
+    std::vector<assetcheck::SoundLevel> levels(sounds.size());
     // One pool for everything; the long music tracks start first.
     std::vector<std::pair<double, std::string>> times(sounds.size() + jobs.size());
     parallelFor(sounds.size() + jobs.size(), opt.jobs, [&](size_t k) {
@@ -290,9 +293,9 @@ GenResult generate(const GenOptions& opt) {
             ~Timer() { slot = {threadSeconds() - t0, name}; }
         } timer{times[k], k < sounds.size() ? sounds[k]->name : jobs[k - sounds.size()].name};
         if (k < sounds.size()) {
-            Pcm pcm = renderSound(*sounds[k]);
-            wavs[k] =
-                ArchiveEntry{sounds[k]->name, encodeWav(pcm.samples, pcm.rate, pcm.channels), {}, false};
+            ShippedSound shipped = shipSound(sounds[k]->name, renderSound(*sounds[k]));
+            levels[k] = assetcheck::judgeSound(sounds[k]->name, shipped.bytes);
+            wavs[k] = ArchiveEntry{sounds[k]->name, std::move(shipped.bytes), {}, false};
             if (opt.only.empty()) packEntry(wavs[k]);
             return;
         }
@@ -343,6 +346,17 @@ GenResult generate(const GenOptions& opt) {
     }
     for (auto& w : wavs)
         archives["musicasset"].push_back(std::move(w));
+    if (opt.only.empty() && !sounds.empty()) {
+        std::sort(levels.begin(), levels.end(), [](auto& a, auto& b) { return a.name < b.name; });
+        std::ostringstream report;
+        assetcheck::writeLoudnessReport(levels, report);
+        std::string text = report.str();
+        writeFileAtomic(opt.outDir / "loudness-report.txt", std::vector<uint8_t>(text.begin(), text.end()));
+        for (auto& l : levels)
+            if (!l.problem.empty())
+                std::fprintf(stderr, "zk_assetgen: warning: sound %s: %s\n", l.name.c_str(),
+                             l.problem.c_str());
+    }
     if (opt.only.empty()) {
         for (auto& [name, entries] : archives) {
             writeSqlar(opt.outDir / "Android" / name, std::move(entries));
