@@ -3,6 +3,7 @@
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetcheck/Loudness.h"
 #include "tools/assetgen/Output.h"
+#include "tools/assetgen/art/Geography.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,34 @@ TEST(ShippedAssets, ArchivesHoldPngPictures) {
         int w = 0, h = 0;
         EXPECT_FALSE(zk::art::decodePng(bytes, w, h).empty()) << archive << ":" << names.front();
     }
+}
+
+TEST(ShippedAssets, MapTilesSitOnTheirPrefecturesAndNoPrefectureIsCutOff) {
+    // The region maps are 1080 x 1400; tiles are placed from the world master (pixels from the
+    // centre, y up). Every prefecture of regions 2 to 9 is on its region's map, whole.
+    const float W = 1080, H = 1400;
+    std::filesystem::path file;
+    ASSERT_TRUE(findMasterFile(kSrc, "worldmap_master", file));
+    auto t = readMasterTable(file, "Master/worldmap_master");
+    int prefectures = 0;
+    for (int region = 2; region <= 9; ++region) {
+        auto L = zk::art::regionLayout(kSrc, region, W, H);
+        for (auto* p : L.members) {
+            std::vector<zk::art::Vec2> ring;
+            for (auto q : p->rings.front()) {
+                auto at = L.toPicture(p, q);
+                EXPECT_TRUE(at.x >= 0 && at.x <= W && at.y >= 0 && at.y <= H) << p->name << " cut off";
+                ring.push_back(at);
+            }
+            for (size_t i = 0; i < t.rows.size(); ++i)
+                if (t.rows[i].at("title") == p->name) {
+                    zk::art::Vec2 tile{W / 2 + float(t.integer(i, "frame_x")),
+                                       H / 2 - float(t.integer(i, "frame_y"))};
+                    EXPECT_TRUE(zk::art::insideRing(ring, tile)) << p->name << " tile off its prefecture";
+                    EXPECT_EQ(t.integer(i, "world_id") / 100, region) << p->name;
+                    ++prefectures;
+                }
+        }
+    }
+    EXPECT_EQ(prefectures, 47);
 }

@@ -362,6 +362,14 @@ GenResult generate(const GenOptions& opt) {
             writeSqlar(opt.outDir / "Android" / name, std::move(entries));
             ++res.filesWritten;
         }
+        // The licences of the data sets the pictures are drawn from ship beside them.
+        std::error_code ec;
+        for (auto& f : fs::directory_iterator(opt.sourceData / "Art" / "geo", ec))
+            if (f.path().filename().string().rfind("LICENSE", 0) == 0) {
+                auto bytes = readFile(f.path());
+                fs::path to = opt.outDir / "Licences" / f.path().filename();
+                if (!sameFile(to, bytes)) writeFileAtomic(to, bytes);
+            }
         // Remove loose pictures an earlier run made that no recipe makes any more.
         fs::path manifest = opt.outDir / "Resources" / ".assetgen-manifest";
         std::ifstream old(manifest);

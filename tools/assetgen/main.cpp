@@ -6,6 +6,7 @@
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Text.h"
+#include "tools/assetgen/art/Geography.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,8 +17,9 @@
 
 namespace {
 void usage() {
-    std::fprintf(stderr, "usage: zk_assetgen --data DIR --out DIR [--contact-sheet OUT.png] [--only TEXT]\n"
-                         "                   [--jobs N] [--stamp FILE] [--no-sounds] [--check]\n");
+    std::fprintf(stderr,
+                 "usage: zk_assetgen --data DIR --out DIR [--contact-sheet OUT.png] [--only TEXT]\n"
+                 "                   [--jobs N] [--stamp FILE] [--no-sounds] [--check] [--map-tiles]\n");
 }
 } // namespace
 
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     zk::art::GenOptions opt;
-    bool check = false;
+    bool check = false, mapTiles = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
             opt.sounds = false;
         else if (a == "--check")
             check = true;
+        else if (a == "--map-tiles")
+            mapTiles = true;
         else {
             std::fprintf(stderr, "zk_assetgen: unknown option %s\n", a.c_str());
             usage();
@@ -65,6 +69,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (mapTiles) {
+            // Where each prefecture's tile belongs on the 1080 x 1400 region maps, as the world
+            // master's frame_x and frame_y (pixels from the picture's centre, y up).
+            std::printf("world_id,title,frame_x,frame_y\n");
+            for (auto& t : zk::art::mapTilePositions(opt.sourceData, 1080, 1400))
+                std::printf("%d,%s,%d,%d\n", t.worldId, t.title.c_str(), t.frameX, t.frameY);
+            return 0;
+        }
         if (check) {
             auto missing = zk::assetcheck::missingAssets(opt.sourceData, opt.outDir);
             for (auto& m : missing)

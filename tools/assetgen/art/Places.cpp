@@ -3,7 +3,9 @@
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Text.h"
+#include "tools/assetgen/art/Geography.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zk::art {
@@ -496,9 +498,107 @@ void drawScenery(Canvas& c, const Args& a) {
         a.fail("unknown scenery layer '" + layer + "'");
 }
 
-// draw map region=N : the region's land, shaped around the area tiles of the world master
-// (frame_x, frame_y: pixels from the picture's centre, y up), one coloured field per area with
-// its name under the tile. Regions without rows get a hand-drawn outline.
+namespace {
+
+void compassRose(Canvas& c) {
+    c.save();
+    c.translate(float(c.width()) - 80, 90);
+    Path rose;
+    rose.star({0, 0}, 46, 13, 4);
+    c.fill(rose, inked(hex("#fff6d8"), 3));
+    drawText(c, "N", 0, -62, 26, inked(hex("#ff5a5a"), 3));
+    c.restore();
+}
+
+// A region of Japan drawn from the prefecture outlines: the region's prefectures in their own
+// colours, the neighbouring land muted, sand along every coast, the sea between the islands.
+void drawJapanRegion(Canvas& c, const RegionLayout& L, const std::vector<Prefecture>& all, int region) {
+    float W = float(c.width()), H = float(c.height());
+    int w = c.width(), h = c.height();
+    auto ringsPath = [&](const Prefecture& p, bool viaInset) {
+        Path path;
+        for (auto& ring : p.rings) {
+            std::vector<Vec2> pts;
+            for (auto q : ring)
+                pts.push_back(viaInset ? L.toPicture(&p, q) : L.toPicture(nullptr, q));
+            path.polygon(pts);
+        }
+        return path;
+    };
+    const char* fields[6] = {"#9ad878", "#f0c88a", "#7ac8a0", "#e0d27a", "#b8a8e8", "#f0a8a0"};
+    std::vector<int> colour = L.colours(6);
+    auto drawLand = [&](bool insetOnly) {
+        Mask land;
+        land.w = w, land.h = h, land.bx1 = W, land.by1 = H;
+        land.a.assign(size_t(w) * h, 0);
+        std::vector<std::pair<const Prefecture*, Path>> paths;
+        for (auto& p : all) {
+            bool viaInset = &p == L.inset;
+            if (insetOnly != viaInset) continue;
+            Path path = ringsPath(p, viaInset);
+            land = unite(land, c.maskOf(path));
+            paths.push_back({&p, std::move(path)});
+        }
+        // Shadow in the sea, then a sandy beach, then the fields.
+        c.composite(blurred(shifted(land, {0, 12}), 14, w, h), withAlpha(hex("#0a2a4a"), 0.45f));
+        Path beachAll;
+        for (auto& [p, path] : paths)
+            beachAll.append(path);
+        c.composite(unite(land, c.strokeMask(beachAll, 16)), hex("#fff2c8"));
+        for (auto& [p, path] : paths) {
+            bool member = L.isMember(p);
+            size_t m = size_t(std::find(L.members.begin(), L.members.end(), p) - L.members.begin());
+            Color base = member ? hex(fields[colour[m]]) : hex("#c9cfb8");
+            Paint paint = Paint::radial(lighten(base, 0.22f), darken(base, 0.08f), {0.45f, 0.4f}, 0.9f);
+            c.composite(c.maskOf(path), paint);
+        }
+        // Borders: white between the region's prefectures, grey elsewhere; a dark coast line.
+        for (auto& [p, path] : paths)
+            c.composite(c.strokeMask(path, L.isMember(p) ? 5.0f : 3.0f),
+                        L.isMember(p) ? withAlpha(hex("#ffffff"), 0.95f) : withAlpha(hex("#8a9080"), 0.8f));
+        c.composite(subtract(c.strokeMask(beachAll, 4), land), withAlpha(hex("#2a5a3a"), 0.7f));
+    };
+    drawLand(false);
+    if (L.inset) {
+        // The inset box: a darker sea, a white frame, its name on a tab.
+        Path box;
+        box.roundRect(L.insetX, L.insetY, L.insetW, L.insetH, 26);
+        Style bs = lined(Paint::vertical(hex("#3aa8e8"), hex("#1a6ab8")), 6, hex("#ffffff"));
+        bs.shadow.on = true;
+        bs.shadow.offset = {0, 8};
+        bs.shadow.blur = 10;
+        c.fill(box, bs);
+        Path clip;
+        clip.roundRect(L.insetX + 4, L.insetY + 4, L.insetW - 8, L.insetH - 8, 22);
+        Canvas layer(w, h);
+        std::swap(layer, c);
+        drawLand(true);
+        std::swap(layer, c);
+        Mask m = c.maskOf(clip);
+        Canvas masked = layer;
+        masked.clipTo(m);
+        c.drawImage(masked, 0, 0);
+        Style ts = lined(Paint::solid(hex("#ffffff")), 5, hex("#1a4a7a"));
+        drawText(c, "おきなわ", L.insetX + L.insetW / 2, L.insetY + 34, 30, ts);
+    }
+    // Area names under their tiles (the tile itself shows the number).
+    auto tiles = L.tilePoints();
+    for (size_t k = 0; k < L.members.size(); ++k) {
+        const Prefecture* p = L.members[k];
+        Vec2 at = tiles[k];
+        Style ts = lined(Paint::solid(hex("#ffffff")), 5, hex("#2a4a2a"));
+        drawText(c, p->name, at.x, at.y + 78, 30, ts);
+    }
+    (void)region;
+}
+
+} // namespace
+
+// draw map region=N : regions 2 to 9 are drawn from Japan's prefecture outlines (Geography.h;
+// the world master's tiles sit on their prefectures, `zk_assetgen --map-tiles` prints where).
+// The invented regions get land shaped around their area tiles (frame_x, frame_y: pixels from
+// the picture's centre, y up), one coloured field per area with its name under the tile.
+// Regions without rows get a hand-drawn outline.
 void drawRegionMap(Canvas& c, const Args& a) {
     int region = a.integer("region", 1);
     float W = float(c.width()), H = float(c.height());
@@ -514,6 +614,14 @@ void drawRegionMap(Canvas& c, const Args& a) {
         Path w;
         w.smoothOpen({{x, y}, {x + 14, y - 7}, {x + 28, y}, {x + 42, y - 7}});
         c.stroke(w, 4, withAlpha(hex("#ffffff"), 0.28f));
+    }
+    if (a.recipes && region >= 2 && region <= 9) {
+        RegionLayout L = regionLayout(a.recipes->sourceData, region, W, H);
+        if (!L.members.empty()) {
+            drawJapanRegion(c, L, japanPrefectures(a.recipes->sourceData), region);
+            compassRose(c);
+            return;
+        }
     }
     struct Area {
         Vec2 at;
@@ -676,13 +784,7 @@ void drawRegionMap(Canvas& c, const Args& a) {
         Style ts = lined(Paint::solid(hex("#ffffff")), 5, hell ? hex("#3a0a14") : hex("#2a4a2a"));
         drawText(c, ar.title, ar.at.x, ar.at.y + 78, 30, ts);
     }
-    c.save();
-    c.translate(W - 80, 90);
-    Path rose;
-    rose.star({0, 0}, 46, 13, 4);
-    c.fill(rose, inked(hex("#fff6d8"), 3));
-    drawText(c, "N", 0, -62, 26, inked(hex("#ff5a5a"), 3));
-    c.restore();
+    compassRose(c);
 }
 
 // draw storybg n=N : full-screen story backgrounds, themed by number.
