@@ -7,6 +7,7 @@
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
+#include "shell/DefineCharacter.h"
 #include "shell/Flavour.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
@@ -287,7 +288,18 @@ void ResultManager::SetMotivation() {
 void ResultManager::SetAdvice(bool _isWin) {
     const std::vector<std::string>& lines = _isWin ? flavour::resultAdviceWin : flavour::resultAdviceLose;
     if (lines.empty()) return;
-    adviceText->setText(lines[game().random().range(0, static_cast<int>(lines.size()))]);
+    const std::string& line = lines[game().random().range(0, static_cast<int>(lines.size()))];
+    adviceText->setText(line);
+    // The box is headed by whoever speaks: a line "Xいわく「…」" is X's, any other hint ミルテ's.
+    int speaker = DefineCharacter::Milte;
+    for (int c = DefineCharacter::Pelka; c < DefineCharacter::TV; ++c)
+        if (line.rfind(DefineCharacter::nameOf(c) + "いわく", 0) == 0) speaker = c;
+    if (eng::Node* heading = node().find("Result/Advice/Heading"))
+        if (auto* t = heading->get<eng::Text>())
+            t->setText(DefineCharacter::nameOf(speaker) + "の ワンポイント");
+    if (eng::Node* face = node().find("Result/Advice/Face"))
+        if (auto* img = face->get<eng::Image>())
+            img->setSprite("Talk/" + DefineCharacter::imageOf(speaker) + "_icon_2");
 }
 
 // ---- next stage ----

@@ -1,6 +1,7 @@
 // Marks that layouts put on nodes for how they are meant to look, read by the screen inspector,
 // and the drawing surface's size.
 //   "bleed": true      the node is meant to run past the canvas's edges (backgrounds, slide-ins);
+//   "seeThrough": true a full-screen overlay meant to show the screen under it (effects, cut-ins);
 //   "text": {"role"}   what a text is for ("body", "badge"), and so how small it may be drawn.
 #pragma once
 
@@ -11,6 +12,7 @@ namespace eng {
 class Game;
 
 struct Bleeds : Component {};
+struct SeeThrough : Component {};
 
 // The one table of minimum text sizes: pixels on the screen at the default window size.
 enum class TextRole { Body, Badge };

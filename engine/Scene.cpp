@@ -50,7 +50,7 @@ namespace {
 const std::set<std::string> kNodeKeys = {
     "name",     "active",     "pos",        "size",     "pivot",  "anchor",  "scale",  "rotation",
     "color",    "alpha",      "groupAlpha", "clip",     "image",  "text",    "button", "scroll",
-    "animator", "components", "children",   "template", "prefab", "comment", "bleed"};
+    "animator", "components", "children",   "template", "prefab", "comment", "bleed",  "seeThrough"};
 
 Vec3 vec3Of(const json& j, Vec3 def) {
     if (j.is_number()) return {j.get<float>(), j.get<float>(), 1};
@@ -209,6 +209,7 @@ std::shared_ptr<Node> LayoutBuilder::buildNode(const json& descIn, const std::st
         if (desc.contains("groupAlpha")) node->setGroupAlpha(desc["groupAlpha"].get<float>());
         if (desc.contains("clip")) node->setClipsChildren(desc["clip"].get<bool>());
         if (desc.contains("bleed") && desc["bleed"].get<bool>()) node->add<Bleeds>();
+        if (desc.contains("seeThrough") && desc["seeThrough"].get<bool>()) node->add<SeeThrough>();
         if (desc.contains("image")) {
             auto* img = node->add<Image>();
             applyImage(*img, desc["image"], game_, *node);

@@ -73,7 +73,7 @@ bool clippedByViewport(const eng::Node& n, const eng::Rect& r) {
 }
 bool isShade(const eng::Node& n) {
     auto* img = n.get<eng::Image>();
-    return img && img->sprite() == kShadeSprite;
+    return img && (img->sprite() == kShadeSprite || img->sprite() == "UI/black");
 }
 // The part of the screen a text's glyphs take, and its lines, at the node's scale.
 struct TextInk {
@@ -163,6 +163,9 @@ class Inspection {
         collect();
         for (eng::Node* n : drawn_)
             offCanvas(*n);
+        // What lies under a full-screen picture drawn after it (a shade, a cover) is not what
+        // the player reads; the see-through check looks at what shows through such pictures.
+        std::erase_if(texts_, [&](eng::Text* t) { return underCover(t->node()); });
         for (eng::Text* t : texts_)
             textFits(*t);
         for (eng::Button* b : buttons_)
@@ -175,14 +178,27 @@ class Inspection {
   private:
     void add(const eng::Node& n, const std::string& what) { found_.push_back({screen_, nameOf(n), what}); }
 
+    bool underCover(const eng::Node& n) const {
+        int at = order_.at(&n);
+        for (const eng::Node* c : covers_)
+            if (order_.at(c) > at && !within(n, *c)) return true;
+        return false;
+    }
+
     void collect() {
         std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
             if (!n.activeSelf() || n.destroyed() || n.groupAlpha() <= 0) return;
+            order_[&n] = static_cast<int>(order_.size());
+            if (n.effectiveAlpha() > 0.05f && n.get<eng::Image>() && coversCanvas(n.worldRect()) &&
+                n.parent() && n.parent()->parent())
+                covers_.push_back(&n);
             if (n.effectiveAlpha() > 0.02f) {
                 auto* img = n.get<eng::Image>();
                 auto* txt = n.get<eng::Text>();
-                if (txt && txt->enabled() && !txt->plainText().empty()) texts_.push_back(txt);
-                if ((img && img->fillAmount > 0) || (txt && !txt->plainText().empty())) drawn_.push_back(&n);
+                // A text whose colour is fully transparent is a stand-in for a label drawn in a picture.
+                bool shows = txt && txt->enabled() && !txt->plainText().empty() && txt->textColor.a > 0.02f;
+                if (shows) texts_.push_back(txt);
+                if ((img && img->fillAmount > 0) || shows) drawn_.push_back(&n);
             }
             if (auto* b = n.get<eng::Button>(); b && b->enabled() && b->interactable) buttons_.push_back(b);
             for (auto& c : n.children())
@@ -247,23 +263,44 @@ class Inspection {
 
     void reachable(const eng::Button& b) {
         const eng::Node& n = b.node();
-        if (!drawnVisible(n) && !n.get<eng::Image>()) return;
+        // An invisible tap area lies under what it surrounds by design.
+        if (!drawnVisible(n) || (!n.get<eng::Image>() && !n.getInChildren<eng::Text>())) return;
         eng::Rect r = shownRect(n, n.worldRect());
         if (empty(r) || empty(intersect(r, kCanvas))) return;
-        eng::Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
-        eng::Button* hit = g_.hitTest(mid);
-        if (hit) {
-            for (const eng::Node* p = &hit->node(); p; p = p->parent())
-                if (p == &n) return; // itself, or a button inside it
+        // A tap area over most of the screen lies under what it surrounds by design.
+        if (r.w * r.h > 0.4f * kCanvas.w * kCanvas.h) return;
+        // The middle and four points halfway to the corners: a person taps anywhere on it.
+        const float spots[5][2] = {
+            {0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+        for (auto& f : spots) {
+            eng::Vec2 at{r.x + r.w * f[0], r.y + r.h * f[1]};
+            if (const eng::Node* by = coveredBy(n, at)) {
+                add(n, "button covered by " + nameOf(*by) + " at " + fmt1(at.x) + "," + fmt1(at.y) +
+                           ": a tap there lands on it");
+                return;
+            }
         }
-        const eng::Node* by = hit ? &hit->node() : catcher(mid);
-        if (!by) return;
-        // Under a modal cover (a dialog's shade, a full-screen panel) nothing is meant to be tapped.
-        if (coversCanvas(by->worldRect())) return;
-        for (const eng::Node* p = by; p; p = p->parent())
-            if (p == &n) return;
-        add(n, "button covered by " + nameOf(*by) + " at its middle (" + fmt1(mid.x) + "," + fmt1(mid.y) +
-                   "): a tap lands there");
+    }
+
+    // What takes a tap at `at` instead of the button, if anything does.
+    const eng::Node* coveredBy(const eng::Node& n, eng::Vec2 at) {
+        eng::Button* hit = g_.hitTest(at);
+        if (hit && within(hit->node(), n)) return nullptr; // itself, or a button inside it
+        // Pictures of one row or group overlapping each other: the tap goes to the one drawn on
+        // top, which is the one seen there.
+        if (hit && hit->node().parent() == n.parent() && drawnVisible(hit->node())) return nullptr;
+        const eng::Node* by = hit ? &hit->node() : catcher(at);
+        if (!by || within(*by, n)) return nullptr;
+        // Under a modal cover (a dialog's shade, a full-screen panel and what it holds) nothing of
+        // the screen below is meant to be tapped.
+        for (const eng::Node* p = by; p && p->parent(); p = p->parent())
+            if (coversCanvas(p->worldRect()) && p->parent()->parent() && !within(n, *p)) return nullptr;
+        return by;
+    }
+    static bool within(const eng::Node& x, const eng::Node& ancestor) {
+        for (const eng::Node* p = &x; p; p = p->parent())
+            if (p == &ancestor) return true;
+        return false;
     }
 
     const eng::Node* catcher(eng::Vec2 p) {
@@ -345,7 +382,8 @@ class Inspection {
         std::vector<eng::Node*> panels;
         std::function<void(eng::Node&, int)> walk = [&](eng::Node& n, int depth) {
             if (!n.activeSelf() || n.destroyed() || n.groupAlpha() <= 0 || depth > 3) return;
-            if (depth >= 2 && coversCanvas(n.worldRect()) && !isShade(n) && backdrop(n) && !modal(n))
+            if (depth >= 2 && coversCanvas(n.worldRect()) && !isShade(n) && backdrop(n) && !modal(n) &&
+                !n.get<eng::SeeThrough>())
                 panels.push_back(&n);
             for (auto& c : n.children())
                 walk(*c, depth + 1);
@@ -429,6 +467,8 @@ class Inspection {
     std::string screen_;
     render::OffscreenCanvas& canvas_;
     float scale_ = 0.5f;
+    std::map<const eng::Node*, int> order_; // draw order
+    std::vector<const eng::Node*> covers_;  // full-screen pictures
     std::vector<eng::Node*> drawn_;
     std::vector<eng::Text*> texts_;
     std::vector<eng::Button*> buttons_;
@@ -533,16 +573,19 @@ ScreenTour::ScreenTour(driver::Session& session, std::string outDir)
 }
 
 void ScreenTour::observe() {
-    if (!s_.running()) return;
-    eng::Game& g = s_.game();
-    std::string state = screenState(g);
-    if (state != pending_) {
-        pending_ = state;
-        pendingSince_ = g.time();
-        return;
+    if (!s_.running() || inside_) return;
+    std::string state = screenState(s_.game());
+    if (seen_.count(state)) return;
+    // A new screen: let its fades and slide-ins finish (about half a second) as a person would
+    // wait to look, unless it moves on by itself first.
+    inside_ = true;
+    bool steady = true;
+    for (int i = 0; i < kSettleFrames && steady; ++i) {
+        s_.frames(1);
+        steady = screenState(s_.game()) == state;
     }
-    // Fades and slide-ins take about half a second; a state that stands that long is a screen.
-    if (g.time() - pendingSince_ >= 0.6 && !seen_.count(state)) inspect(state);
+    inside_ = false;
+    if (steady) inspect(state);
 }
 
 void ScreenTour::look() {

@@ -50,7 +50,7 @@ class ScreenTour {
   public:
     // Screenshots go to outDir (none when empty).
     ScreenTour(driver::Session& session, std::string outDir);
-    // Called between frames: notes the state, and inspects it once it has settled.
+    // Called between frames: a new screen state is given a moment to settle, then inspected.
     void observe();
     // Inspects the screen now, settled or not (states already inspected are skipped).
     void look();
@@ -64,8 +64,8 @@ class ScreenTour {
     std::set<std::string> seen_;
     std::set<std::string> reported_; // path + kind, each once
     std::vector<ScreenFinding> findings_;
-    std::string pending_;
-    double pendingSince_ = 0;
+    static constexpr int kSettleFrames = 40;
+    bool inside_ = false;
 };
 
 // `zarvok check-screens [--out DIR]`: prints one line per finding; 1 when anything is found.
