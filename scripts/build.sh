@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds Zarvok in build/ (or $ZARVOK_BUILD_DIR). Extra arguments go to CMake.
+# ZARVOK_BUILD_TARGETS names what to build (default: everything, tests and benchmarks included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZARVOK_BUILD_DIR:-build}
@@ -10,4 +11,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$build" "$@"
 fi
-cmake --build "$build" -j "$(nproc)"
+targets=()
+for t in ${ZARVOK_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j "$(nproc)" "${targets[@]}"

@@ -7,9 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libvorbis-dev libebur128-dev
   libsqlite3-dev sqlite3 libssl-dev openssl zlib1g-dev libpng-dev libfontconfig-dev
-  nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libfmt-dev libgtest-dev libbenchmark-dev libcli11-dev
   fonts-vlgothic
-  xvfb xauth xdotool libnotify-bin python3
+  desktop-file-utils appstream
+  xvfb xauth xdotool libnotify-bin xdg-utils python3
 )
 
 missing=()
