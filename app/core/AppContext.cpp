@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,8 +17,24 @@ namespace zarvok {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The installed data beside the program: <prefix>/share/zarvok for <prefix>/games/zarvok or
+// <prefix>/bin/zarvok, wherever the prefix is (an installed tree, an unpacked package).
+std::optional<std::string> dataBesideProgram() {
+    std::string exeDir = desktop::executableDir();
+    if (exeDir.empty()) return std::nullopt;
+    fs::path data = fs::path(exeDir).parent_path() / "share" / "zarvok";
+    std::error_code ec;
+    if (!fs::is_directory(data / "Master", ec)) return std::nullopt;
+    return data.lexically_normal().string();
+}
+
+} // namespace
+
 std::vector<std::string> resolveDataDirs(const CommandLine& cl) {
     if (!cl.dataDirs.empty()) return cl.dataDirs;
+    if (auto installed = dataBesideProgram()) return {*installed};
     std::error_code ec;
     if (fs::is_directory(fs::path(buildinfo::sourceDataDir()) / "Master", ec))
         return {buildinfo::sourceDataDir(), buildinfo::generatedDataDir()};

@@ -77,6 +77,10 @@ int checkData(const CommandLine& cl, std::ostream& out) {
         auto defaults = resolveDataDirs(CommandLine{});
         if (defaults.size() > 1) dirs.push_back(defaults[1]);
     }
+    out << "check-data: data in";
+    for (auto& d : dirs)
+        out << " " << d;
+    out << "\n";
     return runCheckData(dirs, out, {checkAssets, checkSounds, checkLayouts});
 }
 
