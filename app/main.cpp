@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     try {
         switch (cl.mode) {
         case zarvok::CommandLine::Mode::Help:
-            std::cout << zarvok::usageText();
+            std::cout << cl.helpText;
             return 0;
         case zarvok::CommandLine::Mode::Version:
             std::cout << "zarvok " << buildinfo::version() << "\n";

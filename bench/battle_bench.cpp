@@ -15,6 +15,7 @@
 #include "battle/BattleEnemy.h"
 #include "battle/BattleLogManager.h"
 #include "battle/BattleManager.h"
+#include "cli/Parser.h"
 #include "engine/Widgets.h"
 #include "platform/render/OffscreenCanvas.h"
 
@@ -124,8 +125,24 @@ double bareLoop(const Drawn& d, TTF_Font* font, int frames) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = argc > 1 ? std::atoi(argv[1]) : 120;
-    int logLines = argc > 2 ? std::atoi(argv[2]) : 200;
+    std::string framesText = "120", logLinesText = "200";
+    CLI::App app{"The battle scene during a coin shower with its log running, beside the bare SDL loop.",
+                 "zk_bench_battle_bench"};
+    app.add_option("FRAMES", framesText, "frames to time (default 120)");
+    app.add_option("LOG_LINES", logLinesText, "battle log lines fed in (default 200)");
+    int frames = 0, logLines = 0;
+    try {
+        if (cli::parse(app, std::vector<std::string>(argv + 1, argv + argc),
+                       "zk_bench_battle_bench --help") == cli::Parsed::Help) {
+            std::printf("%s", cli::help(app).c_str());
+            return 0;
+        }
+        frames = static_cast<int>(cli::wholeNumber("FRAMES", framesText, 1, 1000000));
+        logLines = static_cast<int>(cli::wholeNumber("LOG_LINES", logLinesText, 1, 1000000));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "zk_bench_battle_bench: %s\n", e.what());
+        return 2;
+    }
     std::filesystem::path save = std::filesystem::temp_directory_path() / "zk-battle-bench-save";
     std::filesystem::remove_all(save);
 

@@ -3,6 +3,7 @@
 // offscreen software renderer. Reports milliseconds per frame of each and their ratio.
 //
 //   render_bench [N=300] [FRAMES=120]
+#include "cli/Parser.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "platform/render/OffscreenCanvas.h"
@@ -61,8 +62,23 @@ double msPerFrame(int frames, const std::function<void()>& frame) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int n = argc > 1 ? std::atoi(argv[1]) : 300;
-    int frames = argc > 2 ? std::atoi(argv[2]) : 120;
+    std::string spritesText = "300", framesText = "120";
+    CLI::App app{"The engine's node-tree drawing against a bare SDL loop.", "zk_bench_render_bench"};
+    app.add_option("SPRITES", spritesText, "sprites with labels on the screen (default 300)");
+    app.add_option("FRAMES", framesText, "frames to time (default 120)");
+    int n = 0, frames = 0;
+    try {
+        if (cli::parse(app, std::vector<std::string>(argv + 1, argv + argc),
+                       "zk_bench_render_bench --help") == cli::Parsed::Help) {
+            std::printf("%s", cli::help(app).c_str());
+            return 0;
+        }
+        n = static_cast<int>(cli::wholeNumber("SPRITES", spritesText, 1, 100000));
+        frames = static_cast<int>(cli::wholeNumber("FRAMES", framesText, 1, 1000000));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "zk_bench_render_bench: %s\n", e.what());
+        return 2;
+    }
     auto spots = placements(n);
     const Uint32 colours[4] = {0xFFE05050, 0xFF50A0E0, 0xFF60C060, 0xFFF0C040};
 

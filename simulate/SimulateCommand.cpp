@@ -1,5 +1,7 @@
 #include "simulate/SimulateCommand.h"
 
+#include "cli/Parser.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
@@ -9,20 +11,6 @@
 namespace simulate {
 
 namespace {
-
-long parseNumber(const std::string& opt, const std::string& v, long lo, long hi) {
-    size_t used = 0;
-    long n = 0;
-    try {
-        n = std::stol(v, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != v.size() || n < lo || n > hi)
-        throw std::invalid_argument(
-            fmt::format("{} needs a whole number from {} to {}, got \"{}\"", opt, lo, hi, v));
-    return n;
-}
 
 std::uint64_t parseSeed(const std::string& v) {
     size_t used = 0;
@@ -42,8 +30,8 @@ void parseRegions(const std::string& v, Options& o) {
     size_t dash = v.find('-');
     std::string a = v.substr(0, dash), b = dash == std::string::npos ? a : v.substr(dash + 1);
     try {
-        o.firstRegion = static_cast<int>(parseNumber("--regions", a, 1, kLast));
-        o.lastRegion = static_cast<int>(parseNumber("--regions", b, 1, kLast));
+        o.firstRegion = static_cast<int>(cli::wholeNumber("--regions", a, 1, kLast));
+        o.lastRegion = static_cast<int>(cli::wholeNumber("--regions", b, 1, kLast));
     } catch (const std::invalid_argument&) {
         throw std::invalid_argument("--regions needs a region or a range like 1-4, got \"" + v + "\"");
     }
@@ -237,53 +225,62 @@ void printFindings(const Report& report, const Tables& t, std::ostream& out) {
 
 } // namespace
 
-std::string usage() {
-    return R"(usage: zarvok simulate [OPTIONS]
-Plays whole games by the game's rules with simple kinds of player and prints the balance curves.
+namespace {
 
-  --players N        players of each kind (default 200)
-  --seed S           seed of the run (default 1); the same seed gives the same figures
-  --strategy KIND    casual, engaged or all (default all)
-  --regions A-B      regions reported, e.g. 1-4 or 2 (default 1-4); play starts at stage 10101
-  --csv FILE         also write the per-stage curve as CSV
-  --data-dir DIR     data folder with the tables (repeatable; default the game's data)
-  --help
-)";
+// The simulator's command line; values are taken as text and checked in parseOptions.
+struct RawOptions {
+    std::string players, seed, strategy, regions;
+};
+
+void describe(CLI::App& app, CommandOptions& c, RawOptions& raw) {
+    app.add_option("--players", raw.players, "players of each kind (default 200)")->type_name("N");
+    app.add_option("--seed", raw.seed, "seed of the run (default 1); the same seed gives the same figures")
+        ->type_name("S");
+    app.add_option("--strategy", raw.strategy, "casual, engaged or all (default all)")->type_name("KIND");
+    app.add_option("--regions", raw.regions,
+                   "regions reported, e.g. 1-4 or 2 (default 1-4); play starts at stage 10101")
+        ->type_name("A-B");
+    app.add_option("--csv", c.csvFile, "also write the per-stage curve as CSV")->type_name("FILE");
+    app.add_option("--data-dir", c.dataDirs,
+                   "data folder with the tables (repeatable; default the game's data)")
+        ->type_name("DIR")
+        ->allow_extra_args(false);
+}
+
+const char* kDescription =
+    "Plays whole games by the game's rules with simple kinds of player and prints the balance curves.";
+
+} // namespace
+
+std::string usage() {
+    CommandOptions c;
+    RawOptions raw;
+    CLI::App app{kDescription, "zarvok simulate"};
+    describe(app, c, raw);
+    return app.help();
 }
 
 CommandOptions parseOptions(const std::vector<std::string>& args) {
     CommandOptions c;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h")
-            c.help = true;
-        else if (a == "--players")
-            c.run.players = static_cast<int>(parseNumber(a, value(), 1, 100000));
-        else if (a == "--seed")
-            c.run.seed = parseSeed(value());
-        else if (a == "--strategy") {
-            std::string v = value();
-            if (v == "casual")
-                c.run.profiles = {Profile::Casual};
-            else if (v == "engaged")
-                c.run.profiles = {Profile::Engaged};
-            else if (v == "all")
-                c.run.profiles = {Profile::Casual, Profile::Engaged};
-            else
-                throw std::invalid_argument("--strategy needs casual, engaged or all, got \"" + v + "\"");
-        } else if (a == "--regions")
-            parseRegions(value(), c.run);
-        else if (a == "--csv")
-            c.csvFile = value();
-        else if (a == "--data-dir")
-            c.dataDirs.push_back(value());
-        else
-            throw std::invalid_argument("unknown argument \"" + a + "\" (see zarvok simulate --help)");
+    RawOptions raw;
+    CLI::App app{kDescription, "zarvok simulate"};
+    describe(app, c, raw);
+    if (cli::parse(app, args, "zarvok simulate --help") == cli::Parsed::Help) {
+        c.help = true;
+        return c;
     }
+    if (!raw.players.empty())
+        c.run.players = static_cast<int>(cli::wholeNumber("--players", raw.players, 1, 100000));
+    if (!raw.seed.empty()) c.run.seed = parseSeed(raw.seed);
+    if (raw.strategy == "casual")
+        c.run.profiles = {Profile::Casual};
+    else if (raw.strategy == "engaged")
+        c.run.profiles = {Profile::Engaged};
+    else if (raw.strategy == "all")
+        c.run.profiles = {Profile::Casual, Profile::Engaged};
+    else if (!raw.strategy.empty())
+        throw std::invalid_argument("--strategy needs casual, engaged or all, got \"" + raw.strategy + "\"");
+    if (!raw.regions.empty()) parseRegions(raw.regions, c.run);
     return c;
 }
 

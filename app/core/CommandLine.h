@@ -32,10 +32,11 @@ struct CommandLine {
     bool verbose = false;          // --verbose: log to stderr too
     long quitAfterFrames = 0;      // --quit-after-frames N: benchmarks, checks under a virtual display
     std::vector<std::string> rest; // arguments a mode passes on (simulate)
+    std::string helpText;          // --help: the help of the command it followed
+    Mode helpTopic = Mode::Play;   // --help: which command that was (Play: the game's own)
 };
 
 // Parses argv; throws std::invalid_argument with a one-line message on a wrong command line.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
-std::string usageText();
 
 } // namespace zarvok

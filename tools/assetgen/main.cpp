@@ -3,25 +3,20 @@
 //   zk_assetgen --data DIR --out DIR [--contact-sheet OUT.png] [--only TEXT] [--jobs N]
 //               [--stamp FILE] [--no-sounds]
 //   zk_assetgen --data DIR --out DIR --check      list what the game asks for but is missing
+//   zk_assetgen --data DIR --map-tiles                 print the world map tile positions
+//   zk_assetgen --help
+#include "cli/Parser.h"
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Text.h"
 #include "tools/assetgen/art/Geography.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <malloc.h>
 #include <string>
-
-namespace {
-void usage() {
-    std::fprintf(stderr,
-                 "usage: zk_assetgen --data DIR --out DIR [--contact-sheet OUT.png] [--only TEXT]\n"
-                 "                   [--jobs N] [--stamp FILE] [--no-sounds] [--check] [--map-tiles]\n");
-}
-} // namespace
 
 int main(int argc, char** argv) {
     // Pictures come and go in large buffers; keeping freed memory in the heap instead of
@@ -30,42 +25,33 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     zk::art::GenOptions opt;
     bool check = false, mapTiles = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zk_assetgen: %s needs a value\n", a.c_str());
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--data")
-            opt.sourceData = value();
-        else if (a == "--out")
-            opt.outDir = value();
-        else if (a == "--contact-sheet")
-            opt.contactSheet = value();
-        else if (a == "--only")
-            opt.only = value();
-        else if (a == "--stamp")
-            opt.stamp = value();
-        else if (a == "--jobs")
-            opt.jobs = std::atoi(value().c_str());
-        else if (a == "--no-sounds")
-            opt.sounds = false;
-        else if (a == "--check")
-            check = true;
-        else if (a == "--map-tiles")
-            mapTiles = true;
-        else {
-            std::fprintf(stderr, "zk_assetgen: unknown option %s\n", a.c_str());
-            usage();
-            return 2;
+    std::string jobs;
+    CLI::App app{"Draws and synthesises every picture and sound of the game from the recipes in DIR/Art.",
+                 "zk_assetgen"};
+    app.add_option("--data", opt.sourceData, "the source data folder (recipes, tables, layouts)")
+        ->type_name("DIR")
+        ->required();
+    app.add_option("--out", opt.outDir, "the generated data folder")->type_name("DIR")->required();
+    app.add_option("--contact-sheet", opt.contactSheet,
+                   "also write one PNG showing every picture with its name")
+        ->type_name("OUT.png");
+    app.add_option("--only", opt.only, "make only the names containing TEXT (previews for archive entries)")
+        ->type_name("TEXT");
+    app.add_option("--jobs", jobs, "worker threads (default 0: one per core)")->type_name("N");
+    app.add_option("--stamp", opt.stamp, "touch FILE when done (the build's stamp)")->type_name("FILE");
+    app.add_flag(
+        "--no-sounds", [&](std::int64_t) { opt.sounds = false; }, "make no sounds");
+    app.add_flag("--check", check, "only list what the game asks for but is missing");
+    app.add_flag("--map-tiles", mapTiles, "print the world map tile positions the world master holds");
+    try {
+        if (cli::parse(app, std::vector<std::string>(argv + 1, argv + argc), "zk_assetgen --help") ==
+            cli::Parsed::Help) {
+            std::printf("%s", cli::help(app).c_str());
+            return 0;
         }
-    }
-    if (opt.sourceData.empty() || opt.outDir.empty()) {
-        usage();
+        if (!jobs.empty()) opt.jobs = static_cast<int>(cli::wholeNumber("--jobs", jobs, 0, 1024));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "zk_assetgen: %s\n", e.what());
         return 2;
     }
     try {
