@@ -14,19 +14,24 @@ DesktopShare::DesktopShare(std::string saveDir, const eng::Settings& settings, s
     : saveDir_(std::move(saveDir)), guard_(settings), log_(std::move(log)), clock_(std::move(clock)) {}
 
 void DesktopShare::share(const eng::SharePost& post, std::function<void()> done) {
+    eng::SharePost shown = post;
     try {
-        write(post);
+        std::string kept = write(post);
+        if (!kept.empty()) shown.imagePath = kept;
     } catch (const std::exception& e) {
         log_->error(std::string("share: cannot keep the post: ") + e.what());
     }
-    if (openAddress) {
-        std::string address = guard_.shareAddress(post.text, post.url);
-        if (!address.empty()) openAddress(address);
+    std::string address = guard_.shareAddress(post.text, post.url);
+    if (show) {
+        if (address.empty() && guard_.allows(post.url)) address = post.url;
+        show(shown, address);
+    } else if (openAddress && !address.empty()) {
+        openAddress(address);
     }
     if (done) done();
 }
 
-void DesktopShare::write(const eng::SharePost& post) {
+std::string DesktopShare::write(const eng::SharePost& post) {
     fs::path dir = fs::path(saveDir_) / "shares";
     fs::create_directories(dir);
     std::int64_t ms = clock_->unixMillis();
@@ -43,14 +48,17 @@ void DesktopShare::write(const eng::SharePost& post) {
     }
 
     nlohmann::json record = {{"text", post.text}, {"url", post.url}, {"unixMillis", ms}, {"image", nullptr}};
+    std::string keptImage;
     if (!post.imagePath.empty()) {
         fs::path image = dir / (stem + fs::path(post.imagePath).extension().string());
         std::error_code ec;
         fs::copy_file(post.imagePath, image, fs::copy_options::overwrite_existing, ec);
         if (ec)
             log_->warning("share: cannot copy the picture " + post.imagePath + ": " + ec.message());
-        else
+        else {
             record["image"] = image.filename().string();
+            keptImage = image.string();
+        }
     }
     fs::path file = dir / (stem + ".json");
     fs::path tmp = dir / (stem + ".json.tmp");
@@ -63,6 +71,7 @@ void DesktopShare::write(const eng::SharePost& post) {
     lastRecord_ = file.string();
     log_->info("share: " + file.filename().string() + " text=\"" + post.text + "\" url=" + post.url +
                (record["image"].is_null() ? "" : " image=" + record["image"].get<std::string>()));
+    return keptImage;
 }
 
 } // namespace desktop

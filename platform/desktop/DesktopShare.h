@@ -1,7 +1,8 @@
 // The desktop share sheet: each post (text, link, picture) is kept as a small JSON record in
-// shares/ of the save folder, with the picture copied beside it, and logged. It can also open
-// the settings' share address for the post in the browser. The completion callback runs right
-// after, shared or not, as the phone's sheet does once it closes.
+// shares/ of the save folder, with the picture copied beside it, and logged. The window shows
+// the post to the player (ShareView), who may copy its text or open the settings' share address
+// in the browser; without a view, the address is opened at once. The completion callback runs
+// right after, shared or not, as the phone's sheet does once it closes.
 #pragma once
 
 #include "engine/Clock.h"
@@ -24,11 +25,15 @@ class DesktopShare : public eng::IShare {
     // Opens the share address of each post (nothing when unset). The window sets it to the
     // application's guarded openUrl.
     std::function<void(const std::string& url)> openAddress;
+    // Shows the post (its picture is the kept copy) with the address to open: the share address,
+    // else the post's link ("" when neither is allowed). When set, nothing is opened at once.
+    std::function<void(const eng::SharePost& post, const std::string& address)> show;
     // Path of the last record written ("" when none).
     const std::string& lastRecord() const { return lastRecord_; }
 
   private:
-    void write(const eng::SharePost& post);
+    // Keeps the post; returns the path of its kept picture ("" when none).
+    std::string write(const eng::SharePost& post);
     std::string saveDir_;
     UrlGuard guard_;
     std::shared_ptr<eng::ILog> log_;

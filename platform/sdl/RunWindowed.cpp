@@ -2,6 +2,7 @@
 
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Folders.h"
+#include "platform/desktop/ShareView.h"
 #include "platform/render/TtfTextMeasurer.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/InputRouter.h"
@@ -120,6 +121,16 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
             return kExitFrameError;
         }
         if (!options.openShareAddress) services.share->openAddress = nullptr;
+        // Each post is shown on a card in the window; its text goes to the desktop's clipboard.
+        services.share->show = [share = services.share.get()](const eng::SharePost& post,
+                                                              const std::string& address) {
+            eng::Game* game = eng::Game::current();
+            if (!game) return;
+            desktop::ShareView::Actions actions;
+            actions.copy = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+            actions.open = share->openAddress;
+            desktop::ShareView::open(*game, post, actions.open ? address : std::string(), std::move(actions));
+        };
         services.fill(platform);
         std::shared_ptr<MixerAudio> audio;
         if (!platform.audio) platform.audio = audio = std::make_shared<MixerAudio>(log, options.mute);

@@ -22,7 +22,7 @@ struct WindowOptions {
     bool mute = false;
     // The save folder (created): shares, analytics, screenshots.
     std::string saveDir;
-    // Opens the settings' share address in the browser for each share post.
+    // Lets the share card open the settings' share address in the browser.
     bool openShareAddress = true;
     // Stops after this many frames (0: until quit); for checks under a virtual display.
     long maxFrames = 0;

@@ -5,6 +5,7 @@
 #include "engine/Widgets.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Folders.h"
+#include "platform/desktop/ShareView.h"
 #include "platform/desktop/VideoOverlay.h"
 #include "tests/support/MemoryLog.h"
 #include "tests/support/TempDir.h"
@@ -162,6 +163,107 @@ TEST(DesktopShare, AMissingPictureStillSharesTheTextAndCallsBack) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(nlohmann::json::parse(readFile(share.lastRecord()))["image"].is_null());
     EXPECT_TRUE(log->has("cannot copy the picture"));
+}
+
+TEST(DesktopShare, AShownPostIsOpenedOnlyFromItsCardWithTheKeptPicture) {
+    testsupport::TempDir dir;
+    auto log = std::make_shared<MemoryLog>();
+    std::vector<std::string> opened;
+    struct Shown {
+        eng::SharePost post;
+        std::string address;
+    };
+    std::vector<Shown> shown;
+    auto withShow = [&](const eng::Settings& s) {
+        auto share = std::make_unique<DesktopShare>(dir.str(), s, log, std::make_shared<eng::FakeClock>());
+        share->openAddress = [&](const std::string& u) { opened.push_back(u); };
+        share->show = [&](const eng::SharePost& p, const std::string& a) { shown.push_back({p, a}); };
+        return share;
+    };
+    std::ofstream(dir.path() / "image.png") << "picture";
+    int calls = 0;
+    withShow(settings())
+        ->share({"侵略中！ #Zarvok", "https://zarvok.example/", (dir.path() / "image.png").string()},
+                [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(opened.empty()) << "the card opens the address, not the share itself";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].post.text, "侵略中！ #Zarvok");
+    EXPECT_EQ(fs::path(shown[0].post.imagePath).parent_path(), dir.path() / "shares") << "the kept copy";
+    EXPECT_EQ(readFile(shown[0].post.imagePath), "picture");
+    EXPECT_EQ(shown[0].address.rfind("https://social.zarvok.example/share?text=", 0), 0u);
+
+    // Without a share template the card opens the post's link, if the settings allow it.
+    eng::Settings noTemplate = settings();
+    noTemplate.share_url_template.clear();
+    withShow(noTemplate)->share({"a", "https://zarvok.example/", ""}, nullptr);
+    withShow(noTemplate)->share({"b", "https://elsewhere.example/", ""}, nullptr);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].address, "https://zarvok.example/");
+    EXPECT_EQ(shown[1].post.imagePath, "");
+    EXPECT_EQ(shown[2].address, "") << "an address the settings do not name is never offered";
+}
+
+TEST(ShareView, ShowsThePostAndCopiesOpensAndCloses) {
+    testsupport::TempDir dir;
+    eng::Game game(eng::Platform{});
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            game.frame(1.0f / 60);
+    };
+    auto card = [&] { return game.persistentRoot().find(ShareView::kNodeName); };
+    auto tap = [&](const std::string& path) {
+        eng::Rect r = card()->find(path)->worldRect();
+        game.input().queueTap({r.x + r.w / 2, r.y + r.h / 2});
+        frames(1);
+    };
+    std::vector<std::string> copied, opened;
+    ShareView::Actions actions{[&](const std::string& t) { copied.push_back(t); },
+                               [&](const std::string& u) { opened.push_back(u); }};
+    {
+        eng::Game::Activation a(game);
+        ShareView::open(game, {"古い投稿", "", ""}, "", actions);
+        ShareView::open(game, {"『木の棒』で侵略を開始！ #Zarvok", "https://zarvok.example/", ""},
+                        "https://social.zarvok.example/share?text=x", actions);
+    }
+    frames(1);
+    int cards = 0;
+    for (auto& c : game.persistentRoot().children())
+        cards += c->name() == ShareView::kNodeName && !c->destroyed();
+    EXPECT_EQ(cards, 1) << "a new post replaces the card of the last one";
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->find("Card/Text")->get<eng::Text>()->text(), "『木の棒』で侵略を開始！ #Zarvok");
+    EXPECT_EQ(card()->find("Card/Address")->get<eng::Text>()->text(), "https://zarvok.example/");
+    EXPECT_NE(card()->find("Card/NoPicture"), nullptr);
+    EXPECT_TRUE(card()->find("Card/OpenButton")->activeSelf());
+
+    tap("Card/CopyButton");
+    EXPECT_EQ(copied, std::vector<std::string>{"『木の棒』で侵略を開始！ #Zarvok https://zarvok.example/"});
+    EXPECT_EQ(card()->find("Card/Note")->get<eng::Text>()->text(), ShareView::kCopiedNote);
+    tap("Card/OpenButton");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://social.zarvok.example/share?text=x"});
+    tap("Card/CloseButton");
+    frames(1);
+    EXPECT_EQ(card(), nullptr);
+
+    // A post with a picture shows it; one with no address to open has no open button.
+    // A 1x1 PNG.
+    const unsigned char pixel[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x04, 0x00, 0x00, 0x00, 0xb5, 0x1c, 0x0c, 0x02, 0x00,
+        0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0x00, 0x00, 0x00, 0x06, 0x00,
+        0x02, 0x30, 0x81, 0xd0, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    fs::path png = dir.path() / "image.png";
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(pixel), sizeof pixel);
+    {
+        eng::Game::Activation a(game);
+        ShareView::open(game, {"やるき回復！", "", png.string()}, "", actions);
+    }
+    frames(1);
+    auto* picture = card()->find("Card/PictureFrame/Picture")->get<eng::Image>();
+    EXPECT_EQ(picture->sprite(), ShareView::kPictureKey);
+    EXPECT_TRUE(game.resources().hasSprite(ShareView::kPictureKey));
+    EXPECT_FALSE(card()->find("Card/OpenButton")->activeSelf());
 }
 
 TEST(DesktopNotifications, ANewOneWithTheSameIdReplacesTheOldAndShowsWhenDue) {
