@@ -129,7 +129,8 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
             desktop::ShareView::Actions actions;
             actions.copy = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
             actions.open = share->openAddress;
-            desktop::ShareView::open(*game, post, actions.open ? address : std::string(), std::move(actions));
+            std::string offered = actions.open ? address : std::string();
+            desktop::ShareView::open(*game, post, offered, std::move(actions));
         };
         services.fill(platform);
         std::shared_ptr<MixerAudio> audio;
