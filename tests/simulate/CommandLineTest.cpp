@@ -1,11 +1,16 @@
 // The command lines of `zarvok` and of its tools, all read by the one parser: what each
 // accepts, its --help, and the one-line message of a wrong one.
 #include "app/core/CommandLine.h"
+#include "simulate/SimulateCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -84,6 +89,33 @@ TEST(CommandLine, AWrongOneIsNamedInOneLine) {
             EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, TheManualPageNamesEveryCommandAndOption) {
+    std::ifstream in(std::string(ZK_TEST_DIR) + "/../packaging/zarvok.6");
+    ASSERT_TRUE(in) << "packaging/zarvok.6";
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string page = std::regex_replace(ss.str(), std::regex(R"(\\-)"), "-");
+
+    std::string helps = simulate::usage();
+    for (std::vector<std::string> words :
+         {std::vector<std::string>{}, {"run"}, {"check-data"}, {"check-screens"}, {"prefs", "dump"}}) {
+        words.push_back("--help");
+        helps += parseCommandLine(words).helpText;
+    }
+    std::set<std::string> named;
+    std::regex option(R"((--[a-z][a-z-]+))");
+    for (auto it = std::sregex_iterator(helps.begin(), helps.end(), option); it != std::sregex_iterator();
+         ++it)
+        named.insert((*it)[1]);
+    std::regex command(R"(\n  ([a-z][a-z-]+) {2,})");
+    for (auto it = std::sregex_iterator(helps.begin(), helps.end(), command); it != std::sregex_iterator();
+         ++it)
+        named.insert((*it)[1]);
+    EXPECT_GT(named.size(), 20u);
+    for (const std::string& n : named)
+        EXPECT_NE(page.find(n), std::string::npos) << "zarvok(6) does not mention " << n;
 }
 
 // Output and exit status of a command.
