@@ -166,8 +166,10 @@ class Inspection {
         // What lies under a full-screen picture drawn after it (a shade, a cover) is not what
         // the player reads; the see-through check looks at what shows through such pictures.
         std::erase_if(texts_, [&](eng::Text* t) { return underCover(t->node()); });
-        for (eng::Text* t : texts_)
+        for (eng::Text* t : texts_) {
             textFits(*t);
+            textCovered(*t);
+        }
         for (eng::Button* b : buttons_)
             reachable(*b);
         contrastAll();
@@ -212,6 +214,33 @@ class Inspection {
     eng::Rect extentOf(const eng::Node& n) {
         if (auto* t = n.get<eng::Text>(); t && !n.get<eng::Image>()) return inkOf(*t, g_.textMeasurer()).rect;
         return n.worldRect();
+    }
+
+    // A picture drawn after a text over a good part of its glyphs hides them (a badge over a
+    // label, a bubble over a map's names).
+    void textCovered(const eng::Text& t) {
+        const eng::Node& n = t.node();
+        eng::Rect ink = intersect(shownRect(n, inkOf(t, g_.textMeasurer()).rect), kCanvas);
+        if (empty(ink)) return;
+        int at = order_.at(&n);
+        for (const eng::Node* d : drawn_) {
+            if (order_.at(d) <= at || within(*d, n) || within(n, *d) || !d->get<eng::Image>()) continue;
+            if (d->get<eng::Image>()->raycastTarget && coversCanvas(d->worldRect())) continue;
+            if (coversCanvas(d->worldRect()) || d->effectiveAlpha() < 0.3f) continue;
+            // Pictures inside the text's own widget (a button's icon beside its label) are its own,
+            // and a cover over the whole widget (a lock, a panel laid over the screen) hides it on
+            // purpose.
+            if (n.parent() && within(*d, *n.parent()) && d->parent() == n.parent()) continue;
+            if (n.parent() && inside(n.parent()->worldRect(), d->worldRect())) continue;
+            if (onOverlayAbove(*d, n)) continue;
+            eng::Rect over = intersect(ink, shownRect(*d, d->worldRect()));
+            if (empty(over)) continue;
+            float share = over.w * over.h / (ink.w * ink.h);
+            if (share >= 0.15f) {
+                add(n, "text covered by " + nameOf(*d) + " over " + fmt1(100 * share) + "% of its glyphs");
+                return;
+            }
+        }
     }
 
     void offCanvas(const eng::Node& n) {
@@ -296,6 +325,13 @@ class Inspection {
         for (const eng::Node* p = by; p && p->parent(); p = p->parent())
             if (coversCanvas(p->worldRect()) && p->parent()->parent() && !within(n, *p)) return nullptr;
         return by;
+    }
+    // Whether `d` belongs to a full-screen overlay (a page laid over the screen) that `n` is not
+    // part of: what lies under such a page is not on show.
+    static bool onOverlayAbove(const eng::Node& d, const eng::Node& n) {
+        for (const eng::Node* p = &d; p && p->parent(); p = p->parent())
+            if (p->parent()->parent() && coversCanvas(p->worldRect()) && !within(n, *p)) return true;
+        return false;
     }
     static bool within(const eng::Node& x, const eng::Node& ancestor) {
         for (const eng::Node* p = &x; p; p = p->parent())
