@@ -61,6 +61,11 @@ if(NOT out MATCHES "data in ${root}/share/zarvok\n" OR NOT out MATCHES "no probl
   message(FATAL_ERROR "check-data of the unpacked package:\n${out}")
 endif()
 run("zarvok run" ${zarvok} run ${SCRIPT} --save-dir ${WORK}/save)
-if(NOT EXISTS ${WORK}/world.png)
-  message(FATAL_ERROR "the scenario left no screenshot")
-endif()
+foreach(shot world_map battle result)
+  if(NOT EXISTS ${WORK}/${shot}.png)
+    message(FATAL_ERROR "the scenario left no ${shot}.png")
+  endif()
+endforeach()
+
+# The package stays in WORK/out; its staging copy and the unpacked root go (150 MB of disk).
+file(REMOVE_RECURSE ${WORK}/out/_CPack_Packages ${WORK}/root)
