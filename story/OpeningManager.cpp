@@ -25,6 +25,7 @@ void OpeningManager::start() {
     message = require("EndButton/Message").get<eng::Text>();
     skipButton = &require("SkipButton");
     fade = require("Fade").get<eng::Image>();
+    illustration = node().find("Illustration");
     auto* next = require("NextButton").get<eng::Button>();
     auto* skip = skipButton->get<eng::Button>();
     auto* end = endButton->get<eng::Button>();
@@ -42,6 +43,12 @@ void OpeningManager::start() {
 }
 
 void OpeningManager::update(float dt) {
+    if (illustration) {
+        // The line's picture comes and goes with its text.
+        eng::Color c = illustration->color();
+        c.a = message->node().alpha();
+        illustration->setColor(c);
+    }
     eng::Vec3 p = Tarot->localPosition();
     if (p.y >= kTarotEnd) return;
     p.y = std::min(kTarotEnd, p.y + kTarotStep * dt * 60.0f);
@@ -56,6 +63,9 @@ void OpeningManager::advanceIndex() {
 
 void OpeningManager::TalkSetUp() {
     if (talkMax == 0) return;
+    if (illustration)
+        if (auto* image = illustration->get<eng::Image>())
+            image->setSprite("Opening/scene_" + std::to_string(std::min(talkIndex, talkMax - 1) + 1));
     if (talkIndex + 1 >= talkMax) {
         update_stop = true;
         message->setText(talkScript[talkMax - 1]);

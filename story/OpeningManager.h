@@ -10,7 +10,9 @@
 // Layout (data/Scenes/Opening.json): "Canvas" carries OpeningManager, with "Tarot" (the picture,
 // its local y rising to 3750), "NextButton" (full screen), "EndButton" (full screen; its child
 // "Message" shows the lines, so the button's label is the prompt once it is live), "SkipButton",
-// "Fade" and the "Dialog" prefab. The end button takes taps only once the prompt shows.
+// "Fade" and the "Dialog" prefab. The end button takes taps only once the prompt shows. An
+// optional "Illustration" picture shows the scene of each line ("Opening/scene_<line>", the
+// prompt's being the last) and fades in and out with the line.
 #pragma once
 
 #include "engine/Component.h"
@@ -55,6 +57,7 @@ class OpeningManager : public eng::Component {
     float alpha = 1;
     eng::Text* message = nullptr;
     eng::Node* Tarot = nullptr;
+    eng::Node* illustration = nullptr; // optional: the picture of the line
     eng::Node* skipButton = nullptr;
     eng::Node* endButton = nullptr;
     eng::Image* fade = nullptr;

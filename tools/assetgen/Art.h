@@ -22,6 +22,7 @@ void drawRegionMap(Canvas& c, const Args& a);
 void drawStoryBackground(Canvas& c, const Args& a);
 void drawComic(Canvas& c, const Args& a);
 void drawOpening(Canvas& c, const Args& a);
+void drawJapan(Canvas& c, const Args& a);
 // Effects and small things (art/Effects.cpp).
 void drawSpark(Canvas& c, const Args& a);
 void drawGacha(Canvas& c, const Args& a);

@@ -13,6 +13,7 @@ const std::map<std::string, Builtin>& builtins() {
         {"strategy", drawStrategy},
         {"scenery", drawScenery},
         {"map", drawRegionMap},
+        {"japan", drawJapan},
         {"storybg", drawStoryBackground},
         {"comic", drawComic},
         {"opening", drawOpening},

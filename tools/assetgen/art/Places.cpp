@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zk::art {
 
@@ -787,6 +788,48 @@ void drawRegionMap(Canvas& c, const Args& a) {
     compassRose(c);
 }
 
+// draw japan : the whole country from the prefecture outlines, each region in its own colour,
+// on a transparent picture (the opening's maps).
+void drawJapan(Canvas& c, const Args& a) {
+    if (!a.recipes) return;
+    const auto& all = japanPrefectures(a.recipes->sourceData);
+    std::filesystem::path file;
+    if (all.empty() || !assetcheck::findMasterFile(a.recipes->sourceData, "worldmap_master", file)) return;
+    auto t = assetcheck::readMasterTable(file, "Master/worldmap_master");
+    std::map<std::string, int> regionOf;
+    for (size_t i = 0; i < t.rows.size(); ++i)
+        regionOf[t.rows[i].at("title")] = t.integer(i, "world_id") / 100;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto& p : all)
+        for (auto q : p.rings.front())
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    float W = float(c.width()), H = float(c.height());
+    float s = std::min(W / (x1 - x0), H / (y1 - y0));
+    float ox = (W - (x1 - x0) * s) / 2, oy = (H - (y1 - y0) * s) / 2;
+    const char* colours[] = {"#9ad878", "#ffa05a", "#8ad06a", "#ff8ab8", "#6ac8ff",
+                             "#7ae0d0", "#b8d8ff", "#f0d27a", "#c8a0f0", "#ffd27a"};
+    Path land;
+    std::vector<std::pair<int, Path>> parts;
+    for (auto& p : all) {
+        Path path;
+        for (auto& ring : p.rings) {
+            std::vector<Vec2> pts;
+            for (auto q : ring)
+                pts.push_back({ox + (q.x - x0) * s, oy + (q.y - y0) * s});
+            path.polygon(pts);
+        }
+        land.append(path);
+        parts.push_back({regionOf.count(p.name) ? regionOf[p.name] : 0, std::move(path)});
+    }
+    Mask body = c.maskOf(land);
+    c.composite(blurred(shifted(body, {0, 8}), 8, c.width(), c.height()), withAlpha(hex("#0a2a4a"), 0.45f));
+    c.composite(unite(body, c.strokeMask(land, 8)), hex("#fff2c8"));
+    for (auto& [region, path] : parts)
+        c.composite(c.maskOf(path), hex(colours[std::clamp(region, 1, 10) - 1]));
+    for (auto& [region, path] : parts)
+        c.composite(c.strokeMask(path, 1.5f), withAlpha(hex("#ffffff"), 0.8f));
+}
+
 // draw storybg n=N : full-screen story backgrounds, themed by number.
 void drawStoryBackground(Canvas& c, const Args& a) {
     int n = a.integer("n", 1);
@@ -1033,17 +1076,12 @@ void drawOpening(Canvas& c, const Args& a) {
         st.star({r.uniform(0, W), y}, r.uniform(3, 8), 1.6f, 4);
         c.fill(st, withAlpha(hex("#fff6c8"), 1 - y / (H * 0.25f)));
     }
-    for (int i = 0; i < 10; ++i)
-        cloud(c, r.uniform(-50, W - 100), r.uniform(H * 0.3f, H * 0.45f), r.uniform(1.2f, 2.2f),
-              hex("#ffffff"));
-    // Japan seen from above, drawn as a chain of islands.
-    std::vector<Vec2> arch = {{780, 0.48f}, {700, 0.5f},   {600, 0.53f},
-                              {470, 0.56f}, {330, 0.585f}, {230, 0.605f}};
-    for (size_t i = 0; i < arch.size(); ++i) {
-        Path isl;
-        isl.ellipse({arch[i].x, H * arch[i].y}, 120 - i * 8.0f, 90, -30);
-        Style s = lined(Paint::radial(hex("#b8f0a0"), hex("#5ab06a")), 5, hex("#2a6a3a"));
-        c.fill(isl, s);
+    // (No clouds: the narration and its pictures stand in the middle of the screen.)
+    // Japan seen from above, faint behind the narration.
+    {
+        Canvas japan(int(W * 0.9f), int(H * 0.2f));
+        drawJapan(japan, a);
+        c.drawImage(japan, W * 0.05f, H * 0.44f, 1, 0.6f);
     }
     // The ground splits: the way down into the underworld.
     Path crack;
