@@ -34,28 +34,35 @@ eng::Text* label(eng::Node& parent, const std::string& name, eng::Vec3 pos, eng:
 
 } // namespace
 
+std::string VideoOverlay::frameName(int frame) {
+    return "Video/ad_" + std::to_string(frame);
+}
+
 VideoOverlay& VideoOverlay::open(eng::Game& game, float seconds, std::function<void(eng::VideoResult)> done) {
     eng::Node& root = game.persistentRoot();
     eng::Node* shade = panel(root, kNodeName, {0, 0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
                              {0.05f, 0.05f, 0.1f, 0.94f});
     shade->get<eng::Image>()->raycastTarget = true;
-    eng::Node* screen = panel(*shade, "Screen", {0, 200, 0}, {960, 540}, {0.16f, 0.16f, 0.3f, 1});
+    // The "advert": a short cartoon for a pillow, its pictures changing like a clip.
+    eng::Node* screen = panel(*shade, "Screen", {0, 200, 0}, {960, 540}, eng::Color::white());
+    screen->get<eng::Image>()->setSprite(frameName(1));
     eng::Text* title =
-        label(*screen, "Title", {0, 60, 0}, {900, 120}, "ごろごろ動画 再生中…", 64, eng::Color::white());
+        label(*shade, "Title", {0, 560, 0}, {960, 100}, "ごろごろ動画 再生中…", 56, eng::Color::white());
     title->outlineWidth = 4;
     title->outlineColor = {0.1f, 0.1f, 0.2f, 1};
-    label(*screen, "Note", {0, -90, 0}, {900, 80}, "(ほんものの広告のかわりです)", 36, {0.8f, 0.8f, 0.9f, 1});
-    // A little bouncing star so the "video" visibly plays.
-    eng::Text* star = label(*screen, "Star", {0, -190, 0}, {120, 120}, "★", 80, {1, 0.85f, 0.2f, 1});
-    eng::tween::punchScale(star->node(), {0.3f, 0.3f, 0}, 1.0f, 4)->setLoops(-1);
+    label(*shade, "Note", {0, -120, 0}, {960, 70}, "(ほんものの広告のかわりです)", 34, {0.8f, 0.8f, 0.9f, 1});
 
     auto* overlay = shade->add<VideoOverlay>();
     overlay->remaining_ = seconds;
     overlay->done_ = std::move(done);
-    overlay->countdown_ = label(*shade, "Countdown", {0, -200, 0}, {900, 100}, "", 56, eng::Color::white());
+    overlay->screen_ = screen->get<eng::Image>();
+    overlay->countdown_ = label(*shade, "Countdown", {0, -230, 0}, {900, 100}, "", 56, eng::Color::white());
 
-    eng::Node* skip = panel(*shade, "Skip", {0, -420, 0}, {360, 120}, {0.98f, 0.8f, 0.18f, 1});
-    label(*skip, "Label", {0, 0, 0}, {360, 120}, kSkipLabel, 52, {0.2f, 0.12f, 0.05f, 1});
+    eng::Node* skip = panel(*shade, "Skip", {0, -420, 0}, {340, 110}, eng::Color::white());
+    skip->get<eng::Image>()->setSprite("UI/button_yellow");
+    eng::Text* skipLabel = label(*skip, "Label", {0, 4, 0}, {340, 110}, kSkipLabel, 50, eng::Color::white());
+    skipLabel->outlineWidth = 5;
+    skipLabel->outlineColor = {0.42f, 0.29f, 0, 1};
     overlay->skip_ = skip->add<eng::Button>();
     overlay->skip_->addListener([overlay] { overlay->skip(); });
     overlay->showCountdown();
@@ -80,6 +87,9 @@ void VideoOverlay::update(float dt) {
         return;
     }
     remaining_ -= dt;
+    played_ += dt;
+    int frame = static_cast<int>(played_ / kFrameSeconds) % kFrames + 1;
+    if (screen_ && screen_->sprite() != frameName(frame)) screen_->setSprite(frameName(frame));
     if (remaining_ <= 0) {
         finish(eng::VideoResult::Finished);
         return;

@@ -1,4 +1,5 @@
 // The simulated rewarded video: a full-screen panel under the game's persistent root with a
+// little cartoon (the pictures "Video/ad_1" … "Video/ad_4", changing every 1.5 s), a
 // countdown and a skip button, driven by frame time so it plays the same in the window and
 // headless. It reports finished when the countdown ends and skipped when skip is pressed.
 #pragma once
@@ -7,10 +8,12 @@
 #include "engine/Services.h"
 
 #include <functional>
+#include <string>
 
 namespace eng {
 class Game;
 class Button;
+class Image;
 class Text;
 } // namespace eng
 
@@ -20,6 +23,9 @@ class VideoOverlay : public eng::Component {
   public:
     static constexpr const char* kNodeName = "RewardedVideo";
     static constexpr const char* kSkipLabel = "スキップ";
+    static constexpr int kFrames = 4;
+    static constexpr float kFrameSeconds = 1.5f;
+    static std::string frameName(int frame); // "Video/ad_<frame>", 1-based
 
     // Builds the overlay on top of everything under the game's persistent root. `done` runs once,
     // in a frame, with Finished or Skipped; the overlay then removes itself.
@@ -33,6 +39,8 @@ class VideoOverlay : public eng::Component {
     void finish(eng::VideoResult result);
     void showCountdown();
     float remaining_ = 0;
+    float played_ = 0;
+    eng::Image* screen_ = nullptr;
     int shownSeconds_ = -1;
     bool over_ = false;
     std::function<void(eng::VideoResult)> done_;

@@ -361,10 +361,14 @@ TEST_F(AdvertTest, AVideoPlaysItsCountdownAndFinishesOnce) {
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->find("Skip")->getInChildren<eng::Text>()->text(), "スキップ");
     EXPECT_EQ(overlay()->find("Countdown")->get<eng::Text>()->text(), "あと 2 秒でごほうび！");
+    auto sprite = [&] { return overlay()->find("Screen")->get<eng::Image>()->sprite(); };
+    EXPECT_EQ(sprite(), "Video/ad_1");
     frames(70);
     EXPECT_EQ(overlay()->find("Countdown")->get<eng::Text>()->text(), "あと 1 秒でごほうび！");
+    frames(30);
+    EXPECT_EQ(sprite(), "Video/ad_2") << "the cartoon moves on every 1.5 s";
     EXPECT_EQ(results.size(), 1u);
-    frames(60);
+    frames(30);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[1], eng::VideoResult::Finished);
     EXPECT_EQ(overlay(), nullptr) << "the overlay removes itself";
