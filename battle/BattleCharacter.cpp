@@ -11,10 +11,12 @@
 namespace {
 const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kHitGrey{0.4f, 0.4f, 0.4f, 1};
-constexpr float kLineY[3] = {2.05f, 1.2f, 0.6f};         // world units
-constexpr float kShadowY[3] = {142.0f, -41.5f, -175.0f}; // local pixels
-constexpr float kShadowX[3] = {-502.0f, -317.0f, -508.0f};
-constexpr float kHomeX[3] = {-2.3f, -1.45f, -2.3f};
+// The party's wedge: member 1 in front, members 0 and 2 behind it above and below, far enough
+// apart that the three stand as a formation (a world unit is 100 canvas pixels here).
+constexpr float kLineY[3] = {1.9f, 0.85f, -0.2f};         // world units
+constexpr float kShadowY[3] = {109.0f, -122.0f, -353.0f}; // local pixels, under the feet
+constexpr float kShadowX[3] = {-568.0f, -293.0f, -568.0f};
+constexpr float kHomeX[3] = {-2.6f, -1.35f, -2.6f};
 int clampIndex(int chara) {
     return chara < 0 ? 0 : chara > 2 ? 2 : chara;
 }

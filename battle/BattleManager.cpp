@@ -152,6 +152,9 @@ void BattleManager::start() {
     // 5. The success rate stays hidden in the first two tutorial sorties.
     int tutorial = ZDatabase::ReadEnc(prefkey::User_Tutorial);
     if (tutorial <= 2) BattleRate->setActive(false);
+    // The very first sortie lasts 30 s: its first enemy comes early and surely, so that the new
+    // player sees a fight, the log and the coins instead of a long walk.
+    quickFirstEncounter_ = tutorial <= 1;
 
     // 6. A boss stage has a boss whose id is the stage id.
     bossMaster.reset();
@@ -352,6 +355,11 @@ void BattleManager::SetDefault() {
     // Walking lasts 10 to 39 s; a roll of 10 or less meets no one this time.
     encountTime = -10 - game().random().range(0, 30);
     encountBtTime = game().random().range(0, 100);
+    if (quickFirstEncounter_) {
+        quickFirstEncounter_ = false;
+        encountTime = kFirstSortieEncounter;
+        encountBtTime = 100;
+    }
 }
 
 void BattleManager::SetEncounter(int enemyId) {

@@ -135,6 +135,9 @@ class BattleManager : public eng::Component {
     int isRest = 0;
     int hp = 0, maxHp = 0;
     int encountTime = 0;
+    // The first tutorial sortie meets its first enemy this many seconds into the walk, always.
+    static constexpr int kFirstSortieEncounter = -3;
+    bool quickFirstEncounter_ = false;
     int encountBtTime = 0;
     bool bossEncount = false;
     bool isFirstEnd = true;

@@ -153,6 +153,18 @@ TEST_F(BattleFlowTest, EncounterRollDecidesWhetherTheWalkMeetsAnEnemy) {
     }
 }
 
+TEST_F(BattleFlowTest, TheFirstTutorialSortieMeetsItsFirstEnemyWithinSecondsAndLaterWalksAsUsual) {
+    startNew({.stage = 10101, .seconds = 30, .tutorial = 1});
+    double met =
+        secondsUntil([&] { return manager().state != BattleManager::Default; }, 5, "the first enemy");
+    EXPECT_LE(met, 3.5);
+    EXPECT_TRUE(enemy().node().activeSelf());
+    // A later sortie walks 10 to 39 s before its first meeting.
+    freshGame();
+    startNew({.stage = 10102, .seconds = 600});
+    EXPECT_LE(manager().encountTime, -10);
+}
+
 TEST_F(BattleFlowTest, MotivationPreviewMarksTheCostOrTheGain) {
     struct Case {
         int hp, cost;

@@ -82,6 +82,11 @@ Features featuresFor(int id, bool boss) {
     f.boss = boss;
     if (f.kind == Salaryman) f.extra = 2;
     if (f.kind == Robot) f.eyes = r.chance(0.5f) ? 1 : 3;
+    if (boss) {
+        // No boss looks friendly: glaring eyes, fangs or a roar.
+        f.eyes = 2;
+        f.mouth = id % 2 ? 0 : 4;
+    }
     return f;
 }
 
@@ -659,19 +664,35 @@ void drawCreature(Canvas& c, const Args& a) {
     applyName(f, creatureData(a.recipes), id);
     Rng r{uint64_t(id)};
     float W = float(c.width()), H = float(c.height());
-    float s = std::min(W / 210, H / 210);
+    // A boss leaves room around itself for its horns, collar and club.
+    float s = std::min(W, H) / (boss ? 300.0f : 210.0f);
     c.save();
     c.translate(W / 2 + 6 * s, H - 10 * s);
     c.scale(s);
     if (boss) {
-        // Aura and a cape behind the boss.
+        // A boss fills its frame with menace: a jagged dark aura, a tall cape with a collar
+        // and a spiked club, before the body is drawn on top.
+        Path flare;
+        flare.star({0, -100}, 128, 88, 14, 6);
+        c.composite(blurred(c.maskOf(flare), 6 * s, c.width(), c.height()), withAlpha(hex("#3a0a3a"), 0.85f));
         Path aura;
-        aura.ellipse({0, -96}, 104, 100);
-        c.composite(blurred(c.maskOf(aura), 14 * s, c.width(), c.height()), withAlpha(f.accent, 0.55f));
+        aura.star({0, -100}, 112, 80, 14);
+        c.composite(blurred(c.maskOf(aura), 10 * s, c.width(), c.height()), withAlpha(f.accent, 0.6f));
         Path cape;
-        cape.smooth({{-50, -120}, {50, -120}, {86, -10}, {0, -2}, {-86, -10}});
-        Style cs = lined(Paint::vertical(hex("#8a1030"), hex("#3a0818")), kLine, hex("#2a0410"));
+        cape.smooth({{-62, -150}, {0, -138}, {62, -150}, {100, -6}, {0, 4}, {-100, -6}});
+        Style cs = lined(Paint::vertical(hex("#a01838"), hex("#3a0818")), kLine, hex("#2a0410"));
         c.fill(cape, cs);
+        Path collar;
+        collar.polygon(
+            {{-58, -150}, {-82, -196}, {-30, -160}, {0, -170}, {30, -160}, {82, -196}, {58, -150}});
+        c.fill(collar, lined(Paint::vertical(hex("#ff4a6a"), hex("#8a1030")), kLine, hex("#2a0410")));
+        Path club;
+        club.moveTo({72, -8}).lineTo({96, -150});
+        c.stroke(club, 12, hex("#2a1408"));
+        c.stroke(club, 7, hex("#8a5a2a"));
+        Path head;
+        head.star({98, -162}, 28, 18, 8, 10);
+        c.fill(head, lined(Paint::vertical(hex("#c8c8d8"), hex("#5a5a6a")), 3, hex("#1a1a2a")));
     }
     Path shadow;
     shadow.ellipse({0, 0}, 70, 13);
@@ -688,20 +709,46 @@ void drawCreature(Canvas& c, const Args& a) {
                 .lineTo({x + 10, an.face.y - an.faceSize - (side < 0 ? -2 : 6)});
             c.stroke(brow, 5, hex("#2a1620"));
         }
+        // Glowing red eyes under the brows.
+        for (int side : {-1, 1}) {
+            Path glow;
+            glow.ellipse({an.face.x + side * an.faceSize * 0.5f, an.face.y - an.faceSize * 0.1f},
+                         an.faceSize * 0.5f, an.faceSize * 0.32f);
+            c.composite(blurred(c.maskOf(glow), 3 * s, c.width(), c.height()),
+                        withAlpha(hex("#ff2a2a"), 0.55f));
+        }
+        // Two big horns and a spiked crown between them.
+        for (int side : {-1, 1}) {
+            Path horn;
+            float x = an.top.x + side * 24;
+            horn.smooth({{x - side * 10, an.top.y + 10},
+                         {x + side * 12, an.top.y - 4},
+                         {x + side * 34, an.top.y - 44},
+                         {x + side * 20, an.top.y - 26},
+                         {x + side * 2, an.top.y - 10}},
+                        0.4f);
+            c.fill(horn, lined(Paint::vertical(hex("#fff6e0"), hex("#c8a878")), 3, hex("#4a2a10")));
+        }
         c.save();
-        c.translate(an.top.x, an.top.y + 4);
-        c.rotate(-8);
+        c.translate(an.top.x, an.top.y + 2);
+        c.scale(1.25f);
         Path crown;
-        crown.polygon({{-26, 6}, {-30, -24}, {-14, -10}, {0, -32}, {14, -10}, {30, -24}, {26, 6}});
-        Style cs = lined(Paint::vertical(hex("#fff6a0"), hex("#f0a800")), 3, hex("#6a4000"));
-        cs.gloss = 0.3f;
-        c.fill(crown, cs);
+        crown.polygon(
+            {{-26, 6}, {-30, -26}, {-15, -10}, {-7, -34}, {0, -14}, {7, -34}, {15, -10}, {30, -26}, {26, 6}});
+        Style crs = lined(Paint::vertical(hex("#fff6a0"), hex("#f0a800")), 3, hex("#6a4000"));
+        crs.gloss = 0.3f;
+        c.fill(crown, crs);
         for (float x : {-16.0f, 0.0f, 16.0f}) {
             Path g;
             g.circle({x, -4}, 4);
             c.fill(g, x == 0 ? hex("#ff3a5a") : hex("#3ac0ff"));
         }
         c.restore();
+        c.restore();
+        // The comic rumble of a boss about to be met.
+        Style rumble = lined(Paint::vertical(hex("#d07aff"), hex("#6a1a9a")), 5 * s / 2, hex("#ffffff"));
+        drawText(c, "ゴゴゴ", W * 0.2f, H * 0.1f, 28 * s, rumble);
+        return;
     } else {
         extraAt(c, f, an.top, an.chest, an.faceSize);
     }
