@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
+#include "platform/desktop/DesktopShare.h"
 
 namespace desktop {
 
@@ -92,6 +93,16 @@ ShareView& ShareView::open(eng::Game& game, const eng::SharePost& post, const st
     button("CloseButton", 310, kCloseLabel, {0.85f, 0.85f, 0.85f, 1}, [view] { view->close(); });
     view->note_ = label(*card, "Note", {0, -700, 0}, {880, 60}, "", 32, {0.2f, 0.55f, 0.3f, 1});
     return *view;
+}
+
+void ShareView::showPostsOf(DesktopShare& share, std::function<void(const std::string& text)> copy) {
+    share.show = [&share, copy](const eng::SharePost& post, const std::string& address) {
+        eng::Game* game = eng::Game::current();
+        if (!game) return;
+        Actions actions{copy, share.openAddress};
+        std::string offered = actions.open ? address : std::string();
+        open(*game, post, offered, std::move(actions));
+    };
 }
 
 void ShareView::update(float) {

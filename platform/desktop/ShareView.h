@@ -19,6 +19,8 @@ class Text;
 
 namespace desktop {
 
+class DesktopShare;
+
 class ShareView : public eng::Component {
   public:
     static constexpr const char* kNodeName = "SharePost";
@@ -40,6 +42,11 @@ class ShareView : public eng::Component {
     // link; none hides the button). The text copied is the post's text and its link.
     static ShareView& open(eng::Game& game, const eng::SharePost& post, const std::string& address,
                            Actions actions);
+
+    // Makes `share` show each post on a card in the running game (eng::Game::current()), whose
+    // open button opens the share's address through its openAddress; `copy` puts a text on the
+    // clipboard.
+    static void showPostsOf(DesktopShare& share, std::function<void(const std::string& text)> copy);
 
     void update(float dt) override;
     void copyText();

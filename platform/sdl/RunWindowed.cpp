@@ -122,16 +122,8 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         }
         if (!options.openShareAddress) services.share->openAddress = nullptr;
         // Each post is shown on a card in the window; its text goes to the desktop's clipboard.
-        services.share->show = [share = services.share.get()](const eng::SharePost& post,
-                                                              const std::string& address) {
-            eng::Game* game = eng::Game::current();
-            if (!game) return;
-            desktop::ShareView::Actions actions;
-            actions.copy = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
-            actions.open = share->openAddress;
-            std::string offered = actions.open ? address : std::string();
-            desktop::ShareView::open(*game, post, offered, std::move(actions));
-        };
+        desktop::ShareView::showPostsOf(*services.share,
+                                        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
         services.fill(platform);
         std::shared_ptr<MixerAudio> audio;
         if (!platform.audio) platform.audio = audio = std::make_shared<MixerAudio>(log, options.mute);

@@ -266,6 +266,41 @@ TEST(ShareView, ShowsThePostAndCopiesOpensAndCloses) {
     EXPECT_FALSE(card()->find("Card/OpenButton")->activeSelf());
 }
 
+TEST(ShareView, TheWindowsShareShowsEachPostAndOpensItsShareAddress) {
+    testsupport::TempDir dir;
+    eng::Game game(eng::Platform{});
+    DesktopShare share(dir.str(), settings(), std::make_shared<MemoryLog>(),
+                       std::make_shared<eng::FakeClock>());
+    std::vector<std::string> opened, copied;
+    share.openAddress = [&](const std::string& u) { opened.push_back(u); };
+    ShareView::showPostsOf(share, [&](const std::string& t) { copied.push_back(t); });
+    bool done = false;
+    {
+        eng::Game::Activation a(game);
+        share.share({"侵略中！ #Zarvok", "https://zarvok.example/", ""}, [&] { done = true; });
+    }
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(opened.empty());
+    game.frame(1.0f / 60);
+    eng::Node* card = game.persistentRoot().find(ShareView::kNodeName);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->find("Card/OpenButton")->activeSelf());
+    card->find("Card/OpenButton")->get<eng::Button>()->click();
+    card->find("Card/CopyButton")->get<eng::Button>()->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("https://social.zarvok.example/share?text=", 0), 0u);
+    EXPECT_EQ(copied, std::vector<std::string>{"侵略中！ #Zarvok https://zarvok.example/"});
+
+    // Without a way to open addresses the card offers none.
+    share.openAddress = nullptr;
+    {
+        eng::Game::Activation a(game);
+        share.share({"やるき回復！", "https://zarvok.example/", ""}, nullptr);
+    }
+    game.frame(1.0f / 60);
+    EXPECT_FALSE(game.persistentRoot().find(ShareView::kNodeName)->find("Card/OpenButton")->activeSelf());
+}
+
 TEST(DesktopNotifications, ANewOneWithTheSameIdReplacesTheOldAndShowsWhenDue) {
     auto log = std::make_shared<MemoryLog>();
     auto clock = std::make_shared<eng::FakeClock>(1'798'761'600'000);
