@@ -136,8 +136,7 @@ void ResultManager::SetWin() {
                                   isWin ? "clear" : "failed"));
     if (isWin) SetStar(percent);
 
-    sendChallengeEvent();
-
+    // The sortie is reported once, by the set-up, when the weapon and the strategy are known too.
     if (isWin) {
         aftermath::playMusicOnce("b_10");
         resultBackGround->node().setActive(false);

@@ -140,12 +140,10 @@ TEST_F(ResultTest, WonSortieAtTheFrontier) {
     EXPECT_EQ(pref("SceneState"), "0");
     EXPECT_EQ(pref("Battle_GetCoin"), "0");
 
-    // Two events: the first before the weapon and strategy are known, the second complete.
+    // Reported once, with every value known.
     auto events = challengeEvents();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].at("Arm"), "0");
-    EXPECT_EQ(events[0].at("Strategy"), "0");
-    EXPECT_EQ(events[1], (std::map<std::string, std::string>{{"isClear", "true"},
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (std::map<std::string, std::string>{{"isClear", "true"},
                                                              {"StageId", "10301"},
                                                              {"Rank", "3"},
                                                              {"Percent", "95"},

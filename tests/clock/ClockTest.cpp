@@ -304,7 +304,7 @@ class BossJudgmentTest : public ClockTest {
     // The outcome the result screen reported ("true" / "false"), or "" before it opened.
     std::string clearReported() {
         for (auto& e : session().recorders().analytics->events)
-            if (e.name == "Challenge_Stage" && e.values.at("Strategy") != "0") return e.values.at("isClear");
+            if (e.name == "Challenge_Stage") return e.values.at("isClear");
         return "";
     }
 };
