@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -42,6 +43,51 @@ std::vector<std::string> splitWords(const std::string& line, int lineNumber) {
     return words;
 }
 
+namespace {
+
+double number(const std::string& s, const char* what);
+
+// What a built-in command's number may be. Beyond these a line would stall the run for hours or
+// overflow the clock's tick arithmetic; longer idle time is what clock jumps are for.
+struct NumberRange {
+    const char* what;
+    double min, max;
+    bool whole;
+    const char* hint;
+};
+constexpr NumberRange kFrameCount{"a number of frames", 0, 1e9, true, ""};
+constexpr NumberRange kWaitSeconds{"seconds", 0, 3600, false,
+                                   " (for longer, move the clock with clock +SECONDS)"};
+constexpr NumberRange kClockSeconds{"seconds", -3.15e9, 3.15e9, false, " (about a century either way)"};
+
+double number(const std::string& s, const NumberRange& range) {
+    double v = number(s, range.what);
+    if (range.whole && v != std::floor(v))
+        throw DriverError(std::string("expected ") + range.what + " (a whole number), got \"" + s + "\"");
+    if (v < range.min || v > range.max) {
+        std::ostringstream m;
+        m << std::fixed << std::setprecision(0) << "\"" << s << "\" is out of range: " << range.what
+          << " from " << range.min << " to " << range.max << range.hint;
+        throw DriverError(m.str());
+    }
+    return v;
+}
+
+// The numbers of the built-in commands, checked before anything runs.
+void checkNumbers(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "frames" && w.size() == 2)
+        number(w[1], kFrameCount);
+    else if (cmd == "wait" && w.size() == 2)
+        number(w[1], kWaitSeconds);
+    else if (cmd == "clock" && w.size() == 2 && !w[1].empty() && (w[1][0] == '+' || w[1][0] == '-'))
+        number(w[1], kClockSeconds);
+    else if (cmd == "wait-for" && w.size() == 4)
+        number(w[3], kWaitSeconds);
+}
+
+} // namespace
+
 std::vector<ScriptLine> parseScript(const std::string& text) {
     std::vector<ScriptLine> lines;
     std::istringstream in(text);
@@ -50,7 +96,13 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
     while (std::getline(in, line)) {
         ++n;
         auto words = splitWords(line, n);
-        if (!words.empty()) lines.push_back({n, std::move(words)});
+        if (words.empty()) continue;
+        try {
+            checkNumbers(words);
+        } catch (const DriverError& e) {
+            throw DriverError(std::to_string(n) + ": " + e.what());
+        }
+        lines.push_back({n, std::move(words)});
     }
     return lines;
 }
@@ -94,20 +146,16 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                 s.kill();
             } else if (cmd == "frames") {
                 need(l, 2, 2, "frames N");
-                double n = number(l.words[1], "a number of frames");
-                if (n < 0) throw DriverError("frames must not be negative");
-                s.frames(static_cast<int>(n));
+                s.frames(static_cast<int>(number(l.words[1], kFrameCount)));
             } else if (cmd == "wait") {
                 need(l, 2, 2, "wait SECONDS");
-                double sec = number(l.words[1], "seconds");
-                if (sec < 0) throw DriverError("wait must not be negative");
-                s.wait(sec);
+                s.wait(number(l.words[1], kWaitSeconds));
             } else if (cmd == "clock") {
                 need(l, 2, 2, "clock +SECONDS | clock -SECONDS");
                 const std::string& a = l.words[1];
                 if (a.empty() || (a[0] != '+' && a[0] != '-'))
                     throw DriverError("usage: clock +SECONDS | clock -SECONDS");
-                s.clockJump(number(a, "seconds"));
+                s.clockJump(number(a, kClockSeconds));
             } else if (cmd == "tap") {
                 need(l, 2, 2, "tap PATH");
                 s.tap(l.words[1]);
@@ -121,7 +169,7 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                 // wait-for scene NAME [SECONDS] | wait-for active PATH [SECONDS] | wait-for visible-text "T"
                 // [SECONDS]
                 need(l, 3, 4, "wait-for scene|active|visible-text ARG [SECONDS]");
-                double max = l.words.size() == 4 ? number(l.words[3], "seconds") : 30;
+                double max = l.words.size() == 4 ? number(l.words[3], kWaitSeconds) : 30;
                 const std::string& what = l.words[1];
                 const std::string& arg = l.words[2];
                 std::function<bool()> cond;

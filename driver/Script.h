@@ -15,7 +15,8 @@ struct ScriptLine {
     std::vector<std::string> words;
 };
 
-// Splits a script into commands; throws DriverError("LINE: ...") on an unterminated quote.
+// Splits a script into commands; throws DriverError("LINE: ...") on an unterminated quote or a
+// built-in command's number that is no number or out of its range (frames, wait, clock, wait-for).
 std::vector<ScriptLine> parseScript(const std::string& text);
 // Splits one line into words (quotes removed, \" and \\ understood inside quotes).
 std::vector<std::string> splitWords(const std::string& line, int lineNumber);

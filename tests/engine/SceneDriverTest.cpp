@@ -159,12 +159,32 @@ TEST(Driver, FailuresNameTheScriptLine) {
         {"launch\nexpect scene Other\n", 2, "not loaded"},
         {"launch\nclock 5\n", 2, "usage"},
         {"kill\n", 1, "not running"},
+        // Numbers out of range are refused before the script starts (they would stall the run
+        // for hours or overflow the clock).
+        {"launch\n\nframes 3e9\n", 3, "\"3e9\" is out of range"},
+        {"frames 2.5\n", 1, "whole number"},
+        {"frames -1\n", 1, "out of range"},
+        {"launch\nwait 1e8\n", 2, "out of range"},
+        {"wait -0.5\n", 1, "out of range"},
+        {"launch\nclock +1e30\n", 2, "out of range"},
+        {"launch\nclock +1e15\n", 2, "out of range"},
+        {"clock -1e15\n", 1, "out of range"},
+        {"wait-for scene Demo 1e9\n", 1, "out of range"},
+        {"wait-for scene Demo later\n", 1, "expected seconds"},
     };
     for (auto& c : cases) {
         testsupport::TempDir dir;
         driver::Session s(demoOptions(dir.str()));
         std::ostringstream out, err;
-        auto r = driver::runScript(s, driver::parseScript(c.script), "t.zs", out, err);
+        // As `zarvok run` reports them: a script that does not parse never starts.
+        driver::RunResult r;
+        try {
+            r = driver::runScript(s, driver::parseScript(c.script), "t.zs", out, err);
+        } catch (const driver::DriverError& e) {
+            EXPECT_FALSE(s.running()) << c.script;
+            err << "t.zs:" << e.what();
+            r.exitCode = 1;
+        }
         EXPECT_EQ(r.exitCode, 1) << c.script;
         EXPECT_NE(err.str().find("t.zs:" + std::to_string(c.line) + ":"), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
