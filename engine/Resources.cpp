@@ -2,6 +2,7 @@
 
 #include "engine/Services.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
@@ -50,8 +51,15 @@ std::optional<std::vector<unsigned char>> Archive::read(const std::string& entry
     std::optional<std::vector<unsigned char>> out;
     if (sqlite3_step(st) == SQLITE_ROW) {
         sqlite3_int64 sz = sqlite3_column_int64(st, 0);
-        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(st, 1));
         int len = sqlite3_column_bytes(st, 1);
+        if (sz > kMaxEntryBytes || len > kMaxEntryBytes) {
+            sqlite3_finalize(st);
+            throw std::runtime_error("archive " + file_ + ": entry " + entry + " declares " +
+                                     std::to_string(std::max<sqlite3_int64>(sz, len)) +
+                                     " bytes, more than the " + std::to_string(kMaxEntryBytes) +
+                                     " an entry may hold");
+        }
+        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(st, 1));
         std::vector<unsigned char> bytes;
         if (sz == len || sz < 0) {
             bytes.assign(data, data + len);
@@ -80,11 +88,45 @@ std::vector<std::string> Archive::names() const {
     return out;
 }
 
+std::vector<std::pair<std::string, long long>> Archive::oversized() const {
+    std::vector<std::pair<std::string, long long>> out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        db_, "SELECT name, max(sz, length(data)) FROM sqlar WHERE max(sz, length(data)) > ?1 ORDER BY name",
+        -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, kMaxEntryBytes);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                         sqlite3_column_int64(st, 1));
+    sqlite3_finalize(st);
+    return out;
+}
+
 // ---- Resources ----
+
+bool Resources::staysInside(const std::string& relative) {
+    if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string::npos) return false;
+    for (size_t pos = 0; pos <= relative.size();) {
+        size_t slash = relative.find('/', pos);
+        if (slash == std::string::npos) slash = relative.size();
+        if (relative.compare(pos, slash - pos, "..") == 0) return false;
+        pos = slash + 1;
+    }
+    return true;
+}
+
+bool Resources::spriteKeyStaysInside(const std::string& key) {
+    if (key.empty()) return true; // no picture
+    if (key[0] != '@') return staysInside(key);
+    // "@archive/entry": the archive is a file of the data folders' Android/, the entry a name in it.
+    size_t slash = key.find('/');
+    return slash != std::string::npos && staysInside(key.substr(1, slash - 1));
+}
 
 Resources::Resources(std::vector<std::string> dataDirs, ILog* log) : dirs_(std::move(dataDirs)), log_(log) {}
 
 std::optional<std::string> Resources::findFile(const std::string& relative) const {
+    if (!staysInside(relative)) return std::nullopt;
     for (auto& d : dirs_) {
         std::filesystem::path p = std::filesystem::path(d) / relative;
         std::error_code ec;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -27,10 +28,17 @@ class Archive {
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
+    // The largest entry read: a damaged or hostile archive may declare any size, and the
+    // declared size is what is allocated.
+    static constexpr long long kMaxEntryBytes = 64LL << 20;
+
     bool has(const std::string& entry) const;
-    // The entry's bytes (decompressed); nothing when absent. Throws on a damaged entry.
+    // The entry's bytes (decompressed); nothing when absent. Throws on a damaged entry or one
+    // over kMaxEntryBytes.
     std::optional<std::vector<unsigned char>> read(const std::string& entry) const;
     std::vector<std::string> names() const;
+    // Entries whose declared or stored size is over kMaxEntryBytes, with the larger of the two.
+    std::vector<std::pair<std::string, long long>> oversized() const;
     const std::string& file() const { return file_; }
 
   private:
@@ -43,8 +51,14 @@ class Resources {
     Resources(std::vector<std::string> dataDirs, ILog* log);
     const std::vector<std::string>& dataDirs() const { return dirs_; }
 
-    // First existing file of a relative path in the data folders.
+    // First existing file of a relative path in the data folders; nothing for a path that could
+    // lead outside them (absolute, or with a ".." part).
     std::optional<std::string> findFile(const std::string& relative) const;
+    // Whether a relative path stays inside the folder it is taken from.
+    static bool staysInside(const std::string& relative);
+    // Whether a sprite key ("Arm/weapon3", "@bgasset/bg_1_1") names a picture inside the data
+    // folders.
+    static bool spriteKeyStaysInside(const std::string& key);
     // A text table by resource path ("Master/arm_master" -> Master/arm_master.csv, or .txt).
     std::optional<std::string> readText(const std::string& resourcePath) const;
     // An archive from <data>/Android/<name>, opened once and kept. Nothing when absent.

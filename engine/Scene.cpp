@@ -70,9 +70,12 @@ Color colorOf(const json& j) {
 
 void applyImage(Image& img, const json& j, Game& game, Node& n) {
     for (auto& [k, v] : j.items()) {
-        if (k == "sprite")
-            img.setSprite(v.get<std::string>());
-        else if (k == "slice") {
+        if (k == "sprite") {
+            std::string key = v.get<std::string>();
+            if (!Resources::spriteKeyStaysInside(key))
+                throw std::runtime_error("sprite \"" + key + "\" points outside the data folders");
+            img.setSprite(key);
+        } else if (k == "slice") {
             if (!v.is_array() || v.size() != 4) throw std::runtime_error("image.slice needs 4 numbers");
             for (int i = 0; i < 4; ++i)
                 img.slice[i] = v[i].get<float>();
@@ -411,6 +414,12 @@ std::vector<std::string> SceneManager::validateAll() {
                             problems.push_back(file + ": node " + path + ": unknown key \"" + k + "\"");
                     if (n.contains("template") && !templates.count(n["template"].get<std::string>()))
                         problems.push_back(file + ": node " + path + ": unknown template");
+                    if (n.contains("image") && n["image"].is_object() && n["image"].contains("sprite") &&
+                        n["image"]["sprite"].is_string() &&
+                        !Resources::spriteKeyStaysInside(n["image"]["sprite"].get<std::string>()))
+                        problems.push_back(file + ": node " + path + ": sprite \"" +
+                                           n["image"]["sprite"].get<std::string>() +
+                                           "\" points outside the data folders");
                     if (n.contains("components"))
                         for (auto& c : n["components"]) {
                             std::string type =

@@ -2,9 +2,12 @@
 
 std::span<const MasterField<ArmMaster>> ArmMaster::Fields() {
     static const MasterField<ArmMaster> fields[] = {
-        {"arm_id", &ArmMaster::arm_id},           {"title", &ArmMaster::title},
-        {"attack", &ArmMaster::attack},           {"weakType", &ArmMaster::weakType},
-        {"weakValue", &ArmMaster::weakValue},     {"rarity", &ArmMaster::rarity},
+        {"arm_id", &ArmMaster::arm_id},
+        {"title", &ArmMaster::title},
+        {.name = "attack", .member = &ArmMaster::attack, .min = 0},
+        {.name = "weakType", .member = &ArmMaster::weakType, .min = 1, .max = 20},
+        {"weakValue", &ArmMaster::weakValue},
+        {"rarity", &ArmMaster::rarity},
         {"description", &ArmMaster::description},
     };
     return fields;

@@ -323,6 +323,21 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
     (void)enemies;
     (void)shopItems;
 
+    // Archive entries the game would refuse to read for their size.
+    for (const char* name : {"musicasset", "bgasset", "worldasset", "storyresourceassetbundle"}) {
+        auto file = c.resources().findFile(std::string("Android/") + name);
+        if (!file) continue;
+        try {
+            eng::Archive archive(*file);
+            for (auto& [entry, bytes] : archive.oversized())
+                c.problem(std::string("Android/") + name,
+                          "entry " + entry + " declares " + std::to_string(bytes) + " bytes, more than the " +
+                              std::to_string(eng::Archive::kMaxEntryBytes) + " an entry may hold");
+        } catch (const std::exception& e) {
+            c.problem(std::string("Android/") + name, e.what());
+        }
+    }
+
     // ---- further checks -----------------------------------------------------------------------
     // The pictures and sounds the tables ask for (zk_assetcheck's list of missing names) join
     // here through a hook the app passes in; zk_master itself does not link the tools.

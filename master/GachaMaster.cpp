@@ -5,7 +5,7 @@ std::span<const MasterField<GachaMaster>> GachaMaster::Fields() {
         {"weapon_id", &GachaMaster::weapon_id},
         {"weapon_name", &GachaMaster::weapon_name},
         {"weight", &GachaMaster::weight},
-        {"gacha_level", &GachaMaster::gacha_level},
+        {.name = "gacha_level", .member = &GachaMaster::gacha_level, .min = 1, .max = 3},
     };
     return fields;
 }

@@ -1,13 +1,16 @@
 // The base of every master record type: a plain object whose named fields are filled from one
 // line of its table. Each record type lists its fields (name, member) in Fields(); a column fills
 // the field of the same name (letter case significant) by the field's type:
-//   int          a decimal integer, surrounding white space allowed; anything else is an error
+//   int          a decimal integer, surrounding white space allowed, within the field's range;
+//                anything else is an error
 //   float/double a decimal number; anything else is an error
 //   text         the cell unchanged (possibly empty)
 //   other        the column is ignored
-// A column that names no field is an error.
+// A column that names no field is an error, and so is a table without a column for every field it
+// fills (a field the game fills itself is marked so).
 #pragma once
 
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -31,6 +34,12 @@ template <class T> struct MasterField {
     using Member = std::variant<int T::*, float T::*, double T::*, std::string T::*, std::monostate>;
     std::string_view name;
     Member member;
+    // The values an integer column may hold; any other value is an error (a negative coin reward
+    // or a zero divisor would break the game's arithmetic).
+    int min = std::numeric_limits<int>::min();
+    int max = std::numeric_limits<int>::max();
+    // False for a field the game fills itself: its table need not have the column.
+    bool fromFile = true;
 };
 
 namespace masterdetail {
@@ -38,6 +47,8 @@ namespace masterdetail {
 void convertCell(std::string_view column, std::string_view cell, int& out);
 void convertCell(std::string_view column, std::string_view cell, float& out);
 void convertCell(std::string_view column, std::string_view cell, double& out);
+// Throws MasterFieldError when value lies outside min..max.
+void checkRange(std::string_view column, int value, int min, int max);
 } // namespace masterdetail
 
 template <class T> class MasterSystem {
@@ -66,7 +77,10 @@ template <class T> class MasterSystem {
                 using M = decltype(member);
                 if constexpr (std::is_same_v<M, std::string T::*>)
                     record.*member = std::string(cell);
-                else if constexpr (!std::is_same_v<M, std::monostate>)
+                else if constexpr (std::is_same_v<M, int T::*>) {
+                    masterdetail::convertCell(field.name, cell, record.*member);
+                    masterdetail::checkRange(field.name, record.*member, field.min, field.max);
+                } else if constexpr (!std::is_same_v<M, std::monostate>)
                     masterdetail::convertCell(field.name, cell, record.*member);
             },
             field.member);

@@ -121,6 +121,13 @@ void convertCell(std::string_view column, std::string_view cell, float& out) {
         throw MasterFieldError(std::string(column), "\"" + std::string(cell) + "\" is not a number");
 }
 
+void checkRange(std::string_view column, int value, int min, int max) {
+    if (value < min || value > max)
+        throw MasterFieldError(std::string(column), std::to_string(value) + " is out of range (" +
+                                                        std::to_string(min) + " to " + std::to_string(max) +
+                                                        ")");
+}
+
 void convertCell(std::string_view column, std::string_view cell, double& out) {
     if (!ZConversionExtensions::TryParseDouble(cell, out))
         throw MasterFieldError(std::string(column), "\"" + std::string(cell) + "\" is not a number");

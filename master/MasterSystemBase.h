@@ -5,9 +5,9 @@
 // commas, used as written). Every following line is split at commas (no quoting); a line with a
 // single cell (an empty line, or one without a comma) is skipped silently, a line whose cell
 // count differs from the header's is skipped with the warning "can't load: {line}", any other
-// line becomes a record. A column without a field or a cell that does not convert stops the load
-// with a MasterLoadError naming the file, the line and the column; `body` then holds the records
-// before that line.
+// line becomes a record. A column without a field, a field without a column, or a cell that does
+// not convert or lies outside its field's range stops the load with a MasterLoadError naming the
+// file, the line and the column; `body` then holds the records before that line.
 #pragma once
 
 #include "engine/Game.h"
@@ -103,10 +103,12 @@ template <class T> class MasterSystemBase {
     std::vector<T> body;
 
   private:
-    // The field of each column (nullptr: no such field), and the first repeated column.
+    // The field of each column (nullptr: no such field), the first repeated column and the first
+    // field the header lacks.
     struct Columns {
         std::vector<const MasterField<T>*> fields;
         std::optional<size_t> duplicate;
+        const MasterField<T>* missing = nullptr;
     };
 
     static Columns resolve(const std::vector<std::string>& header) {
@@ -118,6 +120,11 @@ template <class T> class MasterSystemBase {
             c.fields.push_back(MasterSystem<T>::FindField(header[i]));
             if (!seen.insert(header[i]).second && !c.duplicate) c.duplicate = i;
         }
+        for (auto& f : T::Fields())
+            if (f.fromFile && !seen.count(f.name)) {
+                c.missing = &f;
+                break;
+            }
         return c;
     }
 
@@ -144,6 +151,10 @@ template <class T> class MasterSystemBase {
                 throw MasterLoadError(source, lineNo, header[i], e.problem, int(i) + 1);
             }
         }
+        // Reported with the first record, like the header's other faults: a table without records
+        // (header only, or empty) reads as an empty list.
+        if (cols.missing)
+            throw MasterLoadError(source, lineNo, std::string(cols.missing->name), "missing from the header");
         body.push_back(std::move(record));
         lines_.push_back(lineNo);
     }

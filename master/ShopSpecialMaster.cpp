@@ -7,10 +7,10 @@ std::span<const MasterField<ShopSpecialMaster>> ShopSpecialMaster::Fields() {
         {"story_id", &ShopSpecialMaster::story_id},
         {"name", &ShopSpecialMaster::name},
         {"description", &ShopSpecialMaster::description},
-        {"cost", &ShopSpecialMaster::cost},
+        {.name = "cost", .member = &ShopSpecialMaster::cost, .min = 0},
         {"rank", &ShopSpecialMaster::rank},
         {"star", &ShopSpecialMaster::star},
-        {"bought_flag", &ShopSpecialMaster::bought_flag},
+        {.name = "bought_flag", .member = &ShopSpecialMaster::bought_flag, .fromFile = false},
     };
     return fields;
 }

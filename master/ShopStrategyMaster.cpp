@@ -5,10 +5,10 @@ std::span<const MasterField<ShopStrategyMaster>> ShopStrategyMaster::Fields() {
         {"item_id", &ShopStrategyMaster::item_id},
         {"item_type", &ShopStrategyMaster::item_type},
         {"strategy_id", &ShopStrategyMaster::strategy_id},
-        {"cost", &ShopStrategyMaster::cost},
+        {.name = "cost", .member = &ShopStrategyMaster::cost, .min = 0},
         {"rank", &ShopStrategyMaster::rank},
         {"star", &ShopStrategyMaster::star},
-        {"bought_flag", &ShopStrategyMaster::bought_flag},
+        {.name = "bought_flag", .member = &ShopStrategyMaster::bought_flag, .fromFile = false},
     };
     return fields;
 }

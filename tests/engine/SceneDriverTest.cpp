@@ -107,6 +107,43 @@ TEST(Scenes, BadLayoutsNameTheFileAndTheNodePath) {
     EXPECT_NE(message("Missing").find("Scenes/Missing.json"), std::string::npos);
 }
 
+TEST(Scenes, PicturesOutsideTheDataFoldersAreRefused) {
+    testsupport::TempDir dir;
+    // A picture beside the data folder, which a layout could otherwise reach with "../".
+    std::filesystem::create_directories(dir.path() / "data" / "Resources");
+    std::ofstream(dir.path() / "secret.png") << "not for the game";
+    std::string data = (dir.path() / "data").string();
+    const std::string keys[] = {"../../secret", "Arm/../../../secret", (dir.path() / "secret").string(),
+                                "@../secret/x"};
+    for (const std::string& key : keys) {
+        writeLayout(
+            data, "Escape",
+            std::string(
+                R"({"nodes": [{"name": "Canvas", "children": [{"name": "Pic", "image": {"sprite": ")") +
+                key + R"("}}]}]})");
+        Platform p;
+        p.dataDirs = {data};
+        Game g(p);
+        try {
+            g.scenes().load("Escape");
+            g.scenes().applyPending();
+            ADD_FAILURE() << "a sprite outside the data folders must be refused: " << key;
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find("Canvas/Pic: sprite \"" + key +
+                                                 "\" points outside the data folders"),
+                      std::string::npos)
+                << e.what();
+        }
+        auto problems = g.scenes().validateAll();
+        ASSERT_EQ(problems.size(), 1u) << key;
+        EXPECT_NE(problems[0].find("points outside the data folders"), std::string::npos) << problems[0];
+        // Nor does the resource lookup itself leave the data folders.
+        EXPECT_FALSE(g.resources().spriteBytes(key).has_value()) << key;
+    }
+    EXPECT_FALSE(Resources::staysInside("Master/.."));
+    EXPECT_TRUE(Resources::staysInside("Master/..x/a"));
+}
+
 TEST(Scenes, TemplatesInstantiateUnderAParent) {
     driver::Session s(demoOptions(testsupport::TempDir().str()));
     s.launch();

@@ -1,7 +1,9 @@
 #include "master/CheckData.h"
+#include "engine/Resources.h"
 #include "persistence/PersistenceTestKit.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -129,6 +131,15 @@ TEST_F(BrokenData, EachProblemIsReportedWithItsFileAndLine) {
         {"story_manager_master.csv", "story_manager_id,title,subtitle,bg\n101,t,s,1\n",
          "Master/story_manager_master.csv: story 102 has no header"},
         {"TalkMaster/stage_talk101.csv", "", ""}, // removed below: a missing talk table
+        {"shop_item.csv", "item_id,item_type,name,description,cost,rank\n1,2,まんじゅう,d,500,1\n",
+         "Master/shop_item.csv:2: column \"star\": missing from the header"},
+        {"StageMaster/stage_master_1.csv",
+         "stage_id,title,world_title,difficult,weakType1,weakTypeRate1,weakType2,weakTypeRate2,weakType3,"
+         "weakTypeRate3,weakType4,weakTypeRate4,weakType5,weakTypeRate5,stageCoin,battleCoinRate,"
+         "description,bg,bgm\n10101,a,w,26,7,100,0,0,0,0,0,0,0,0,-105418,1,d,8,1\n",
+         "Master/StageMaster/stage_master_1.csv:2: column \"stageCoin\": -105418 is out of range"},
+        {"shop_strategy.csv", "item_id,item_type,strategy_id,cost,rank,star\n1,1,201,-300,1,15\n",
+         "Master/shop_strategy.csv:2: column \"cost\": -300 is out of range"},
     };
     for (auto& c : cases) {
         std::string path = data.file("Master/" + c.file);
@@ -142,6 +153,35 @@ TEST_F(BrokenData, EachProblemIsReportedWithItsFileAndLine) {
         std::string out = check(1);
         EXPECT_NE(out.find(c.expected + ""), std::string::npos) << "expected: " << c.expected << "\n" << out;
         kit::writeFile(path, before);
+    }
+}
+
+TEST_F(BrokenData, ArchiveEntriesDeclaringAHugeSizeAreProblems) {
+    // An archive entry may declare any size; the game would allocate what it declares.
+    std::string archive = data.file("Android/bgasset");
+    std::filesystem::create_directories(std::filesystem::path(archive).parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(archive.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE sqlar(name TEXT PRIMARY KEY, mode INT, mtime INT, sz INT, data BLOB);"
+                 "INSERT INTO sqlar VALUES('bg_1_1', 420, 0, 3, x'010203');"
+                 "INSERT INTO sqlar VALUES('bg_2_1', 420, 0, 2147483648, x'789c0300000000');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string out = check(1);
+    EXPECT_NE(out.find("Android/bgasset: entry bg_2_1 declares 2147483648 bytes, more than the 67108864"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("bg_1_1"), std::string::npos) << out;
+
+    eng::Archive opened(archive);
+    EXPECT_EQ(opened.read("bg_1_1")->size(), 3u);
+    try {
+        opened.read("bg_2_1");
+        ADD_FAILURE() << "an entry over the cap must be refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("bg_2_1 declares 2147483648 bytes"), std::string::npos)
+            << e.what();
     }
 }
 

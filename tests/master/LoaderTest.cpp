@@ -98,6 +98,14 @@ TEST(MasterLoader, BadCellsAndUnknownColumnsFailWithFileLineAndColumn) {
         // A header with a stray comma: the unnamed column is named by its place.
         {"arm_id,,title\n1,2,a", "Master/arm_master.csv:2: column 2 (no name): the record type has no field",
          0},
+        // A whole column missing would leave every record's field at 0.
+        {"arm_id,title,attack,weakValue,rarity,description\n1,a,5,8,F,d",
+         "Master/arm_master.csv:2: column \"weakType\": missing from the header", 0},
+        // Values outside a column's range.
+        {std::string(kArmHeader) + "\n1,a,5,1,8,F,d\n2,b,5,21,8,F,d",
+         "Master/arm_master.csv:3: column \"weakType\": 21 is out of range (1 to 20)", 1},
+        {std::string(kArmHeader) + "\n1,a,-5,1,8,F,d",
+         "Master/arm_master.csv:2: column \"attack\": -5 is out of range", 0},
     };
     for (auto& c : cases) {
         ArmMasterBase base;
@@ -173,6 +181,37 @@ TEST_F(MasterFromData, ResourcePathsNameFilesUnderTheDataFolder) {
         ADD_FAILURE() << "a missing table must fail";
     } catch (const MasterLoadError& e) {
         EXPECT_NE(std::string(e.what()).find("Master/StageMaster/stage_master_9"), std::string::npos);
+    }
+}
+
+TEST_F(MasterFromData, StageValuesTheGameCannotUseStopTheLoad) {
+    // A negative coin reward would take coins away at every win, a difficulty of 0 divides by zero.
+    const std::string header =
+        "stage_id,title,world_title,difficult,weakType1,weakTypeRate1,weakType2,weakTypeRate2,weakType3,"
+        "weakTypeRate3,weakType4,weakTypeRate4,weakType5,weakTypeRate5,stageCoin,battleCoinRate,"
+        "description,bg,bgm\n10101,河原,じごく,26,7,100,3,60,0,0,0,0,0,0,40,1,説明,8,1\n";
+    struct Case {
+        std::string row, message;
+    } cases[] = {
+        {"10102,b,w,26,7,100,0,0,0,0,0,0,0,0,-105418,1,d,8,1",
+         "column \"stageCoin\": -105418 is out of range"},
+        {"10102,b,w,0,7,100,0,0,0,0,0,0,0,0,40,1,d,8,1", "column \"difficult\": 0 is out of range"},
+        {"10102,b,w,26,7,100,0,0,0,0,0,0,0,0,40,-1,d,8,1", "column \"battleCoinRate\": -1 is out of range"},
+        {"10102,b,w,26,7,101,0,0,0,0,0,0,0,0,40,1,d,8,1", "column \"weakTypeRate1\": 101 is out of range"},
+        {"10102,b,w,26,21,100,0,0,0,0,0,0,0,0,40,1,d,8,1", "column \"weakType1\": 21 is out of range"},
+    };
+    for (auto& c : cases) {
+        kit::writeFile(data.file("Master/StageMaster/stage_master_1.csv"), header + c.row + "\n");
+        StageMasterBase stages;
+        try {
+            stages.LoadMaster("Master/StageMaster/stage_master_1");
+            ADD_FAILURE() << "no error for: " << c.row;
+        } catch (const MasterLoadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Master/StageMaster/stage_master_1.csv:3: " + c.message, 0),
+                      0u)
+                << e.what();
+            EXPECT_EQ(e.line, 3);
+        }
     }
 }
 
