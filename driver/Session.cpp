@@ -1,5 +1,6 @@
 #include "driver/Session.h"
 
+#include "engine/Files.h"
 #include "engine/Widgets.h"
 #include "platform/desktop/PlaceholderBanner.h"
 #include "platform/desktop/SaveLock.h"
@@ -46,7 +47,7 @@ Session::Session(Options options)
     rec_.log->verbose = options_.verboseLog;
     rec_.log->forward = options_.logSink;
     rec_.video->ready = options_.settings.video_ready;
-    if (!options_.saveDir.empty()) std::filesystem::create_directories(options_.saveDir);
+    if (!options_.saveDir.empty()) eng::makePrivateFolder(options_.saveDir);
 }
 
 Session::~Session() {

@@ -1,5 +1,6 @@
 #include "persistence/DataService.h"
 
+#include "engine/Files.h"
 #include "engine/Game.h"
 #include "persistence/Keys.h"
 #include "persistence/ZDatabase.h"
@@ -88,7 +89,10 @@ void DataService::open(const std::string& folder, eng::ILog& log) {
     log.info("DBError: path:" + FullPath);
 
     std::error_code ec;
-    fs::create_directories(DataPath, ec);
+    // The save folder and the database are its owner's alone; a link in the database's place is
+    // refused, never followed (SQLite's journal files take the database's permissions).
+    eng::makePrivateFolder(DataPath);
+    eng::securePrivateFile(FullPath, false);
     if (!fs::exists(FullPath, ec)) {
         log.info("Database not in Persistent path");
         // A database packed with the game's data is copied in when there is one; otherwise
@@ -106,7 +110,11 @@ void DataService::open(const std::string& folder, eng::ILog& log) {
 
     std::string problem;
     auto tryOpen = [&]() -> int {
-        int rc = sqlite3_open_v2(FullPath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        eng::securePrivateFile(FullPath, true);
+        for (const char* journal : {"-wal", "-shm"})
+            eng::securePrivateFile(FullPath + journal, false);
+        int rc = sqlite3_open_v2(FullPath.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc != SQLITE_OK) {
             problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             return rc;

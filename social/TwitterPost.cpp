@@ -1,5 +1,6 @@
 #include "social/TwitterPost.h"
 
+#include "engine/Files.h"
 #include "engine/Game.h"
 
 #include <filesystem>
@@ -45,14 +46,19 @@ std::string TwitterPost::saveImage(const std::string& filepath) {
     eng::Game& g = eng::currentGame();
     std::filesystem::path target = std::filesystem::path(g.app().persistentDataPath()) / filepath;
     std::error_code ec;
-    if (std::filesystem::exists(target, ec)) return "";
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) return "";
     std::string key = filepath;
     if (key.size() > 4 && key.substr(key.size() - 4) == ".png") key.resize(key.size() - 4);
     auto bytes = g.resources().spriteBytes(key);
     if (!bytes) return "";
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    // Created exclusively in the save folder: never written through a link planted there.
+    try {
+        eng::makePrivateFolder(target.parent_path().string());
+        eng::writeNewPrivateFile(target.string(), std::string(bytes->begin(), bytes->end()));
+    } catch (const std::exception& e) {
+        g.log().warning(std::string("share picture: ") + e.what());
+        return "";
+    }
     return target.string();
 }
 

@@ -53,12 +53,9 @@ eng::Settings parseSettings(const std::string& text, const std::string& source) 
 eng::Settings resolveSettings(const CommandLine& cl) {
     eng::Settings s = parseSettings(buildinfo::settingsText(), "build settings");
     if (cl.settingsFile) {
-        std::ifstream in(*cl.settingsFile);
-        if (!in) throw std::runtime_error("cannot read settings file " + *cl.settingsFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        eng::Settings over = parseSettings(ss.str(), *cl.settingsFile);
-        s = integrations::mergeSettings(s, over, ss.str());
+        std::string text = integrations::readSettingsFile(*cl.settingsFile);
+        eng::Settings over = parseSettings(text, *cl.settingsFile);
+        s = integrations::mergeSettings(s, over, text);
     }
     return s;
 }

@@ -17,6 +17,10 @@ eng::Settings parseSettingsText(const std::string& text, const std::string& sour
     return ::parseSettingsText(text, source);
 }
 
+std::string readSettingsFile(const std::string& path) {
+    return ::readSettingsFile(path);
+}
+
 eng::Settings mergeSettings(const eng::Settings& base, const eng::Settings&, const std::string& overText) {
     eng::Settings s = base;
     applySettingsText(s, overText, "settings override");

@@ -10,6 +10,8 @@
 namespace zarvok::integrations {
 
 eng::Settings parseSettingsText(const std::string& text, const std::string& source);
+// The text of a settings file (a regular file of bounded size); throws naming it.
+std::string readSettingsFile(const std::string& path);
 // `over` parsed from `overText`: only the keys that text sets replace those of `base`.
 eng::Settings mergeSettings(const eng::Settings& base, const eng::Settings& over,
                             const std::string& overText);

@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopLog.h"
 
+#include "engine/Files.h"
+
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -12,12 +14,23 @@ namespace fs = std::filesystem;
 DesktopLog::DesktopLog(std::string saveFolder, bool quiet) : quiet_(quiet) {
     if (saveFolder.empty()) return;
     std::error_code ec;
-    fs::create_directories(saveFolder, ec);
+    try {
+        eng::makePrivateFolder(saveFolder);
+    } catch (const std::exception&) {
+        // Opening the file below fails as well and says so.
+    }
     path_ = (fs::path(saveFolder) / kFileName).string();
-    if (fs::exists(path_, ec) && long(fs::file_size(path_, ec)) > kRotateAbove && !ec)
+    if (fs::is_regular_file(fs::symlink_status(path_, ec)) && long(fs::file_size(path_, ec)) > kRotateAbove &&
+        !ec)
         fs::rename(path_, path_ + ".1", ec);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) std::fprintf(stderr, "warning: cannot write the log file %s\n", path_.c_str());
+    try {
+        fd_ = eng::openPrivateFile(path_, O_WRONLY | O_CREAT | O_APPEND);
+    } catch (const std::exception& e) {
+        // A link planted in the folder is refused, and the game with it; any other trouble
+        // leaves the log on stderr alone.
+        if (fs::is_symlink(fs::symlink_status(path_, ec))) throw;
+        std::fprintf(stderr, "warning: cannot write the log file: %s\n", e.what());
+    }
 }
 
 DesktopLog::~DesktopLog() {

@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopShare.h"
 
+#include "engine/Files.h"
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,7 @@ void DesktopShare::share(const eng::SharePost& post, std::function<void()> done)
 
 std::string DesktopShare::write(const eng::SharePost& post) {
     fs::path dir = fs::path(saveDir_) / "shares";
-    fs::create_directories(dir);
+    eng::makePrivateFolder(dir.string());
     std::int64_t ms = clock_->unixMillis();
     std::time_t secs = static_cast<std::time_t>(ms / 1000);
     std::tm utc{};
@@ -51,22 +53,22 @@ std::string DesktopShare::write(const eng::SharePost& post) {
     std::string keptImage;
     if (!post.imagePath.empty()) {
         fs::path image = dir / (stem + fs::path(post.imagePath).extension().string());
-        std::error_code ec;
-        fs::copy_file(post.imagePath, image, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            log_->warning("share: cannot copy the picture " + post.imagePath + ": " + ec.message());
-        else {
+        // Neither the picture read nor the copy written through a link planted in the folder.
+        try {
+            eng::writeNewPrivateFile(image.string(), eng::readPrivateFile(post.imagePath, kMaxPictureBytes));
             record["image"] = image.filename().string();
             keptImage = image.string();
+        } catch (const std::exception& e) {
+            log_->warning("share: cannot copy the picture " + post.imagePath + ": " + e.what());
         }
     }
     fs::path file = dir / (stem + ".json");
     fs::path tmp = dir / (stem + ".json.tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << record.dump(2) << "\n";
-        if (!out.flush()) throw std::runtime_error("cannot write " + tmp.string());
-    }
+    // Created exclusively: a stale one (a killed game) is removed first, a link in its place
+    // removed, never followed.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
+    eng::writeNewPrivateFile(tmp.string(), record.dump(2) + "\n");
     fs::rename(tmp, file);
     lastRecord_ = file.string();
     log_->info("share: " + file.filename().string() + " text=\"" + post.text + "\" url=" + post.url +

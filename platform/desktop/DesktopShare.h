@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "platform/desktop/UrlGuard.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ namespace desktop {
 
 class DesktopShare : public eng::IShare {
   public:
+    // A screenshot is a few hundred kilobytes; a larger "picture" is not copied.
+    static constexpr std::size_t kMaxPictureBytes = 64 << 20;
+
     DesktopShare(std::string saveDir, const eng::Settings& settings, std::shared_ptr<eng::ILog> log,
                  std::shared_ptr<eng::IClock> clock);
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/Folders.h"
 
+#include "engine/Files.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -9,10 +11,7 @@ namespace desktop {
 namespace fs = std::filesystem;
 
 std::string ensureFolder(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path))
-        throw std::runtime_error("cannot create the folder " + path + (ec ? ": " + ec.message() : ""));
+    eng::makePrivateFolder(path);
     return path;
 }
 

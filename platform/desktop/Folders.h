@@ -11,7 +11,8 @@ std::string defaultSaveDirPath();
 // defaultSaveDirPath(), created (with its parents) on first use. Throws std::runtime_error naming
 // the folder when it cannot be created.
 std::string defaultSaveDir();
-// Creates a folder with its parents if needed and returns it; throws naming the folder.
+// Creates a save folder (0700, or tightened to it) with its parents if needed and returns it;
+// throws naming the folder.
 std::string ensureFolder(const std::string& path);
 // The folder of the running executable ("" when it cannot be told): shipped data sits beside
 // it or under <prefix>/share/zarvok.

@@ -1,5 +1,7 @@
 #include "platform/desktop/JsonLinesAnalytics.h"
 
+#include "engine/Files.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,11 +21,12 @@ void JsonLinesAnalytics::event(const std::string& name, const std::map<std::stri
     // One write of a whole line to a file opened for appending: a killed process leaves at
     // worst a missing last line, never two events run together.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log_->warning("analytics: cannot open " + path_ + ": " + std::strerror(errno));
+    int fd = -1;
+    try {
+        eng::makePrivateFolder(std::filesystem::path(path_).parent_path().string());
+        fd = eng::openPrivateFile(path_, O_WRONLY | O_CREAT | O_APPEND);
+    } catch (const std::exception& e) {
+        log_->warning(std::string("analytics: ") + e.what());
         return;
     }
     ssize_t n = ::write(fd, text.data(), text.size());

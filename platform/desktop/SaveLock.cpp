@@ -1,5 +1,7 @@
 #include "platform/desktop/SaveLock.h"
 
+#include "engine/Files.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -45,17 +47,12 @@ SaveFolderInUse::SaveFolderInUse(std::string folder, long holderPid)
 
 SaveLock::SaveLock(const std::string& folder)
     : folder_(folder), path_((fs::path(folder) / kFileName).string()) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("cannot create the save folder " + folder + ": " + ec.message());
+    eng::makePrivateFolder(folder);
 
     // Another opener may remove and recreate the file between our open and our lock; what counts
     // is a lock on the file that is in the folder now, so check that and try again if it moved.
     for (int attempt = 0;; ++attempt) {
-        int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            throw std::runtime_error("cannot open the save folder's lock file " + path_ + ": " +
-                                     std::strerror(errno));
+        int fd = eng::openPrivateFile(path_, O_RDWR | O_CREAT);
         if (int err = lockNow(fd); err != 0) {
             long pid = err == EWOULDBLOCK ? readHolderPid(fd) : 0;
             ::close(fd);
@@ -65,7 +62,7 @@ SaveLock::SaveLock(const std::string& folder)
         }
         struct stat held {
         }, named{};
-        if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        if (::fstat(fd, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             fd_ = fd;
             break;

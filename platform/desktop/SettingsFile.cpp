@@ -1,5 +1,7 @@
 #include "platform/desktop/SettingsFile.h"
 
+#include "engine/Files.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -49,14 +51,6 @@ long base64Size(std::string_view s) {
 }
 
 constexpr long kSaltBytes = 1024;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read settings file " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 } // namespace
 
@@ -140,10 +134,14 @@ eng::Settings parseSettingsText(const std::string& text, const std::string& sour
     return s;
 }
 
+std::string readSettingsFile(const std::string& path) {
+    return eng::readRegularFile(path, kMaxSettingsBytes, "settings file");
+}
+
 eng::Settings loadSettingsFile(const std::string& path) {
-    return parseSettingsText(readFile(path), path);
+    return parseSettingsText(readSettingsFile(path), path);
 }
 
 void applySettingsFile(eng::Settings& settings, const std::string& path) {
-    applySettingsText(settings, readFile(path), path);
+    applySettingsText(settings, readSettingsFile(path), path);
 }

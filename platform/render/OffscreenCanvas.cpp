@@ -1,10 +1,13 @@
 #include "platform/render/OffscreenCanvas.h"
 #include "engine/LayoutMarks.h"
 
+#include "engine/Files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -58,7 +61,29 @@ bool writePngAtomically(SDL_Surface* surface, const std::string& path) {
     std::filesystem::path target(path);
     std::filesystem::path tmp = target;
     tmp += ".tmp" + std::to_string(::getpid());
-    if (IMG_SavePNG(surface, tmp.c_str()) != 0) {
+    // The temporary file is created exclusively: one left by a killed game, or a link planted in
+    // its place, is removed, never written through.
+    ::unlink(tmp.c_str());
+    int fd = -1;
+    try {
+        fd = eng::openPrivateFile(tmp.string(), O_WRONLY | O_CREAT | O_EXCL);
+    } catch (const std::exception& e) {
+        SDL_SetError("%s", e.what());
+        return false;
+    }
+    FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+    if (!out) {
+        std::fclose(file);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (IMG_SavePNG_RW(surface, out, 1) != 0) {
         std::remove(tmp.c_str());
         return false;
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 std::string validText() {
@@ -93,6 +96,36 @@ TEST(SettingsFile, OverridesApplyOnlyTheKeysTheyName) {
     EXPECT_EQ(s.pref_password, kit::testPassword());
     EXPECT_EQ(s.store_url, "https://zarvok.test/store");
     EXPECT_THROW(loadSettingsFile(dir.file("missing.settings")), std::runtime_error);
+}
+
+TEST(SettingsFile, OnlyARegularFileOfBoundedSizeIsRead) {
+    // A FIFO would hang the reader and /dev/zero never ends; a folder is no empty settings file.
+    kit::TempFolder dir;
+    std::filesystem::create_directories(dir.file("a-folder"));
+    ASSERT_EQ(::mkfifo(dir.file("a-fifo").c_str(), 0600), 0);
+    kit::writeFile(dir.file("huge.settings"), "# " + std::string(kMaxSettingsBytes, 'x') + "\n");
+    std::filesystem::create_symlink(dir.file("base.settings"), dir.file("link.settings"));
+    kit::writeFile(dir.file("base.settings"), validText());
+    struct Case {
+        std::string path, message;
+    } cases[] = {
+        {dir.file("a-folder"), "it is a folder"},
+        {dir.file("a-fifo"), "it is a FIFO"},
+        {"/dev/zero", "it is a device"},
+        {dir.file("huge.settings"), "it holds 1048579 bytes, more than the 1048576 bytes it may hold"},
+    };
+    for (auto& c : cases) {
+        try {
+            loadSettingsFile(c.path);
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(
+                std::string(e.what()).rfind("cannot read settings file " + c.path + ": " + c.message, 0), 0u)
+                << e.what();
+        }
+    }
+    // A settings file the user keeps elsewhere and links to is still read.
+    EXPECT_EQ(loadSettingsFile(dir.file("link.settings")).web_url, "https://zarvok.test/");
 }
 
 } // namespace

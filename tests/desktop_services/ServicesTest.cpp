@@ -334,6 +334,34 @@ TEST(DesktopNotifications, ANewOneWithTheSameIdReplacesTheOldAndShowsWhenDue) {
     EXPECT_FALSE(log->has("is due: ミルテたち"));
 }
 
+TEST(SaveFolderLinks, AnalyticsAndSharesNeverWriteThroughALinkPlantedInTheFolder) {
+    testsupport::TempDir dir;
+    fs::path save = dir.path() / "save", outside = dir.path() / "outside.txt";
+    fs::create_directories(save / "shares");
+    std::ofstream(outside) << "not the game's";
+    fs::create_symlink(outside, save / "analytics.jsonl");
+    auto log = std::make_shared<MemoryLog>();
+    JsonLinesAnalytics analytics(save.string(), std::make_shared<eng::FakeClock>(1000), log);
+    analytics.event("Challenge_Stage", {{"StageId", "10101"}});
+    EXPECT_TRUE(log->has("analytics.jsonl is a link")) << "the refusal is logged";
+
+    // A share's temporary record and its picture copy, planted as links ahead of time.
+    auto clock = std::make_shared<eng::FakeClock>();
+    DesktopShare share(save.string(), settings(), log, clock);
+    std::ofstream(save / "image.png") << "picture";
+    share.share({"text", "", (save / "image.png").string()}, [] {});
+    fs::path first = share.lastRecord();
+    std::string stem = first.stem().string();
+    fs::remove(first);
+    fs::remove(first.parent_path() / (stem + ".png"));
+    fs::create_symlink(outside, save / "shares" / (stem + ".json.tmp"));
+    fs::create_symlink(outside, save / "shares" / (stem + ".png"));
+    share.share({"text", "", (save / "image.png").string()}, [] {});
+    EXPECT_EQ(readFile(outside), "not the game's");
+    EXPECT_EQ(share.lastRecord(), first.string());
+    EXPECT_TRUE(nlohmann::json::parse(readFile(first))["image"].is_null()) << "the picture's link is refused";
+}
+
 TEST(JsonLinesAnalytics, AppendsOneJsonLinePerEvent) {
     testsupport::TempDir dir;
     JsonLinesAnalytics analytics(dir.str(), std::make_shared<eng::FakeClock>(1000),

@@ -12,6 +12,7 @@
 #include <map>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -222,4 +223,66 @@ TEST(SaveLock, ZarvokOnAFolderAnotherProcessHoldsExitsTwoAndLeavesTheSaveUntouch
     EXPECT_EQ(waitExit(pid), 0) << readFile(dir.path() / "err.txt");
     driver::Session s(testsupport::gameOptions(save.string()));
     EXPECT_EQ(s.readPref("Lock_Probe").value_or("missing"), "7");
+}
+
+// The files of a save folder are its owner's alone, and a link planted in the folder sends no
+// write, truncation or read elsewhere: the game stops, naming the link.
+TEST(SaveFiles, TheFolderIsPrivateAndLinksPlantedInItAreRefused) {
+    testsupport::TempDir dir;
+    std::string settings = settingsFile(dir.path());
+    std::string script = writeScript(dir.path(), "short.zs", "frames 5\n");
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    auto run = [&](const fs::path& save) {
+        return std::vector<std::string>{"run", script, "--save-dir", save.string(), "--settings", settings};
+    };
+    auto window = [&](const fs::path& save) {
+        return std::vector<std::string>{"--save-dir", save.string(),         "--settings", settings,
+                                        "--mute",     "--quit-after-frames", "5"};
+    };
+
+    // A fresh folder, and one left world-readable by an older version, end up 0700 and 0600.
+    fs::path save = dir.path() / "save";
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& args : {run(save), window(save)}) {
+            pid_t pid = spawnZarvok(args, dir.path());
+            ASSERT_GT(pid, 0);
+            ASSERT_EQ(waitExit(pid), 0) << readFile(dir.path() / "err.txt");
+        }
+        EXPECT_EQ(mode(save), 0700u) << "pass " << pass;
+        for (const char* name : {"zarvok.lock", "mossgate.db", "zarvok.log"})
+            EXPECT_EQ(mode(save / name), 0600u) << name << ", pass " << pass;
+        fs::permissions(save, fs::perms(0755));
+        for (const char* name : {"zarvok.lock", "mossgate.db", "zarvok.log"})
+            fs::permissions(save / name, fs::perms(0644));
+    }
+
+    // The window stops on an error screen once it runs frames, so the database is tried by a script.
+    struct Case {
+        const char* link;
+        bool run, window;
+    } cases[] = {{"zarvok.lock", true, true}, {"mossgate.db", true, false}, {"zarvok.log", false, true}};
+    for (auto& c : cases) {
+        fs::path folder = dir.path() / (std::string("links-") + c.link);
+        fs::create_directories(folder);
+        fs::path outside = dir.path() / (std::string("outside-") + c.link);
+        std::ofstream(outside) << "not the game's\n";
+        fs::create_symlink(outside, folder / c.link);
+        std::vector<std::vector<std::string>> runs;
+        if (c.run) runs.push_back(run(folder));
+        if (c.window) runs.push_back(window(folder));
+        for (auto& args : runs) {
+            pid_t pid = spawnZarvok(args, dir.path());
+            ASSERT_GT(pid, 0);
+            EXPECT_NE(waitExit(pid), 0) << c.link;
+            std::string err = readFile(dir.path() / "err.txt");
+            EXPECT_NE(err.find((folder / c.link).string() + " is a link"), std::string::npos)
+                << c.link << ": " << err;
+            EXPECT_EQ(readFile(outside), "not the game's\n") << c.link << " was followed";
+            EXPECT_TRUE(fs::is_symlink(folder / c.link)) << c.link;
+        }
+    }
 }
