@@ -32,15 +32,15 @@ DecodedSound decodeWav(const std::vector<uint8_t>& b) {
     size_t p = 12;
     int bits = 0, format = 0;
     while (p + 8 <= b.size()) {
-        uint32_t size = le32(&b[p + 4]);
-        const uint8_t* body = &b[p + 8];
+        uint32_t size = le32(b.data() + p + 4);
+        const uint8_t* body = b.data() + p + 8;
         size_t avail = b.size() - (p + 8);
-        if (!std::memcmp(&b[p], "fmt ", 4) && size >= 16 && avail >= 16) {
+        if (!std::memcmp(b.data() + p, "fmt ", 4) && size >= 16 && avail >= 16) {
             format = le16(body);
             d.channels = le16(body + 2);
             d.rate = int(le32(body + 4));
             bits = le16(body + 14);
-        } else if (!std::memcmp(&b[p], "data", 4)) {
+        } else if (!std::memcmp(b.data() + p, "data", 4)) {
             if (format != 1 || bits != 16 || d.channels < 1 || d.rate < 1)
                 throw std::runtime_error("not a 16-bit PCM WAV file");
             size_t n = std::min<size_t>(size, avail) / 2;
