@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 namespace zarvok {
 
@@ -86,6 +87,11 @@ int checkData(const CommandLine& cl, std::ostream& out) {
 
 int prefsDump(const CommandLine& cl, std::ostream& out) {
     std::string saveDir = resolveSaveDir(cl);
+    // An empty listing would read as an empty save.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(saveDir, ec))
+        throw std::runtime_error("no save folder at " + saveDir +
+                                 " (nothing was ever saved there; name the folder with --save-dir DIR)");
     eng::Platform p;
     p.settings = resolveSettings(cl);
     p.dataDirs = resolveDataDirs(cl);
@@ -94,7 +100,13 @@ int prefsDump(const CommandLine& cl, std::ostream& out) {
     p.prefs = std::make_shared<FilePrefStorage>(saveDir, nullptr, readOnly);
     eng::Game game(p);
     eng::Game::Activation active(game);
-    return runPrefsDump(game.prefs(), cl.raw, out);
+    int rc = runPrefsDump(game.prefs(), cl.raw, out);
+    // The values of a damaged file are those before the damage: listed, but never as a success.
+    if (auto* file = dynamic_cast<FilePrefStorage*>(&game.prefs()); file && !file->damage().empty())
+        throw std::runtime_error("the " + file->damage() +
+                                 " (listed above); the game keeps the damaged file "
+                                 "aside at its next start");
+    return rc;
 }
 
 } // namespace zarvok

@@ -115,6 +115,7 @@ void FilePrefStorage::load() {
     std::string summary = "preference file " + path_ + " is damaged at byte " + std::to_string(pos) + " (" +
                           problem + "); starting from the " + std::to_string(values_.size()) +
                           " values before it";
+    damage_ = summary;
     if (options_.readOnly) {
         if (log_) log_->warning(summary);
         return;

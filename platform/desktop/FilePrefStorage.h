@@ -51,6 +51,8 @@ class FilePrefStorage : public eng::IPrefStorage {
     const std::string& path() const { return path_; }
     // Where a damaged file was kept when this storage was opened ("" when it was sound).
     const std::string& damagedCopy() const { return damagedCopy_; }
+    // What was found damaged when this storage was opened, read only or not ("" when sound).
+    const std::string& damage() const { return damage_; }
     // Writes the whole state into a fresh file now.
     void compact();
 
@@ -71,4 +73,5 @@ class FilePrefStorage : public eng::IPrefStorage {
     int fd_ = -1;
     std::uint64_t fileSize_ = 0;
     std::string damagedCopy_;
+    std::string damage_;
 };

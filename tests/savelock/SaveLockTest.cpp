@@ -1,6 +1,8 @@
 // One game per save folder: a second opener, in this process or another, is refused before it
 // touches the folder; a game killed with SIGKILL leaves the folder free.
 #include "platform/desktop/SaveLock.h"
+#include "persistence/ZCryptoExtensions.h"
+#include "platform/desktop/FilePrefStorage.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +287,49 @@ TEST(SaveFiles, TheFolderIsPrivateAndLinksPlantedInItAreRefused) {
             EXPECT_TRUE(fs::is_symlink(folder / c.link)) << c.link;
         }
     }
+}
+
+// `zarvok prefs dump` never reports a damaged or missing save as a success.
+TEST(PrefsDumpTool, ADamagedOrMissingSaveIsNeverASuccess) {
+    testsupport::TempDir dir;
+    std::string settings = settingsFile(dir.path());
+    auto dump = [&](const fs::path& save) {
+        pid_t pid =
+            spawnZarvok({"prefs", "dump", "--save-dir", save.string(), "--settings", settings}, dir.path());
+        return pid > 0 ? waitExit(pid) : -1;
+    };
+
+    fs::path missing = dir.path() / "never-saved";
+    EXPECT_EQ(dump(missing), 1);
+    EXPECT_NE(readFile(dir.path() / "err.txt").find("no save folder at " + missing.string()),
+              std::string::npos)
+        << readFile(dir.path() / "err.txt");
+    EXPECT_FALSE(fs::exists(missing)) << "the dump created the folder";
+
+    // Two values stored the game's way, then the second one's record damaged.
+    fs::path save = dir.path() / "save";
+    const eng::Settings& s = testsupport::testSettings();
+    auto enc = [&](const std::string& text) {
+        return ZCryptoExtensions::ToBase64(
+            ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(text), s.pref_password,
+                                              ZCryptoExtensions::FromBase64(s.pref_salt)));
+    };
+    {
+        FilePrefStorage prefs(save.string(), nullptr);
+        prefs.set("User_Coin", enc("1234"));
+        prefs.save();
+        prefs.set("User_HP", enc("40"));
+        prefs.save();
+    }
+    EXPECT_EQ(dump(save), 0) << readFile(dir.path() / "err.txt");
+    EXPECT_NE(readFile(dir.path() / "out.txt").find("User_Coin 1234\n"), std::string::npos);
+    EXPECT_NE(readFile(dir.path() / "out.txt").find("User_HP 40\n"), std::string::npos);
+    fs::path journal = save / FilePrefStorage::kFileName;
+    std::string bytes = readFile(journal);
+    bytes[bytes.size() - 6] ^= 0x20;
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(dump(save), 1);
+    std::string err = readFile(dir.path() / "err.txt");
+    EXPECT_NE(err.find("is damaged at byte"), std::string::npos) << err;
+    EXPECT_EQ(readFile(journal), bytes) << "the dump repaired or moved the file";
 }
