@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kHitRed{0.8f, 0, 0, 1};
 } // namespace
 
@@ -89,7 +88,7 @@ void BattleEnemy::ResetEnemy(int enemyId) {
     _state = Default;
     image->setSprite("Enemy/enemy_" + std::to_string(enemyId));
     image->setNativeSize();
-    node().setColor(kWhite);
+    node().setColor(eng::Color::white());
     gauge->node().setLocalScale(1, 1, 1);
     bossGauge->node().setLocalScale(1, 1, 1);
     showSmallBar(false);
@@ -118,14 +117,14 @@ void BattleEnemy::StartDamage(int type) {
 void BattleEnemy::update(float) {
     if (_state != Damage) return;
     if (timeleft % 10 == 5)
-        node().setColor(kWhite);
+        node().setColor(eng::Color::white());
     else if (timeleft % 10 == 0)
         node().setColor(kHitRed);
     ++timeleft;
     if (timeleft < 30) return;
     _state = Default;
     timeleft = 0;
-    node().setColor(kWhite);
+    node().setColor(eng::Color::white());
     if (damageType == 2)
         hp = 0;
     else if (damageType == 1)

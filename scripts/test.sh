@@ -18,7 +18,8 @@ jobs=$(nproc)
 
 if [ "${ZARVOK_SANITIZE_TESTS:-1}" != 0 ]; then
   echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  cmake --preset sanitize >/dev/null
+  # The pictures and sounds are the normal build's: generated once, not again under the sanitizers.
+  cmake --preset sanitize -DZARVOK_GEN_DATA="$PWD/${ZARVOK_BUILD_DIR:-build}/gen-data" >/dev/null
   cmake --build --preset sanitize -j "$jobs"
   ctest --preset sanitize -j "$jobs" "$@"
 fi

@@ -18,7 +18,7 @@
 
 namespace {
 
-DataService& database() {
+DataService& purchaseDatabase() {
     if (DataService* db = SystemBase<DataService>::Instance()) return *db;
     throw std::runtime_error("ShopBuy: the record database is not set up");
 }
@@ -90,12 +90,12 @@ void ShopBuy::SetBuySpecialConfirm(int tab, int item) {
 void ShopBuy::buySpecial(int coinBefore) {
     game().analytics().event("Shop_Buy_Special",
                              {{"SpecialId", std::to_string(storyId)}, {"Coin", std::to_string(coinBefore)}});
-    auto stories = database().Read<UserStory>();
+    auto stories = purchaseDatabase().Read<UserStory>();
     if (std::none_of(stories.begin(), stories.end(),
                      [&](const UserStory& s) { return s.StoryId == storyId; })) {
         UserStory row;
         row.StoryId = storyId;
-        database().Insert(row);
+        purchaseDatabase().Insert(row);
     }
     ZDatabase::WriteEnc(prefkey::Load_StoryId, storyId);
     ZDatabase::WriteEnc(prefkey::StoryOpenFromCollection, 1);
@@ -113,12 +113,12 @@ int ShopBuy::UpgradedSlot(const std::vector<UserDeck>& deck, int strategyId) {
 void ShopBuy::buyStrategy(int coinBefore) {
     UserStrategy owned;
     owned.StrategyId = strategyId;
-    database().Insert(owned);
-    std::vector<UserDeck> deck = database().Read<UserDeck>();
+    purchaseDatabase().Insert(owned);
+    std::vector<UserDeck> deck = purchaseDatabase().Read<UserDeck>();
     int slot = UpgradedSlot(deck, strategyId);
     if (slot >= 0) {
         deck[slot].StrategyId = strategyId;
-        database().UpdateDB(deck[slot]);
+        purchaseDatabase().UpdateDB(deck[slot]);
     }
     game().analytics().event("Shop_Buy_Strategy", {{"StrategyId", std::to_string(strategyId)},
                                                    {"Coin", std::to_string(coinBefore)}});
@@ -143,7 +143,7 @@ void ShopBuy::Buy() {
     UserShop record;
     record.ItemId = itemId;
     record.TypeId = tabId;
-    database().Insert(record);
+    purchaseDatabase().Insert(record);
     header->addCoin(-payment);
     itemList->SoldRefresh();
     Close(true);

@@ -10,7 +10,7 @@
 #include "social/MovieAdTimer.h"
 
 namespace {
-void se(const char* id) {
+void adSound(const char* id) {
     if (auto* s = SEListener::Instance()) s->playSE(id);
 }
 } // namespace
@@ -29,7 +29,7 @@ void MovieAd::start() {
 void MovieAd::ConfirmButton() {
     if (!dialog) return;
     dialog->InitDialog([this](int b) { ShowRewardedAd(b); });
-    se("s_3");
+    adSound("s_3");
     dialog->SetDoubleDialog(
         "「動画でも見ながら ごろごろ休みましょ」\n(動画再生で<color=#FACC2E>やる気を全回復！</color>)",
         "いいえ", "みる！");
@@ -41,11 +41,11 @@ void MovieAd::ShowRewardedAd(int button) {
     // and the result opens the dialog again.
     if (dialog) dialog->Hide();
     if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-        se("s_1");
+        adSound("s_1");
         if (game().video().isReady(placement))
             game().video().show(placement, [this](eng::VideoResult r) { HandleShowResult(r); });
     } else {
-        se("s_2");
+        adSound("s_2");
     }
 }
 
@@ -72,7 +72,7 @@ void MovieAd::HandleShowResult(int result) {
         timer->StartTimer();
         timer->Pause();
     }
-    se("s_5");
+    adSound("s_5");
     if (dialog) {
         dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
         dialog->SetSingleDialog("やる気が全回復した！", "はい！");
@@ -81,6 +81,6 @@ void MovieAd::HandleShowResult(int result) {
 }
 
 void MovieAd::CloseRewardedAd(int) {
-    se("s_1");
+    adSound("s_1");
     if (dialog) dialog->Hide();
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace {
-constexpr float kBob = 12.0f;
+constexpr float kTimerBob = 12.0f;
 }
 
 void MovieAdTimer::start() {
@@ -17,7 +17,7 @@ void MovieAdTimer::start() {
     if (Plate) {
         if (eng::Node* t = Plate->find("Text")) Time = t->get<eng::Text>();
         // The plate bobs a little around its own place (the canvas keeps no camera offsets).
-        tween = eng::tween::localMoveYTo(*Plate, Plate->localPosition().y + kBob, 0.7f);
+        tween = eng::tween::localMoveYTo(*Plate, Plate->localPosition().y + kTimerBob, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
     }
     presentButton = node().get<eng::Button>();

@@ -9,8 +9,8 @@
 #include "social/TwitterPost.h"
 
 namespace {
-constexpr float kBob = 12.0f;
-void se(const char* id) {
+constexpr float kShareBob = 12.0f;
+void shareSound(const char* id) {
     if (auto* s = SEListener::Instance()) s->playSE(id);
 }
 void plateText(eng::Node* plate, const std::string& text) {
@@ -26,7 +26,7 @@ void StandbyTweetButton::start() {
     if (auto* b = node().get<eng::Button>()) b->addListener([this] { TwitterStandbyPost(); });
     if (Plate) {
         // The plate bobs a little around its own place (the canvas keeps no camera offsets).
-        tween = eng::tween::localMoveYTo(*Plate, Plate->localPosition().y + kBob, 0.7f);
+        tween = eng::tween::localMoveYTo(*Plate, Plate->localPosition().y + kShareBob, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
     }
     tutorialId = ZDatabase::ReadEnc(prefkey::User_Tutorial);
@@ -40,7 +40,7 @@ void StandbyTweetButton::start() {
 
 void StandbyTweetButton::TwitterStandbyPost() {
     if (dialog) dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
-    se("s_3");
+    shareSound("s_3");
     TwitterPost::callback_method() = [this] { TweetStandbyReward(); };
     if (Plate) Plate->setActive(ZDatabase::ReadEnc(prefkey::Tweet_Arm) == 0 && tutorialId >= 3);
     // The picture is the one the weapon draw captured when it closed.
@@ -59,7 +59,7 @@ void StandbyTweetButton::TweetStandbyReward() {
     if (onRateChanged) onRateChanged();
     plateText(Plate, "<color=#778899>侵略率獲得済み</color>");
     if (tween) tween->kill();
-    se("s_5");
+    shareSound("s_5");
     if (dialog) {
         dialog->SetSingleDialog("今回の侵略の<color=#FACC2E>侵略率が10%アップした！</color>", "はい!");
         dialog->Show();
@@ -69,7 +69,7 @@ void StandbyTweetButton::TweetStandbyReward() {
 }
 
 void StandbyTweetButton::CloseRewardedAd(int) {
-    se("s_1");
+    shareSound("s_1");
     if (dialog) dialog->Hide();
 }
 

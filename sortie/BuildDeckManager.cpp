@@ -15,7 +15,7 @@
 
 namespace {
 
-DataService& database() {
+DataService& deckDatabase() {
     if (DataService* db = SystemBase<DataService>::Instance()) return *db;
     throw std::runtime_error("BuildDeckManager: the record database is not set up");
 }
@@ -53,7 +53,7 @@ void BuildDeckManager::start() {
 }
 
 void BuildDeckManager::SetDeck() {
-    for (const UserDeck& d : database().Read<UserDeck>()) {
+    for (const UserDeck& d : deckDatabase().Read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
         if (const StrategyMaster* s = findStrategy(d.StrategyId)) deckSelector->SetStrategyInfo(d.ID - 1, *s);
@@ -89,7 +89,7 @@ void BuildDeckManager::SelectStrategy(int s) {
         break;
     }
     // Both halves of an exchange land together, so a strategy never stands in two slots.
-    database().UpdateDB(writes);
+    deckDatabase().UpdateDB(writes);
     SetDeck();
     deckSelector->RefreshDeck();
     strategySelector->SetStrategy();

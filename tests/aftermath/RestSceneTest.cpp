@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kCanvas = "RestScene:Canvas";
+const std::string kRestCanvas = "RestScene:Canvas";
 constexpr float kGaugeWidth = 880; // the layout's gauge: 200 motivation
 
 class RestTest : public testsupport::GameTest {
@@ -40,7 +40,7 @@ class RestTest : public testsupport::GameTest {
     }
     std::string pref(const std::string& key) { return session().readPref(key).value_or("<missing>"); }
     float volumeWidth() {
-        eng::Node& v = node(kCanvas + "/Rest/Gauge/Volume");
+        eng::Node& v = node(kRestCanvas + "/Rest/Gauge/Volume");
         return v.size().x * v.localScale().x;
     }
     bool sharedEvent() {
@@ -69,9 +69,9 @@ TEST_F(RestTest, RecoveryCasesWithGaugeAndLabel) {
         freshSave();
         openRest(c.hp, c.maxHp, c.shared);
         EXPECT_EQ(pref("User_HP"), std::to_string(c.after));
-        EXPECT_EQ(node(kCanvas + "/Rest/HPText").get<eng::Text>()->text(), c.label);
-        EXPECT_EQ(node(kCanvas + "/Rest/Gauge/Volume").get<eng::Image>()->sprite(), c.bar);
-        EXPECT_FLOAT_EQ(node(kCanvas + "/Rest/Gauge/Frame").size().x, kGaugeWidth * c.maxHp / 200);
+        EXPECT_EQ(node(kRestCanvas + "/Rest/HPText").get<eng::Text>()->text(), c.label);
+        EXPECT_EQ(node(kRestCanvas + "/Rest/Gauge/Volume").get<eng::Image>()->sprite(), c.bar);
+        EXPECT_FLOAT_EQ(node(kRestCanvas + "/Rest/Gauge/Frame").size().x, kGaugeWidth * c.maxHp / 200);
         if (c.hp <= 0)
             EXPECT_LT(volumeWidth(), 40.0f) << "grows from a sliver";
         else
@@ -81,7 +81,7 @@ TEST_F(RestTest, RecoveryCasesWithGaugeAndLabel) {
         EXPECT_EQ(sharedEvent(), c.shared);
         EXPECT_EQ(pref("Tweet_Rest"), "0");
         EXPECT_EQ(pref("SceneState"), "0");
-        EXPECT_FALSE(session().text(kCanvas + "/Rest/Comment/SuzuneComment").empty());
+        EXPECT_FALSE(session().text(kRestCanvas + "/Rest/Comment/SuzuneComment").empty());
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(RestTest, LaterRestOpensNoTalkAndTapReturnsToTheMap) {
     EXPECT_FALSE(session().sceneLoaded("MiniStoryScene"));
     auto& audio = *session().recorders().audio;
     EXPECT_NE(std::find(audio.musicStarts.begin(), audio.musicStarts.end(), "b_13"), audio.musicStarts.end());
-    session().tap(kCanvas + "/TapArea");
+    session().tap(kRestCanvas + "/TapArea");
     session().wait(0.3);
     EXPECT_NE(std::find(audio.effects.begin(), audio.effects.end(), "s_1"), audio.effects.end());
     EXPECT_TRUE(waitForScene("WorldScene", 2));

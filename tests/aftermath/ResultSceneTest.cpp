@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kCanvas = "ResultScene:Canvas";
+const std::string kResultCanvas = "ResultScene:Canvas";
 
 struct Sortie {
     int stage = 10301;
@@ -89,7 +89,7 @@ class ResultTest : public testsupport::GameTest {
     std::string sprite(const std::string& path) { return node(path).get<eng::Image>()->sprite(); }
     bool active(const std::string& path) { return node(path).activeInHierarchy(); }
     std::string pref(const std::string& key) { return session().readPref(key).value_or("<missing>"); }
-    ResultManager& result() { return *node(kCanvas).get<ResultManager>(); }
+    ResultManager& result() { return *node(kResultCanvas).get<ResultManager>(); }
     std::vector<std::map<std::string, std::string>> challengeEvents() {
         std::vector<std::map<std::string, std::string>> out;
         for (auto& e : session().recorders().analytics->events)
@@ -100,7 +100,7 @@ class ResultTest : public testsupport::GameTest {
         return std::find(list.begin(), list.end(), id) != list.end();
     }
     void tapThrough() {
-        session().tap(kCanvas + "/TapArea");
+        session().tap(kResultCanvas + "/TapArea");
         session().wait(0.3);
     }
 };
@@ -111,27 +111,28 @@ TEST_F(ResultTest, WonSortieAtTheFrontier) {
     EXPECT_TRUE(r.isWin);
     EXPECT_EQ(r.rank, 3);
     for (const char* s : {"Star1", "Star2", "Star3"})
-        EXPECT_EQ(sprite(kCanvas + "/Result/Stars/" + s), "Stage/get_star") << s;
-    EXPECT_FALSE(active(kCanvas + "/ResultBackGround"));
-    EXPECT_EQ(sprite(kCanvas + "/Result/ResultPanel"), "result_clear");
+        EXPECT_EQ(sprite(kResultCanvas + "/Result/Stars/" + s), "Stage/get_star") << s;
+    EXPECT_FALSE(active(kResultCanvas + "/ResultBackGround"));
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/ResultPanel"), "result_clear");
 
     // Best rank and stars through the header; the weakness found, marked new.
     UserStage rec = record(10301);
     EXPECT_EQ(rec.Rank, 3);
     EXPECT_EQ(rec.WeakType1, 1);
     EXPECT_EQ(pref("User_Star"), "3");
-    EXPECT_TRUE(active(kCanvas + "/Result/Card/Weak/Weak1/New"));
-    EXPECT_EQ(sprite(kCanvas + "/Result/Card/Weak/Weak1/Icon"), "Weak/weak1");
-    EXPECT_FALSE(active(kCanvas + "/Result/Card/Weak/Weak2"));
+    EXPECT_TRUE(active(kResultCanvas + "/Result/Card/Weak/Weak1/New"));
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/Card/Weak/Weak1/Icon"), "Weak/weak1");
+    EXPECT_FALSE(active(kResultCanvas + "/Result/Card/Weak/Weak2"));
 
     // Weapon line, coins (60 × 0.7..1.2), motivation 100 − 10.
-    EXPECT_EQ(rawText(kCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>95%</color>");
+    EXPECT_EQ(rawText(kResultCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>95%</color>");
     int coins = std::stoi(pref("User_Coin")) - 100;
     EXPECT_GE(coins, 42);
     EXPECT_LE(coins, 72);
-    EXPECT_EQ(session().text(kCanvas + "/Result/Card/CoinText"), "..." + std::to_string(coins) + "カルマ");
+    EXPECT_EQ(session().text(kResultCanvas + "/Result/Card/CoinText"),
+              "..." + std::to_string(coins) + "カルマ");
     EXPECT_EQ(pref("User_HP"), "90");
-    EXPECT_FALSE(session().text(kCanvas + "/Result/Advice/AdviceText").empty());
+    EXPECT_FALSE(session().text(kResultCanvas + "/Result/Advice/AdviceText").empty());
 
     // Next stage, sortie over.
     EXPECT_EQ(pref("User_CurrentStage"), "10302");
@@ -172,10 +173,10 @@ TEST_F(ResultTest, FailureStillPaysCostsAndReveals) {
     ResultManager& r = result();
     EXPECT_FALSE(r.isWin);
     EXPECT_EQ(r.rank, 0);
-    EXPECT_EQ(sprite(kCanvas + "/Result/Stars/Star1"), "Stage/blank_star");
-    EXPECT_EQ(sprite(kCanvas + "/Result/ResultPanel"), "result_faild");
-    EXPECT_TRUE(active(kCanvas + "/ResultBackGround"));
-    EXPECT_EQ(sprite(kCanvas + "/ResultBackGround"), "BackGround/result_faild_bg");
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/Stars/Star1"), "Stage/blank_star");
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/ResultPanel"), "result_faild");
+    EXPECT_TRUE(active(kResultCanvas + "/ResultBackGround"));
+    EXPECT_EQ(sprite(kResultCanvas + "/ResultBackGround"), "BackGround/result_faild_bg");
     EXPECT_TRUE(played(session().recorders().audio->musicStarts, "b_11"));
 
     int coins = std::stoi(pref("User_Coin")) - 100;
@@ -203,10 +204,10 @@ TEST_F(ResultTest, FailureRevealsAWeaknessMarkedNew) {
     UserStage rec = record(10503);
     EXPECT_EQ(rec.WeakType1, 100);
     EXPECT_EQ(rec.WeakType2, 1);
-    EXPECT_FALSE(active(kCanvas + "/Result/Card/Weak/Weak1/New"));
-    EXPECT_EQ(sprite(kCanvas + "/Result/Card/Weak/Weak1/Icon"), "Weak/weak100");
-    EXPECT_TRUE(active(kCanvas + "/Result/Card/Weak/Weak2/New"));
-    EXPECT_EQ(sprite(kCanvas + "/Result/Card/Weak/Weak2/Icon"), "Weak/weak1");
+    EXPECT_FALSE(active(kResultCanvas + "/Result/Card/Weak/Weak1/New"));
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/Card/Weak/Weak1/Icon"), "Weak/weak100");
+    EXPECT_TRUE(active(kResultCanvas + "/Result/Card/Weak/Weak2/New"));
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/Card/Weak/Weak2/Icon"), "Weak/weak1");
     EXPECT_EQ(pref("User_CurrentStage"), "10503");
 }
 
@@ -221,10 +222,10 @@ TEST_F(ResultTest, BossDownWinsWithoutARollAndOpensTheNextRegion) {
     EXPECT_TRUE(r.isWin);
     EXPECT_EQ(r.lastRoll, -1);
     EXPECT_EQ(r.rank, 1);
-    EXPECT_EQ(sprite(kCanvas + "/Result/Stars/Star2"), "Stage/blank_star");
+    EXPECT_EQ(sprite(kResultCanvas + "/Result/Stars/Star2"), "Stage/blank_star");
     EXPECT_EQ(pref("User_CurrentStage"), "20101");
     EXPECT_EQ(pref("User_SelectStage"), "20101");
-    EXPECT_EQ(rawText(kCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>59.9%</color>");
+    EXPECT_EQ(rawText(kResultCanvas + "/Result/Card/ArmText"), "あついバット...<color=#FF9F27>59.9%</color>");
 }
 
 TEST_F(ResultTest, OrdinaryOutcomeFollowsTheRoll) {
@@ -241,7 +242,7 @@ TEST_F(ResultTest, FreeLabourWithSharedCoinsShowsDoubleAndPaysTheTallyOnce) {
     s.strategy = 5001;
     s.extra = {{"Battle_GetCoin", "12"}, {"Tweet_Coin", "1"}};
     openResult(s);
-    EXPECT_EQ(session().text(kCanvas + "/Result/Card/CoinText"), "...24カルマ");
+    EXPECT_EQ(session().text(kResultCanvas + "/Result/Card/CoinText"), "...24カルマ");
     EXPECT_EQ(pref("User_Coin"), "112");
     EXPECT_EQ(pref("Battle_GetCoin"), "0");
     EXPECT_EQ(pref("Tweet_Coin"), "0");

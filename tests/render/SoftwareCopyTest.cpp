@@ -19,7 +19,7 @@ using namespace eng;
 namespace {
 
 // A picture of `w` x `h` pixels whose colour comes from `at(x, y)` (0xAARRGGBB), as PNG bytes.
-std::vector<unsigned char> png(int w, int h, const std::function<Uint32(int, int)>& at) {
+std::vector<unsigned char> argbPng(int w, int h, const std::function<Uint32(int, int)>& at) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -81,24 +81,24 @@ class SoftwareCopyTest : public ::testing::TestWithParam<int> {
     void SetUp() override {
         game = std::make_unique<Game>(Platform{});
         // Scenery: clear sky rows, a ragged hill line, solid ground.
-        game->resources().putSprite("Test/hill", png(300, 120, [](int x, int y) -> Uint32 {
+        game->resources().putSprite("Test/hill", argbPng(300, 120, [](int x, int y) -> Uint32 {
                                         int top = 40 + (x * 7) % 23;
                                         if (y < top) return 0x00000000u;
                                         if (y < top + 6) return 0x80209040u | ((x & 15) << 3);
                                         return 0xFF306020u + ((y & 7) << 16);
                                     }));
         // A soft round spark, alpha everywhere in between.
-        game->resources().putSprite("Test/spark", png(40, 40, [](int x, int y) -> Uint32 {
+        game->resources().putSprite("Test/spark", argbPng(40, 40, [](int x, int y) -> Uint32 {
                                         int dx = x - 20, dy = y - 20, r = dx * dx + dy * dy;
                                         Uint32 a = r >= 400 ? 0 : 255 - r * 255 / 400;
                                         return (a << 24) | 0xFFD040u;
                                     }));
         // A framed panel for nine-slicing, opaque.
-        game->resources().putSprite("Test/panel", png(24, 24, [](int x, int y) -> Uint32 {
+        game->resources().putSprite("Test/panel", argbPng(24, 24, [](int x, int y) -> Uint32 {
                                         bool border = x < 6 || y < 6 || x >= 18 || y >= 18;
                                         return border ? 0xFF8040A0u : 0xFFF0E0C0u + (x ^ y);
                                     }));
-        game->resources().putSprite("Test/nothing", png(16, 16, [](int, int) { return 0x00FFFFFFu; }));
+        game->resources().putSprite("Test/nothing", argbPng(16, 16, [](int, int) { return 0x00FFFFFFu; }));
     }
     Node& root() { return game->persistentRoot(); }
     Image* picture(Node& parent, const std::string& sprite, float x, float y, float w, float h) {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(OutputSizes, SoftwareCopyTest, ::testing::Values(1080, 
 
 TEST(SoftwareCopies, AreReleasedWhenTheirPictureIsDrawnAtAnotherSizeOrNotAtAll) {
     Game game{Platform{}};
-    game.resources().putSprite("Test/square", png(32, 32, [](int, int) { return 0xFF4080C0u; }));
+    game.resources().putSprite("Test/square", argbPng(32, 32, [](int, int) { return 0xFF4080C0u; }));
     render::OffscreenCanvas canvas;
     Node* n = game.persistentRoot().createChild("Square");
     n->setSize(100, 100);
