@@ -5,10 +5,35 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
 namespace sdl {
+
+namespace {
+
+// The GL implementation behind an OpenGL renderer ("" for other renderers or when unknown).
+std::string glRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+} // namespace
+
+bool isSoftwareGl(const std::string& glRenderer) {
+    std::string n = glRenderer;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 GameWindow::GameWindow(const std::string& title, int width, int height,
                        std::shared_ptr<render::FontLibrary> fonts)
@@ -16,11 +41,27 @@ GameWindow::GameWindow(const std::string& title, int width, int height,
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    // A GL driver that runs on the CPU (Mesa's llvmpipe under Xvfb or without a GPU) does the
+    // GL pipeline's work on top of ours and costs tens of MiB: SDL's software renderer draws
+    // the same pixels cheaper there. A renderer named in SDL_RENDER_DRIVER is taken as it is.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    std::string gl = renderer_ ? glRendererName(renderer_) : "";
+    if (renderer_ && !(asked && *asked) && isSoftwareGl(gl)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        choice_ = "software (the OpenGL driver, " + gl + ", runs on the CPU)";
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
+    }
+    if (choice_.empty()) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer_, &info);
+        choice_ = info.name;
+        if (!gl.empty()) choice_ += " on " + gl;
     }
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(eng::kCanvasWidth),
                              static_cast<int>(eng::kCanvasHeight));

@@ -13,6 +13,9 @@ struct SDL_Renderer;
 
 namespace sdl {
 
+// Whether an OpenGL renderer string (GL_RENDERER) names a driver that runs on the CPU.
+bool isSoftwareGl(const std::string& glRenderer);
+
 class GameWindow {
   public:
     // Throws std::runtime_error when the window or its renderer cannot be made. SDL's video
@@ -32,6 +35,10 @@ class GameWindow {
     // A plain screen of text: the error screen.
     void drawMessage(const std::string& text);
 
+    // Which renderer draws and why, for the log ("software (the OpenGL driver, llvmpipe …, runs
+    // on the CPU)", "opengl on <GPU>").
+    const std::string& rendererChoice() const { return choice_; }
+
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     render::SceneRenderer& scene() { return *scene_; }
@@ -41,6 +48,7 @@ class GameWindow {
     void fitSurface(eng::Game& game);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::string choice_;
     std::shared_ptr<render::FontLibrary> fonts_;
     std::unique_ptr<render::SceneRenderer> scene_;
 };

@@ -51,6 +51,17 @@ std::string describe(const std::exception& e) {
 
 } // namespace
 
+namespace {
+// Starting SDL's video opens the display and loads its driver: the check that finds a display
+// keeps it started for the window that follows, which lets it go when it closes.
+bool videoHeld = false;
+
+void releaseHeldVideo() {
+    if (videoHeld) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoHeld = false;
+}
+} // namespace
+
 bool displayAvailable(std::string* why) {
     auto set = [](const char* v) {
         const char* s = std::getenv(v);
@@ -60,11 +71,13 @@ bool displayAvailable(std::string* why) {
         if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    if (videoHeld && SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    videoHeld = false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = std::string("SDL cannot start its video: ") + SDL_GetError();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoHeld = true;
     return true;
 }
 
@@ -90,10 +103,12 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
     } catch (const std::exception& e) {
         std::cerr << "zarvok: " << e.what() << "\n";
         log->error(e.what());
+        releaseHeldVideo();
         return kExitFrameError;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << noDisplayMessage() << "  (" << SDL_GetError() << ")\n";
+        releaseHeldVideo();
         return kExitNoDisplay;
     }
     int code = 0;
@@ -104,8 +119,10 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         } catch (const std::exception& e) {
             std::cerr << "zarvok: " << e.what() << "\n";
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            releaseHeldVideo();
             return kExitNoDisplay;
         }
+        log->info("renderer: " + window->rendererChoice());
 
         if (!platform.clock) platform.clock = std::make_shared<eng::SystemClock>();
         if (!platform.textMeasurer) platform.textMeasurer = std::make_shared<render::TtfTextMeasurer>(fonts);
@@ -118,6 +135,7 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
             std::cerr << "zarvok: " << e.what() << "\n";
             window.reset();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            releaseHeldVideo();
             return kExitFrameError;
         }
         if (!options.openShareAddress) services.share->openAddress = nullptr;
@@ -207,6 +225,7 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    releaseHeldVideo();
     return code;
 }
 

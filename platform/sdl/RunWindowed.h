@@ -29,7 +29,8 @@ struct WindowOptions {
 };
 
 // Whether a window can be opened: DISPLAY or WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER names a
-// driver) and SDL's video starts. `why` gets the reason when not.
+// driver) and SDL's video starts. `why` gets the reason when not. Video stays started for the
+// window of runWindowed, which stops it when the window closes.
 bool displayAvailable(std::string* why = nullptr);
 // What to tell someone who started the game without a display.
 std::string noDisplayMessage();

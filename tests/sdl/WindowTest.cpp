@@ -5,6 +5,7 @@
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "platform/desktop/ProcessLauncher.h"
+#include "platform/sdl/GameWindow.h"
 #include "platform/sdl/RunWindowed.h"
 #include "tests/support/MemoryLog.h"
 #include "tests/support/TempDir.h"
@@ -185,6 +186,7 @@ TEST_F(WindowTest, OpensTheFirstSceneAndAClickReachesTheButtonAtItsCanvasPoint) 
     ASSERT_TRUE(probe->captured);
     expectLabelInScreenshot(probe->screenshot);
     EXPECT_EQ(prefs->saves, 1) << "a normal quit makes the preferences durable";
+    EXPECT_TRUE(log->has("info: renderer: ")) << "the log names the renderer";
 }
 
 TEST_F(WindowTest, AnErrorInAFrameIsShownAndLeavesTheSavesAlone) {
@@ -239,6 +241,24 @@ TEST_F(RealDisplay, XdotoolClick) {
     EXPECT_NEAR(probe->tapAt->y, 480, 1);
     ASSERT_TRUE(probe->captured);
     expectLabelInScreenshot(probe->screenshot);
+    // A virtual display has no GPU: OpenGL there would run on the CPU too.
+    if (!std::getenv("SDL_RENDER_DRIVER"))
+        EXPECT_TRUE(log->has("info: renderer: software")) << "the log names the renderer it chose";
+}
+
+TEST(RendererChoice, OpenGlDriversThatRunOnTheCpuAreKnownByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"", false},
+    };
+    for (auto& [name, cpu] : cases)
+        EXPECT_EQ(sdl::isSoftwareGl(name), cpu) << name;
 }
 
 } // namespace
