@@ -157,10 +157,14 @@ void SceneRenderer::draw(eng::Game& game) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
     surfaceHeight_ = eng::surfaceHeight(game);
+    // What an opaque picture over the whole canvas hides is neither drawn nor decoded (a loading
+    // cover over a screen being set up, a full-screen page over the map).
+    cover_ = coverOf(game);
     // Scenes stay on the canvas: what bleeds past its bottom edge never reaches the banner's strip.
     for (eng::Scene* s : game.scenes().scenes())
         drawTree(game, s->root(), true);
     drawTree(game, game.persistentRoot());
+    cover_ = nullptr;
     ++frame_;
     evictTexts();
     evictSprites();
@@ -287,8 +291,51 @@ void SceneRenderer::drawTree(eng::Game& game, eng::Node& root, bool canvasOnly) 
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+eng::Node* SceneRenderer::coverOf(eng::Game& game) {
+    // Nodes drawn untransformed at full alpha with their picture's box over everything they may
+    // hide, in drawing order; nothing turned, faded or clipped above them. Scenes are drawn within
+    // the canvas; the persistent nodes over the whole surface (the banner's strip below it too).
+    std::vector<eng::Node*> over;
+    float bottom = -kHalfH;
+    auto walk = [&](auto& self, eng::Node& n) -> void {
+        if (!n.activeSelf() || n.destroyed() || n.groupAlpha() < 1 || n.rotation() != 0) return;
+        if (auto* img = n.get<eng::Image>();
+            img && n.color().a >= 1 && !img->sliced() && img->fillAmount >= 1 && !img->preserveAspect) {
+            eng::Rect r = n.worldRect();
+            eng::Vec3 sc = n.worldScale();
+            auto* b = n.get<eng::Button>();
+            if (r.x <= -kHalfW && r.y <= bottom && r.x + r.w >= kHalfW && r.y + r.h >= kHalfH && sc.x > 0 &&
+                sc.y > 0 && (!b || b->interactable || b->disabledTint.a >= 1))
+                over.push_back(&n);
+        }
+        if (n.clipsChildren()) return;
+        for (auto& child : n.children())
+            self(self, *child);
+    };
+    for (eng::Scene* s : game.scenes().scenes())
+        walk(walk, s->root());
+    bottom = kHalfH - surfaceHeight_;
+    walk(walk, game.persistentRoot());
+    // The last of them whose picture is opaque (only those that are drawn anyway are decoded).
+    for (auto it = over.rbegin(); it != over.rend(); ++it) {
+        const std::string& key = (*it)->get<eng::Image>()->sprite();
+        if (key.empty() || sprite(game, key).coverage == Coverage::Opaque) return *it;
+    }
+    return nullptr;
+}
+
 void SceneRenderer::drawNode(eng::Game& game, eng::Node& n, const Xform& parent, float parentGroup) {
     if (!n.activeSelf() || n.destroyed()) return;
+    if (cover_) {
+        // Below the cover: only the way to it is walked. Its ancestors are untransformed, at full
+        // alpha and unclipped, so the nodes after it get what they would have got.
+        if (&n != cover_) {
+            for (auto& child : n.children())
+                drawNode(game, *child, parent, parentGroup);
+            return;
+        }
+        cover_ = nullptr;
+    }
     float group = parentGroup * n.groupAlpha();
     if (group <= 0) return;
 

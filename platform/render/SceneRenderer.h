@@ -109,6 +109,9 @@ class SceneRenderer {
         float dx, dy, dw, dh; // destination, relative to the node's box top-left (screen pixels)
     };
 
+    // The node from which on draw() draws: the last one whose opaque picture covers the whole
+    // canvas (null: everything shows).
+    eng::Node* coverOf(eng::Game& game);
     void drawNode(eng::Game& game, eng::Node& n, const Xform& parent, float groupAlpha);
     void drawImage(eng::Game& game, eng::Node& n, const eng::Image& img, const Xform& x, float alpha);
     void drawText(eng::Node& n, const eng::Text& text, const Xform& x, float alpha);
@@ -138,6 +141,7 @@ class SceneRenderer {
         int x, y, w, h;
     };
     std::vector<Clip> clips_;
+    eng::Node* cover_ = nullptr; // while draw() walks below it
     long frame_ = 0;
     float surfaceHeight_ = eng::kCanvasHeight; // of the frame being drawn
     long textPaints_ = 0;

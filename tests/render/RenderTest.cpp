@@ -198,6 +198,23 @@ TEST_F(RenderTest, PicturesDrawnLongestAgoGiveWayPastTheTextureBudget) {
     EXPECT_LE(canvas.renderer().spriteTextureCount(), 2u);
 }
 
+TEST_F(RenderTest, WhatAnOpaqueFullScreenPictureHidesIsNeitherDrawnNorDecoded) {
+    picture(root(), "Test/halves", 0, 0, 200, 100);
+    Image* cover = picture(root(), "Test/white", 0, 0, kCanvasWidth, kCanvasHeight);
+    picture(root(), "Test/frame", 0, 300, 160, 160);
+    SDL_Surface* s = draw();
+    EXPECT_TRUE(near(pixelOf(s, -50, 0), {255, 255, 255}));
+    EXPECT_TRUE(near(pixelOf(s, 0, 300), {255, 0, 0})) << "what lies over the cover is drawn";
+    EXPECT_EQ(canvas.renderer().spriteTextureCount(), 2u) << "the hidden picture is never decoded";
+    cover->node().setAlpha(0.5f); // a see-through cover hides nothing
+    s = draw();
+    EXPECT_TRUE(near(pixelOf(s, -50, 0), {255, 128, 128}));
+    cover->node().setAlpha(1);
+    cover->node().setRotation(1); // nor does a turned one
+    EXPECT_TRUE(near(pixelOf(draw(), -50, 0), {255, 255, 255}));
+    EXPECT_EQ(canvas.renderer().spriteTextureCount(), 3u);
+}
+
 TEST_F(RenderTest, APictureReplacedUnderItsKeyIsDrawnAnew) {
     // The share screenshot and other generated pictures are put again under the same key; the
     // window must show the new pixels, also at another size, with the bytes budget kept right.
