@@ -1,12 +1,10 @@
 // Battle scene frame time: the real battle scene (a headless game of the app) during a coin
-// shower, with a long battle log that keeps adding lines, each frame updated and drawn on the
-// offscreen software renderer; beside it, in the same run, the bare SDL loop of the renderer's
-// benchmark (64-pixel sprites and labels at their own size, textures made once) with as many
-// pictures and labels as the battle scene shows. The scene's pictures are far larger (scenery
-// layers 1242 wide, the cut-in and flash full-screen), so the ratio also prices the pixels.
-// Reports milliseconds per frame and the ratio; then the draw alone into the default window's
-// 540 x 960 software renderer (the 1080 x 1920 canvas scaled by half, as players without a GPU
-// and every Xvfb run see it).
+// shower, with a long battle log that keeps adding lines, each frame updated and drawn on SDL's
+// software renderer, first on the 1080 x 1920 canvas, then at the default window's 540 x 960
+// (the canvas scaled by half, as players without a GPU and every Xvfb run see it). Beside each,
+// in the same run, the bare SDL loop: the very pictures and texts the scene shows in that frame,
+// decoded and painted once, each copied every frame to the same box with the same tint and alpha
+// by one SDL_RenderCopyF. Reports milliseconds per frame, the ratio, and the renderer of each.
 //
 //   battle_bench [FRAMES=120] [LOG_LINES=200]
 #include "app/core/AppContext.h"
@@ -23,11 +21,15 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,72 +41,112 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-struct Drawn {
-    std::vector<eng::Rect> pictures;
-    std::vector<std::pair<eng::Rect, std::string>> labels;
+// One picture or text the scene draws this frame, as the bare loop draws it: the same decoded
+// picture (or painted text) at the same box, tint, alpha and blend mode.
+struct Piece {
+    std::string sprite; // a picture; empty for a text or a plain box
+    render::TextPicture text;
+    SDL_FRect box; // canvas pixels, y down
+    SDL_Color tint;
+    SDL_Rect clip; // of the clipping nodes above it (w = 0: none)
 };
 
-// What the scene draws this frame: every shown picture and text with its rectangle.
-Drawn drawnBy(eng::Game& g) {
-    Drawn d;
+float groupAlphaOf(eng::Node& n) {
+    float a = 1;
+    for (eng::Node* p = &n; p; p = p->parent())
+        a *= p->groupAlpha();
+    return a;
+}
+
+// The canvas box that the clipping nodes above `n` leave (w = 0: nothing clips; h < 0: nothing
+// shows).
+SDL_Rect clipOf(eng::Node& n) {
+    SDL_Rect c{0, 0, 0, 0};
+    for (eng::Node* p = n.parent(); p; p = p->parent()) {
+        if (!p->clipsChildren()) continue;
+        eng::Rect r = p->worldRect();
+        SDL_Rect b{static_cast<int>(std::floor(r.x + eng::kCanvasWidth / 2)),
+                   static_cast<int>(std::floor(eng::kCanvasHeight / 2 - (r.y + r.h))), 0, 0};
+        b.w = static_cast<int>(std::ceil(r.x + r.w + eng::kCanvasWidth / 2)) - b.x;
+        b.h = static_cast<int>(std::ceil(eng::kCanvasHeight / 2 - r.y)) - b.y;
+        if (c.w == 0) {
+            c = b;
+            continue;
+        }
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&c, &b, &both)) return SDL_Rect{0, 0, 1, -1};
+        c = both;
+    }
+    return c;
+}
+
+// What the scene draws this frame: every shown picture and text in drawing order.
+std::vector<Piece> drawnBy(eng::Game& g, render::TextPainter& painter) {
+    std::vector<Piece> out;
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
     g.forEachNode([&](eng::Node& n) {
         if (!n.activeInHierarchy()) return;
-        if (auto* img = n.get<eng::Image>(); img && !img->sprite().empty())
-            d.pictures.push_back(n.worldRect());
-        if (auto* t = n.get<eng::Text>(); t && !t->text().empty())
-            d.labels.push_back({n.worldRect(), t->plainText()});
+        eng::Rect r = n.worldRect();
+        SDL_FRect box{r.x + eng::kCanvasWidth / 2, eng::kCanvasHeight / 2 - (r.y + r.h), r.w, r.h};
+        eng::Color c = n.color();
+        float a = c.a * groupAlphaOf(n);
+        SDL_Rect clip = clipOf(n);
+        if (a <= 0 || clip.h < 0) return;
+        if (auto* img = n.get<eng::Image>()) {
+            Piece p{img->sprite(), {}, box, {byte(c.r), byte(c.g), byte(c.b), byte(a)}, clip};
+            out.push_back(p);
+        }
+        if (auto* t = n.get<eng::Text>(); t && !t->text().empty()) {
+            Piece p{"",
+                    painter.paint(render::TextStyle::of(*t, n.size())),
+                    box,
+                    {byte(c.r), byte(c.g), byte(c.b), byte(a)},
+                    clip};
+            if (p.text.surface) {
+                p.box = {box.x + p.text.x, box.y + p.text.y, static_cast<float>(p.text.surface->w),
+                         static_cast<float>(p.text.surface->h)};
+                out.push_back(p);
+            }
+        }
     });
-    return d;
+    return out;
 }
 
-std::vector<unsigned char> tilePng(Uint32 argb) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, argb);
-    std::string file = (std::filesystem::temp_directory_path() / "zk-battle-bench.png").string();
-    IMG_SavePNG(s, file.c_str());
-    SDL_FreeSurface(s);
-    auto bytes = *eng::Resources::readFileBytes(file);
-    std::filesystem::remove(file);
-    return bytes;
-}
-
-// The bare loop: textures made once, then a clear, one copy per picture and per label, a flush.
-double bareLoop(const Drawn& d, TTF_Font* font, int frames) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    std::vector<SDL_Texture*> tiles;
-    for (Uint32 c : {0xFFE05050u, 0xFF50A0E0u, 0xFF60C060u, 0xFFF0C040u}) {
-        auto png = tilePng(c);
-        SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
-        tiles.push_back(SDL_CreateTextureFromSurface(r, s));
-        SDL_FreeSurface(s);
+// The bare loop: every picture decoded and every text painted once, then each frame a clear,
+// one copy per piece at the scene's box with its tint and alpha, a flush.
+double bareLoop(eng::Game& g, const std::vector<Piece>& pieces, SDL_Renderer* r, int frames) {
+    std::map<std::string, SDL_Texture*> pictures;
+    std::vector<SDL_Texture*> textures;
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(white, nullptr, 0xFFFFFFFF);
+    for (const Piece& p : pieces) {
+        SDL_Texture* t = nullptr;
+        if (p.text.surface) {
+            t = SDL_CreateTextureFromSurface(r, p.text.surface);
+        } else if (p.sprite.empty()) {
+            t = SDL_CreateTextureFromSurface(r, white);
+        } else if (auto it = pictures.find(p.sprite); it != pictures.end()) {
+            t = it->second;
+        } else if (auto bytes = g.resources().spriteBytes(p.sprite)) {
+            SDL_Surface* s =
+                IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+            t = pictures[p.sprite] = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+            if (s) SDL_FreeSurface(s);
+        }
+        textures.push_back(t);
     }
-    std::vector<SDL_Texture*> labels;
-    std::vector<SDL_FPoint> labelSizes;
-    for (auto& [rect, text] : d.labels) {
-        SDL_Surface* s =
-            TTF_RenderUTF8_Blended(font, text.empty() ? " " : text.c_str(), SDL_Color{255, 255, 255, 255});
-        labels.push_back(s ? SDL_CreateTextureFromSurface(r, s) : nullptr);
-        labelSizes.push_back(s ? SDL_FPoint{static_cast<float>(s->w), static_cast<float>(s->h)}
-                               : SDL_FPoint{0, 0});
-        if (s) SDL_FreeSurface(s);
-    }
-    // Each at the centre of the scene's rectangle, at the texture's own size (as the SDL issue's loop).
-    auto centred = [](const eng::Rect& rc, float w, float h) {
-        float cx = rc.x + rc.w / 2 + 540, cy = 960 - (rc.y + rc.h / 2);
-        return SDL_FRect{cx - w / 2, cy - h / 2, w, h};
-    };
     auto frame = [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(r, nullptr);
         SDL_RenderClear(r);
-        for (size_t i = 0; i < d.pictures.size(); ++i) {
-            SDL_FRect dst = centred(d.pictures[i], 64, 64);
-            SDL_RenderCopyF(r, tiles[i % tiles.size()], nullptr, &dst);
-        }
-        for (size_t i = 0; i < d.labels.size(); ++i) {
-            if (!labels[i]) continue;
-            SDL_FRect dst = centred(d.labels[i].first, labelSizes[i].x, labelSizes[i].y);
-            SDL_RenderCopyF(r, labels[i], nullptr, &dst);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            SDL_Texture* t = textures[i];
+            if (!t) continue;
+            const Piece& p = pieces[i];
+            SDL_SetTextureColorMod(t, p.tint.r, p.tint.g, p.tint.b);
+            SDL_SetTextureAlphaMod(t, p.tint.a);
+            SDL_RenderSetClipRect(r, p.clip.w > 0 ? &p.clip : nullptr);
+            SDL_RenderCopyF(r, t, nullptr, &p.box);
         }
         SDL_RenderFlush(r);
     };
@@ -113,12 +155,12 @@ double bareLoop(const Drawn& d, TTF_Font* font, int frames) {
     for (int f = 0; f < frames; ++f)
         frame();
     double result = ms(Clock::now() - t0) / frames;
-    for (auto* t : tiles)
-        SDL_DestroyTexture(t);
-    for (auto* t : labels)
+    std::set<SDL_Texture*> made(textures.begin(), textures.end());
+    for (auto& [k, t] : pictures)
+        made.insert(t);
+    for (SDL_Texture* t : made)
         if (t) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
+    SDL_FreeSurface(white);
     return result;
 }
 
@@ -184,7 +226,7 @@ int main(int argc, char** argv) {
 
     render::OffscreenCanvas canvas;
     canvas.draw(g);
-    Drawn drawn = drawnBy(g);
+    std::vector<Piece> pieces = drawnBy(g, canvas.renderer().textPainter());
     int coins = static_cast<int>(m->coinManager->node().childCount());
     Clock::duration update{}, draw{};
     for (int f = 0; f < frames; ++f) {
@@ -198,6 +240,7 @@ int main(int argc, char** argv) {
     }
     double updateMs = ms(update) / frames, drawMs = ms(draw) / frames;
     int lines = m->logMaster->textCount;
+    double bareMs = bareLoop(g, pieces, canvas.renderer().sdlRenderer(), frames);
 
     // The default window without a GPU: a software renderer on 540 x 960 with the canvas's size.
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -219,24 +262,29 @@ int main(int argc, char** argv) {
         }
         windowMs = ms(d) / frames;
     }
+    double bareWindowMs = bareLoop(g, pieces, windowSdl, frames);
     SDL_DestroyRenderer(windowSdl);
     SDL_FreeSurface(window);
-
-    TTF_Font* font = canvas.renderer().textPainter().measurer().fonts().font(33);
-    double bareMs = bareLoop(drawn, font, frames);
+    for (Piece& p : pieces)
+        if (p.text.surface) SDL_FreeSurface(p.text.surface);
     s.kill();
     std::filesystem::remove_all(save);
 
+    size_t texts = static_cast<size_t>(std::count_if(
+        pieces.begin(), pieces.end(), [](const Piece& p) { return p.text.surface != nullptr; }));
     std::printf(
-        "battle_bench: battle scene during a shower of %d coins, log of %d lines, %d frames, offscreen "
-        "software renderer 1080x1920\n",
-        coins, lines, frames);
-    std::printf("  bare SDL loop (%zu pictures, %zu labels): %8.3f ms/frame\n", drawn.pictures.size(),
-                drawn.labels.size(), bareMs);
-    std::printf("  battle frame, update          : %8.3f ms/frame\n", updateMs);
-    std::printf("  battle frame, draw            : %8.3f ms/frame\n", drawMs);
-    std::printf("  battle frame, total           : %8.3f ms/frame\n", updateMs + drawMs);
-    std::printf("  ratio battle total/bare: %.2f\n", bareMs > 0 ? (updateMs + drawMs) / bareMs : 0.0);
-    std::printf("  battle frame, draw, 540x960 software window: %8.3f ms/frame\n", windowMs);
+        "battle_bench: battle scene during a shower of %d coins, log of %d lines, %d frames; the bare "
+        "SDL loop draws the same %zu pictures and %zu texts at the same boxes, tints and alphas\n",
+        coins, lines, frames, pieces.size() - texts, texts);
+    std::printf("  renderer: SDL software, 1080x1920 offscreen canvas\n");
+    std::printf("    bare SDL loop                : %8.3f ms/frame\n", bareMs);
+    std::printf("    battle frame, update         : %8.3f ms/frame\n", updateMs);
+    std::printf("    battle frame, draw           : %8.3f ms/frame\n", drawMs);
+    std::printf("    battle frame, total          : %8.3f ms/frame (%.2fx the bare loop)\n",
+                updateMs + drawMs, bareMs > 0 ? (updateMs + drawMs) / bareMs : 0.0);
+    std::printf("  renderer: SDL software, 540x960 window size (the canvas scaled by half)\n");
+    std::printf("    bare SDL loop                : %8.3f ms/frame\n", bareWindowMs);
+    std::printf("    battle frame, draw + update  : %8.3f ms/frame (%.2fx the bare loop)\n",
+                windowMs + updateMs, bareWindowMs > 0 ? (windowMs + updateMs) / bareWindowMs : 0.0);
     return 0;
 }
