@@ -6,12 +6,15 @@
 #include "app/core/ScreenCheck.h"
 #include "app/core/Tools.h"
 #include "driver/Script.h"
+#include "engine/Widgets.h"
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "platform/desktop/SaveLock.h"
 #include "platform/sdl/RunWindowed.h"
 #include "shell/GameInitializer.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,6 +45,37 @@ int runScenario(const zarvok::CommandLine& cl) {
     return result.exitCode;
 }
 
+// With ZARVOK_STARTUP_TIMES set, prints to stderr the wall clock (ms since 1970) of three
+// moments of the start-up: the first frame presented, the first one showing the title's start
+// button with the loading cover gone, the first one in which a click on it reaches it.
+std::function<void(eng::Game&)> startupProbe() {
+    auto stage = std::make_shared<int>(0);
+    return [stage](eng::Game& g) {
+        auto say = [](const char* what) {
+            auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::cerr << "startup: " << what << " at "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(now).count() << " ms\n";
+        };
+        if (*stage == 0) {
+            say("first frame presented");
+            *stage = 1;
+        }
+        eng::Scene* root = g.scenes().get("RootScene");
+        eng::Node* start = root ? root->find("Canvas/Title/StartButton") : nullptr;
+        if (!start || !start->activeInHierarchy()) return;
+        eng::Node* cover = root->find("Canvas/Loading");
+        if (*stage == 1 && !(cover && cover->activeInHierarchy())) {
+            say("title drawn");
+            *stage = 2;
+        }
+        eng::Rect r = start->worldRect();
+        if (*stage == 2 && g.hitTest({r.x + r.w / 2, r.y + r.h / 2}) == start->get<eng::Button>()) {
+            say("title accepting a click");
+            *stage = 3;
+        }
+    };
+}
+
 int play(const zarvok::CommandLine& cl) {
     std::string why;
     if (!sdl::displayAvailable(&why)) {
@@ -54,6 +88,7 @@ int play(const zarvok::CommandLine& cl) {
     w.mute = cl.mute;
     w.maxFrames = cl.quitAfterFrames;
     w.saveDir = zarvok::resolveSaveDir(cl);
+    if (std::getenv("ZARVOK_STARTUP_TIMES")) w.presented = startupProbe();
     // Held until the window closes; a second game on this folder stops here (SaveFolderInUse).
     SaveLock saveLock(w.saveDir);
     eng::Platform p;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole-game figures: cold start to the interactive title beside a bare SDL window, the headless
+# Whole-game figures: start-up (first frame, title drawn, title accepting a click) beside a bare SDL window, the headless
 # playthrough and how it grows with sorties, and the resident memory of the windowed game.
 set -euo pipefail
 build=${1:-build}
@@ -18,15 +18,27 @@ printf 'launch\nwait 1\nkill\nset pref Status_isOpening false\n' > "$tmp/prep.zs
 cat > "$tmp/window.sh" <<INNER
 #!/usr/bin/env bash
 ms() { date +%s%N | cut -b1-13; }
-best_game=999999; best_bare=999999
+# Start-up in three figures from exec (best of 5 each): the first frame presented, the title drawn
+# (start button shown, the loading cover gone), the first frame in which a click reaches the start
+# button. The game prints the wall clock of each moment (ZARVOK_STARTUP_TIMES).
+best_first=999999; best_title=999999; best_click=999999; best_bare=999999
 for i in 1 2 3 4 5; do
-  t0=\$(ms); timeout 60 "$zarvok" --save-dir "$tmp/save" --mute --quit-after-frames 2 >/dev/null 2>&1; t1=\$(ms)
-  "$bare"; t2=\$(ms)
-  g=\$((t1 - t0)); b=\$((t2 - t1))
-  [ \$g -lt \$best_game ] && best_game=\$g
+  t0=\$(ms)
+  out=\$(ZARVOK_STARTUP_TIMES=1 timeout 60 "$zarvok" --save-dir "$tmp/save" --mute --verbose --quit-after-frames 150 2>&1 >/dev/null)
+  t1=\$(ms); "$bare"; t2=\$(ms)
+  at() { printf '%s\\n' "\$out" | sed -n "s/^startup: \$1 at \\([0-9]*\\) ms\$/\\1/p" | head -1; }
+  f=\$((\$(at "first frame presented") - t0)); t=\$((\$(at "title drawn") - t0)); c=\$((\$(at "title accepting a click") - t0))
+  b=\$((t2 - t1))
+  renderer=\$(printf '%s\\n' "\$out" | sed -n 's/^info: renderer: //p' | head -1)
+  [ \$f -lt \$best_first ] && best_first=\$f
+  [ \$t -lt \$best_title ] && best_title=\$t
+  [ \$c -lt \$best_click ] && best_click=\$c
   [ \$b -lt \$best_bare ] && best_bare=\$b
 done
-echo "cold start to the title's first frame: \${best_game} ms (bare SDL window: \${best_bare} ms, best of 5)"
+echo "renderer: \$renderer"
+awk -v g=\$best_first -v b=\$best_bare 'BEGIN { printf "start-up to the first presented frame: %d ms (bare SDL window: %d ms, %.2fx; best of 5)\\n", g, b, g / b }'
+echo "start-up to the title drawn: \${best_title} ms"
+echo "start-up to the title accepting a click: \${best_click} ms (\$((best_click - best_first - 1000)) ms past the first frame and the loading cover's own second)"
 "$zarvok" --save-dir "$tmp/save" --mute --quit-after-frames 600 >/dev/null 2>&1 &
 pid=\$!
 ( sleep 60; kill \$pid 2>/dev/null ) >/dev/null 2>&1 &
@@ -36,7 +48,7 @@ rss=\$(awk '/VmRSS/ {print \$2}' /proc/\$pid/status)
 hwm=\$(awk '/VmHWM/ {print \$2}' /proc/\$pid/status)
 wait \$pid || true
 kill \$watchdog 2>/dev/null || true
-echo "resident memory of the windowed game on the title: \$((rss / 1024)) MiB (peak \$((hwm / 1024)) MiB)"
+echo "resident memory of the windowed game on the title: \$((rss / 1024)) MiB (peak \$((hwm / 1024)) MiB; renderer: \$renderer)"
 INNER
 chmod +x "$tmp/window.sh"
 timeout 300 xvfb-run -a -s "-screen 0 1080x1920x24" "$tmp/window.sh"

@@ -195,7 +195,10 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
                 failure = describe(e);
                 break;
             }
-            if (!skipDraw) window->present();
+            if (!skipDraw) {
+                window->present();
+                if (options.presented) options.presented(*game);
+            }
             if (game->app().quitRequested() || (options.maxFrames > 0 && frames + 1 >= options.maxFrames))
                 break;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;

@@ -26,6 +26,8 @@ struct WindowOptions {
     bool openShareAddress = true;
     // Stops after this many frames (0: until quit); for checks under a virtual display.
     long maxFrames = 0;
+    // Called after each frame the window presents (start-up figures of the benchmarks).
+    std::function<void(eng::Game&)> presented;
 };
 
 // Whether a window can be opened: DISPLAY or WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER names a
