@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -192,16 +193,27 @@ TEST_F(WindowTest, OpensTheFirstSceneAndAClickReachesTheButtonAtItsCanvasPoint) 
 TEST_F(WindowTest, AnErrorInAFrameIsShownAndLeavesTheSavesAlone) {
     EnvScope driver("SDL_VIDEODRIVER", "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-    // Closes the error screen after a while, as the player would.
+    // Closes the error screen a while after it shows, as the player would (however long the
+    // start-up took: a slow machine or the sanitizers).
+    struct ErrorFlag : MemoryLog {
+        std::atomic<bool> shown{false};
+        void error(const std::string& t) override {
+            MemoryLog::error(t);
+            shown = true;
+        }
+    };
+    auto flagged = std::make_shared<ErrorFlag>();
+    log = flagged;
     SDL_TimerID timer = SDL_AddTimer(
-        1500,
-        [](Uint32, void*) -> Uint32 {
+        500,
+        [](Uint32, void* flag) -> Uint32 {
+            if (!static_cast<ErrorFlag*>(flag)->shown) return 100; // asks again in 100 ms
             SDL_Event e{};
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);
             return 0;
         },
-        nullptr);
+        flagged.get());
     EXPECT_EQ(run("ErrorTest"), sdl::kExitFrameError);
     SDL_RemoveTimer(timer);
     SDL_QuitSubSystem(SDL_INIT_TIMER);
