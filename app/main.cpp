@@ -37,9 +37,16 @@ int runScenario(const zarvok::CommandLine& cl) {
         std::cerr << cl.script << ":" << e.what() << "\n";
         return 1;
     }
-    auto options = zarvok::headlessOptions(zarvok::resolveSaveDir(cl), zarvok::resolveDataDirs(cl),
-                                           zarvok::resolveSettings(cl));
+    auto dataDirs = zarvok::resolveDataDirs(cl);
+    zarvok::checkGameData(cl, dataDirs);
+    auto options = zarvok::headlessOptions(zarvok::resolveSaveDir(cl), dataDirs, zarvok::resolveSettings(cl));
     options.verboseLog = cl.verbose;
+    if (cl.developer) {
+        options.launch = [](eng::Game& g) {
+            GameInitializer::SetDeveloperMode(g, true);
+            zarvok::launch(g);
+        };
+    }
     driver::Session session(options);
     auto result = driver::runScript(session, lines, cl.script, std::cout, std::cerr);
     return result.exitCode;
@@ -77,6 +84,8 @@ std::function<void(eng::Game&)> startupProbe() {
 }
 
 int play(const zarvok::CommandLine& cl) {
+    auto dataDirs = zarvok::resolveDataDirs(cl);
+    zarvok::checkGameData(cl, dataDirs);
     std::string why;
     if (!sdl::displayAvailable(&why)) {
         std::cerr << sdl::noDisplayMessage();
@@ -93,8 +102,10 @@ int play(const zarvok::CommandLine& cl) {
     SaveLock saveLock(w.saveDir);
     eng::Platform p;
     p.settings = zarvok::resolveSettings(cl);
-    p.dataDirs = zarvok::resolveDataDirs(cl);
-    auto log = std::make_shared<DesktopLog>(w.saveDir);
+    p.dataDirs = dataDirs;
+    // Progress lines only with --verbose; warnings and errors always reach the terminal.
+    auto log = std::make_shared<DesktopLog>(w.saveDir, cl.verbose ? DesktopLog::Echo::Everything
+                                                                  : DesktopLog::Echo::Problems);
     p.log = log;
     p.prefs = std::make_shared<FilePrefStorage>(w.saveDir, log.get());
     bool developer = cl.developer;
@@ -118,6 +129,9 @@ int main(int argc, char** argv) {
         switch (cl.mode) {
         case zarvok::CommandLine::Mode::Help:
             std::cout << cl.helpText;
+            // The script commands, from the driver's own table.
+            if (cl.helpTopic == zarvok::CommandLine::Mode::Run)
+                std::cout << "\n" << driver::commandHelp(zarvok::headlessOptions("", {}, {}));
             return 0;
         case zarvok::CommandLine::Mode::Version:
             std::cout << "zarvok " << buildinfo::version() << "\n";
@@ -135,6 +149,9 @@ int main(int argc, char** argv) {
         case zarvok::CommandLine::Mode::Simulate:
             return zarvok::simulate(cl.rest, std::cout);
         }
+    } catch (const zarvok::CommandLineError& e) {
+        std::cerr << "zarvok: " << e.what() << "\n";
+        return 2;
     } catch (const SaveFolderInUse& e) {
         std::cerr << "zarvok: " << e.what() << "\n";
         return SaveLock::kExitInUse;

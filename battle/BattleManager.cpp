@@ -126,10 +126,12 @@ void BattleManager::start() {
     viewRest_ = node().localPosition();
     viewRestKnown_ = true;
 
-    // A resumed sortie whose end was already handled (Battle_FinishTime cleared): on a boss stage
-    // its judgment was made then, and a boss still standing means it was lost.
-    endHandledBefore_ =
-        ZDatabase::ReadEnc(prefkey::SceneState) == 4 && ZDatabase::ReadEnc(prefkey::Battle_FinishTime) == 0;
+    // A resumed boss sortie whose judgment was already lost (the game was closed before the
+    // result): the loss plays again without a new roll. A new sortie forgets an old judgment.
+    bool resumed = ZDatabase::ReadEnc(prefkey::SceneState) == 4;
+    lostBefore_ = resumed && ZDatabase::ReadEnc(prefkey::Battle_BossJudged) == 1;
+    if (!resumed && ZDatabase::ReadEnc(prefkey::Battle_BossJudged) != 0)
+        ZDatabase::WriteEnc(prefkey::Battle_BossJudged, 0);
 
     // 1. The header and the motivation as they stand.
     (void)ZDatabase::ReadEnc(prefkey::isNotification);
@@ -643,7 +645,7 @@ void BattleManager::Finish() {
             logMaster->state = BattleLogManager::None;
             // A judgment is made once: reopened after a lost one (the game was killed before its
             // result), the loss plays again without a new roll.
-            if (endHandledBefore_)
+            if (lostBefore_)
                 LoseBoss();
             else
                 JudgmentBoss();
@@ -691,6 +693,7 @@ void BattleManager::JudgmentBoss() {
 }
 
 void BattleManager::LoseBoss() {
+    ZDatabase::WriteEnc(prefkey::Battle_BossJudged, 1);
     ZDatabase::WriteEnc(prefkey::BossHP_Resume, 27);
     log("♦おや...てきのようすが...！");
     enemy->StartCriticalAttack();

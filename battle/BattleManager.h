@@ -167,5 +167,5 @@ class BattleManager : public eng::Component {
     bool viewRestKnown_ = false;
     bool sceneRequested_ = false;
     bool previewPending_ = false;
-    bool endHandledBefore_ = false;
+    bool lostBefore_ = false; // the boss judgment of this sortie was lost before a restart
 };

@@ -27,6 +27,10 @@ struct RunResult {
     int expectations = 0;
 };
 
+// The command list of `zarvok run --help`: every command with its grammar and what it does,
+// the app's own commands (`options.commands`, `options.expectations`) after the driver's.
+std::string commandHelp(const Options& options);
+
 // Runs a parsed script against a session. Messages go to `out` (dumps, summary) and `err`
 // (failures, as "SCRIPT:LINE: message").
 RunResult runScript(Session& session, const std::vector<ScriptLine>& lines, const std::string& scriptName,

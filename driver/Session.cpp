@@ -81,6 +81,7 @@ void Session::launch() {
     if (game_) throw DriverError("the game is already running (kill it first)");
     game_ = makeGame();
     rec_.audio->stopMusic();
+    rec_.app->clearQuit();
     if (options_.launch) options_.launch(*game_);
     // The app's first frame: the first scene starts before anything can be tapped.
     frame();
@@ -140,13 +141,32 @@ bool Session::sceneLoaded(const std::string& name) {
     return s && !s->unloading;
 }
 
-void Session::tap(const std::string& path) {
+std::string Session::fullPath(const eng::Node& n) {
+    return (n.scene() ? n.scene()->name() + ":" : "") + n.path();
+}
+
+std::string Session::coverOf(eng::Node& n) {
+    // A person taps what they can see of a button: its middle first, then the rest of it.
+    eng::Rect r = n.worldRect();
+    const float at[] = {0.5f, 1.0f / 6, 5.0f / 6};
+    for (float fy : at)
+        for (float fx : at)
+            if (game().tapTarget({r.x + r.w * fx, r.y + r.h * fy}) == &n) return "";
+    eng::Node* top = game().tapTarget({r.x + r.w / 2, r.y + r.h / 2});
+    if (!top) return "nothing (it is outside the screen or clipped away)";
+    return (top->get<eng::Button>() ? "the button " : "the picture ") + fullPath(*top);
+}
+
+void Session::tap(const std::string& path, bool force) {
     eng::Node* n = find(path);
     if (!n) throw DriverError("no node " + path);
     if (!n->activeInHierarchy()) throw DriverError("node " + path + " is hidden");
     auto* b = n->get<eng::Button>();
     if (!b) throw DriverError("node " + path + " is not a button");
     if (!b->interactable) throw DriverError("button " + path + " is not interactable");
+    if (!force)
+        if (std::string cover = coverOf(*n); !cover.empty())
+            throw DriverError("button " + path + " is covered: a tap on it reaches " + cover);
     eng::Game::Activation a(game());
     b->click();
 }
@@ -168,15 +188,19 @@ std::vector<eng::Button*> Session::buttonsWithLabel(const std::string& label) {
     return found;
 }
 
-void Session::tapLabel(const std::string& label) {
+void Session::tapLabel(const std::string& label, bool force) {
     auto found = buttonsWithLabel(label);
     if (found.empty()) throw DriverError("no visible, interactable button labelled \"" + label + "\"");
     if (found.size() > 1) {
         std::string where;
         for (auto* b : found)
-            where += " " + (b->node().scene() ? b->node().scene()->name() + ":" : "") + b->node().path();
+            where += " " + fullPath(b->node());
         throw DriverError("more than one button labelled \"" + label + "\":" + where);
     }
+    if (!force)
+        if (std::string cover = coverOf(found[0]->node()); !cover.empty())
+            throw DriverError("the button labelled \"" + label + "\" (" + fullPath(found[0]->node()) +
+                              ") is covered: a tap on it reaches " + cover);
     eng::Game::Activation a(game());
     found[0]->click();
 }

@@ -54,8 +54,13 @@ struct Options {
     // script's output stream, and throws DriverError when it cannot be carried out or fails.
     using ScriptCommand =
         std::function<void(Session&, const std::vector<std::string>& words, std::ostream& out)>;
-    std::map<std::string, ScriptCommand> commands;
-    std::map<std::string, ScriptCommand> expectations;
+    struct ScriptExtension {
+        std::string usage; // the grammar, as `zarvok run --help` lists it
+        std::string help;  // one line on what it does
+        ScriptCommand run;
+    };
+    std::map<std::string, ScriptExtension> commands;
+    std::map<std::string, ScriptExtension> expectations;
 };
 
 class Session {
@@ -86,9 +91,17 @@ class Session {
     bool advanceUntil(const std::function<bool()>& cond, double maxSeconds);
 
     // ---- input ----
-    void tap(const std::string& path);
-    void tapLabel(const std::string& text);
+    // Presses a button as a person would: it must be shown, interactable and not covered by
+    // anything that takes the tap first (a loading cover, a lock, a dialog's shade). `force`
+    // presses it whatever covers it.
+    void tap(const std::string& path, bool force = false);
+    void tapLabel(const std::string& text, bool force = false);
     void back();
+    // What takes a tap aimed at this node instead of it, described for a message ("the picture
+    // RootScene:Canvas/Loading"); empty when a tap somewhere on it reaches it.
+    std::string coverOf(eng::Node& n);
+    // Scene-qualified path of a node ("RootScene:Canvas/Loading").
+    static std::string fullPath(const eng::Node& n);
 
     // ---- questions ----
     eng::Node* find(const std::string& path);

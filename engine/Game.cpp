@@ -215,33 +215,32 @@ void Game::forEachNode(const std::function<void(Node&)>& fn) const {
     walk(persistentScene_->root());
 }
 
-Button* Game::hitTest(Vec2 p) const {
+Node* Game::tapTarget(Vec2 p) const {
     // Topmost first: walk scenes and children in reverse draw order.
-    Button* result = nullptr;
-    bool done = false;
-    std::function<void(Node&, bool)> walk = [&](Node& n, bool clipOk) {
-        if (done || !n.activeSelf() || n.destroyed()) return;
+    Node* result = nullptr;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (result || !n.activeSelf() || n.destroyed()) return;
         bool inside = n.worldRect().contains(p);
         if (n.clipsChildren() && !inside) return;
         auto& kids = n.children();
-        for (size_t i = kids.size(); i-- > 0 && !done;)
-            walk(*kids[i], clipOk);
-        if (done) return;
-        if (!inside) return;
-        if (auto* b = n.get<Button>()) {
-            if (b->enabled()) {
-                result = b;
-                done = true;
-                return;
-            }
-        }
-        if (auto* img = n.get<Image>(); img && img->raycastTarget) done = true; // swallowed
+        for (size_t i = kids.size(); i-- > 0 && !result;)
+            walk(*kids[i]);
+        if (result || !inside) return;
+        if (auto* b = n.get<Button>(); b && b->enabled()) result = &n;
+        if (auto* img = n.get<Image>(); img && img->raycastTarget) result = &n; // swallowed
     };
     std::vector<Scene*> order = scenes_.scenes();
     order.push_back(persistentScene_.get()); // the platform's overlays live there, on top
-    for (size_t i = order.size(); i-- > 0 && !done;)
-        walk(order[i]->root(), true);
+    for (size_t i = order.size(); i-- > 0 && !result;)
+        walk(order[i]->root());
     return result;
+}
+
+Button* Game::hitTest(Vec2 p) const {
+    Node* n = tapTarget(p);
+    if (!n) return nullptr;
+    auto* b = n->get<Button>();
+    return b && b->enabled() ? b : nullptr;
 }
 
 ScrollView* Game::scrollViewAt(Vec2 p) const {

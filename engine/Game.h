@@ -127,6 +127,9 @@ class Game {
     // press went down on that same button and the pointer has not moved beyond kDragThreshold
     // since; a press that moves further is a drag of the scroll view under it, if any.
     class Button* hitTest(Vec2 canvas) const;
+    // The node that takes a tap at this point: the topmost enabled button, or a picture that
+    // catches taps (a cover, a shade) above any button there; none when nothing takes it.
+    Node* tapTarget(Vec2 canvas) const;
     // The topmost enabled, active scroll view whose rectangle holds the point (drags, the wheel).
     class ScrollView* scrollViewAt(Vec2 canvas) const;
     // Every node of loaded scenes and the persistent root, in draw order.

@@ -54,6 +54,9 @@ inline constexpr IntKey Battle_BGM{"Battle_BGM", 1};
 inline constexpr IntKey BossHP_Resume{"BossHP", 25}; // battle resume
 inline constexpr IntKey BossHP_Finish{"BossHP", 0};  // battle finish
 inline constexpr IntKey BossHP_Result{"BossHP", 10}; // result
+// 1 once the boss judgment of the running sortie was lost (its roll is never made again); 0 when a
+// sortie starts.
+inline constexpr IntKey Battle_BossJudged{"Battle_BossJudged", 0};
 inline constexpr IntKey Select_Strategy{"Select_Strategy", 1};
 inline constexpr IntKey Strategy_Cost_Battle{"Strategy_Cost", -20};
 inline constexpr IntKey Strategy_Cost_Rest{"Strategy_Cost", 30};
@@ -76,6 +79,10 @@ inline constexpr IntKey Story_Management{"Story_Management", 0};
 inline constexpr IntKey StoryOpenFromCollection{"StoryOpenFromCollection", 0};
 inline constexpr IntKey Deck_Tutorial{"Deck_Tutorial", 0};
 inline constexpr IntKey Shop_Tutorial{"Shop_Tutorial", 0};
+
+// ---- the player's settings ----
+// 1: story lines type out letter by letter (a tap shows the rest); 0: each line shows whole.
+inline constexpr IntKey Option_TextTyping{"Option_TextTyping", 0};
 
 // The type of a catalogue key, for tools that list stored values.
 enum class KeyType { Int, Long, Float, Bool };
@@ -108,6 +115,7 @@ inline constexpr KeyInfo kAll[] = {
     {"Battle_GetCoin", KeyType::Int},
     {"Battle_BGM", KeyType::Int},
     {"BossHP", KeyType::Int},
+    {"Battle_BossJudged", KeyType::Int},
     {"Select_Strategy", KeyType::Int},
     {"Strategy_Cost", KeyType::Int},
     {"Active_Arm", KeyType::Int},
@@ -125,6 +133,7 @@ inline constexpr KeyInfo kAll[] = {
     {"StoryOpenFromCollection", KeyType::Int},
     {"Deck_Tutorial", KeyType::Int},
     {"Shop_Tutorial", KeyType::Int},
+    {"Option_TextTyping", KeyType::Int},
 };
 
 } // namespace prefkey

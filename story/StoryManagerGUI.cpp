@@ -5,7 +5,9 @@
 #include "engine/Widgets.h"
 #include "master/StoryManagerMaster.h"
 #include "master/StoryMaster.h"
+#include "persistence/ZDatabase.h"
 #include "shell/DefineColor.h"
+#include "shell/SEListener.h"
 #include "story/CharacterManager.h"
 
 #include <algorithm>
@@ -84,6 +86,14 @@ void StoryManagerGUI::findLayout() {
     skipButton = &require("SkipButton");
     characterManager = require("Character").get<CharacterManager>();
     nextMark_ = find("MessageWindow/Window/NextMark");
+    if (eng::Node* t = find("TypingButton")) {
+        if (auto* b = t->get<eng::Button>())
+            b->addListener([this] {
+                if (auto* se = SEListener::Instance()) se->playSE("s_3");
+                SetTyping(!typing);
+            });
+        if (eng::Node* label = t->find("Text")) typingLabel_ = label->get<eng::Text>();
+    }
     if (!titleText || !subTitleText || !nameText || !messageText || !characterManager)
         throw std::runtime_error("StoryManagerGUI: " + node().path() +
                                  " lacks a text of the header or the message window, or the "
@@ -101,6 +111,8 @@ void StoryManagerGUI::SetInitValue(const StoryManagerMaster& master) {
     textString.clear();
     textLength = 0;
     lineLength_ = 0;
+    typing = ZDatabase::ReadEnc(prefkey::Option_TextTyping) == 1;
+    showTypingLabel();
     if (nextMark_) nextMark_->setActive(false);
 }
 
@@ -111,6 +123,7 @@ void StoryManagerGUI::SetValue(const StoryMaster& master) {
     nextTime = lineStart_ + textDelay;
     textString = master.text;
     lineLength_ = visibleLength(textString);
+    if (!typing) textLength = lineLength_;
     showTyped();
     characterManager->SetValue(master.character_1, master.character_2, master.effect_1, master.effect_2);
     if (master.name_type == 0) {
@@ -122,6 +135,21 @@ void StoryManagerGUI::SetValue(const StoryMaster& master) {
     if (namePlateSprite) namePlate->setColor(plate);
     nameText->textColor = DefineColor::CharacterColor::GetCharacterColorText(master.name_type);
     nameText->setText(master.name);
+}
+
+void StoryManagerGUI::SetTyping(bool on) {
+    findLayout();
+    typing = on;
+    ZDatabase::WriteEnc(prefkey::Option_TextTyping, on ? 1 : 0);
+    showTypingLabel();
+    if (!on && textLength < lineLength_) {
+        textLength = lineLength_;
+        showTyped();
+    }
+}
+
+void StoryManagerGUI::showTypingLabel() {
+    if (typingLabel_) typingLabel_->setText(typing ? "文字送り:あり" : "文字送り:なし");
 }
 
 void StoryManagerGUI::FinishTalk() {

@@ -3,11 +3,14 @@
 //
 // It lives on the same node as its player and finds, below that node: "Header/TitleText",
 // "Header/SubTitleText", "MessageWindow/Window/NamePlate" (with "NameText"),
-// "MessageWindow/Window/Message", "SkipButton" and "Character" (the CharacterManager).
+// "MessageWindow/Window/Message", "SkipButton" and "Character" (the CharacterManager), and
+// optionally "TypingButton" (with "Text"), the player's switch between the two ways of showing a
+// line.
 //
-// A line types out at an even pace and is always complete `textDelay` seconds after it began;
-// isFinishTextSet() tells whether it is complete, and otherwise completes it at once (what a tap
-// during typing does).
+// Each line shows whole at once. A player who chose typing (the stored setting
+// Option_TextTyping = 1) sees it type out at an even pace instead, complete `textDelay` seconds
+// after it began; isFinishTextSet() tells whether it is complete, and otherwise completes it at
+// once (what a tap during typing does).
 #pragma once
 
 #include "engine/Component.h"
@@ -33,8 +36,11 @@ class StoryManagerGUI : public eng::Component {
 
     // Finds the layout, sets title and subtitle, hides the name plate, empties the texts.
     void SetInitValue(const StoryManagerMaster& master);
-    // Starts typing the line, sets the portraits and the name plate.
+    // Shows the line (or starts typing it), sets the portraits and the name plate.
     void SetValue(const StoryMaster& master);
+    // The player's switch: lines type out, or show whole (the stored setting). Turning typing
+    // off shows the current line whole.
+    void SetTyping(bool on);
     // Last line: the skip button goes.
     void FinishTalk();
     // True when there is no line or it is shown whole; otherwise shows it whole and gives false.
@@ -58,11 +64,15 @@ class StoryManagerGUI : public eng::Component {
 
     std::string textString;
     int textLength = 0;
+    // The player's setting, read when the story opens: lines type out instead of showing whole.
+    bool typing = false;
     float textDelay = 5.0f;
     double nextTime = 0;
 
   private:
     void findLayout();
+    void showTypingLabel();
+    eng::Text* typingLabel_ = nullptr;
     void showTyped();
     eng::Node* nextMark_ = nullptr;
     bool found_ = false;

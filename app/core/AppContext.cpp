@@ -41,6 +41,20 @@ std::vector<std::string> resolveDataDirs(const CommandLine& cl) {
     return {buildinfo::installDataDir()};
 }
 
+void checkGameData(const CommandLine& cl, const std::vector<std::string>& dirs) {
+    std::error_code ec;
+    for (const std::string& d : cl.dataDirs)
+        if (!fs::is_directory(d, ec))
+            throw CommandLineError("--data-dir " + d + ": " +
+                                   (fs::exists(d, ec) ? "not a folder" : "no such folder"));
+    for (const std::string& d : dirs)
+        if (fs::is_regular_file(fs::path(d) / "Scenes" / "RootScene.json", ec)) return;
+    std::string list;
+    for (const std::string& d : dirs)
+        list += (list.empty() ? "" : ", ") + d;
+    throw CommandLineError("no game data in " + list + " (Scenes/RootScene.json is missing)");
+}
+
 std::string resolveSaveDir(const CommandLine& cl) {
     if (cl.saveDir) return *cl.saveDir;
     return desktop::defaultSaveDirPath();

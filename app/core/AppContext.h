@@ -13,6 +13,9 @@ namespace zarvok {
 
 // --data-dir folders, else the build's source and generated data, else the installed data.
 std::vector<std::string> resolveDataDirs(const CommandLine& cl);
+// Throws CommandLineError naming the folder when a --data-dir folder is missing, or when the
+// folders together hold no game (no Scenes/RootScene.json), before anything else starts.
+void checkGameData(const CommandLine& cl, const std::vector<std::string>& dirs);
 // --save-dir, else $XDG_DATA_HOME/zarvok (~/.local/share/zarvok).
 std::string resolveSaveDir(const CommandLine& cl);
 // The build's settings, overridden by --settings FILE. Throws with the file and line on errors.

@@ -88,13 +88,11 @@ void Autoplay::tap(const std::string& path) {
         frames(1);
     }
     if (auto* n = s_.find(path); n && n->activeInHierarchy()) checkReachable(*n);
-    s_.tap(path);
+    s_.tap(path, true);
 }
 
 bool Autoplay::reachable(eng::Node& n) {
-    eng::Rect r = n.worldRect();
-    eng::Button* hit = s_.game().hitTest({r.x + r.w / 2, r.y + r.h / 2});
-    return hit && &hit->node() == &n;
+    return s_.coverOf(n).empty();
 }
 
 void Autoplay::click(eng::Node& n) {
@@ -104,33 +102,9 @@ void Autoplay::click(eng::Node& n) {
 }
 
 void Autoplay::checkReachable(eng::Node& n) {
-    // A person taps the middle of what they see: the tap goes to whatever is topmost there.
-    eng::Rect r = n.worldRect();
-    eng::Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
-    if (reachable(n)) return;
-    eng::Button* hit = s_.game().hitTest(middle);
-    auto name = [](const eng::Node& x) { return (x.scene() ? x.scene()->name() + ":" : "") + x.path(); };
-    std::string by = hit ? name(hit->node()) : "";
-    if (!hit) {
-        // What took the tap: the topmost picture that catches taps there, as the hit test walks.
-        const eng::Node* catcher = nullptr;
-        std::function<void(const eng::Node&)> walk = [&](const eng::Node& x) {
-            if (catcher || !x.activeSelf() || x.destroyed()) return;
-            bool inside = x.worldRect().contains(middle);
-            if (x.clipsChildren() && !inside) return;
-            for (size_t i = x.children().size(); i-- > 0 && !catcher;)
-                walk(*x.children()[i]);
-            if (catcher || !inside) return;
-            if (auto* img = x.get<eng::Image>(); img && img->raycastTarget) catcher = &x;
-        };
-        auto scenes = s_.game().scenes().scenes();
-        for (size_t i = scenes.size(); i-- > 0 && !catcher;)
-            walk(scenes[i]->root());
-        if (!catcher) walk(s_.game().persistentRoot());
-        by = catcher ? "the picture " + name(*catcher) : "nothing (outside the screen or clipped away)";
-    }
-    std::string where = name(n);
-    std::string finding = where + " cannot be tapped: its middle reaches " + by;
+    std::string by = s_.coverOf(n);
+    if (by.empty()) return;
+    std::string finding = driver::Session::fullPath(n) + " cannot be tapped: a tap on it reaches " + by;
     if (findings_.insert(finding).second) {
         newFindings_.push_back(finding);
         ++stats_.unreachable;
@@ -768,8 +742,13 @@ void Autoplay::onCollection() {
 void registerAutoplayCommands(driver::Options& options) {
     // One player per session, so that its figures add up over the `play` lines of a script.
     auto players = std::make_shared<std::map<driver::Session*, std::unique_ptr<Autoplay>>>();
-    options.commands["play"] = [players](driver::Session& s, const std::vector<std::string>& words,
-                                         std::ostream& out) {
+    options.commands["play"].usage =
+        "play until story ID [MAX] | play until stage ID [MAX] | play sorties N | play frames N "
+        "[no-videos] [no-shop] [no-shares]";
+    options.commands["play"].help =
+        "play on from wherever the game stands, as a person would, up to the goal";
+    options.commands["play"].run = [players](driver::Session& s, const std::vector<std::string>& words,
+                                             std::ostream& out) {
         Autoplay::Goal goal = Autoplay::parseGoal(words);
         auto& player = (*players)[&s];
         if (!player) player = std::make_unique<Autoplay>(s);
@@ -780,8 +759,12 @@ void registerAutoplayCommands(driver::Options& options) {
     };
     // expect played sorties|wins|failures|rests|videos|shares|purchases|shopVisits|collectionVisits
     // |stories|miniStories MIN [MAX]: what the player has done so far in this session.
-    options.expectations["played"] = [players](driver::Session& s, const std::vector<std::string>& w,
-                                               std::ostream&) {
+    options.expectations["played"].usage =
+        "expect played sorties|wins|failures|rests|videos|shares|purchases|shopVisits|collectionVisits|"
+        "stories|miniStories|unreachable MIN [MAX]";
+    options.expectations["played"].help = "what the scripted player has done so far in this run";
+    options.expectations["played"].run = [players](driver::Session& s, const std::vector<std::string>& w,
+                                                   std::ostream&) {
         if (w.size() < 4 || w.size() > 5) throw DriverError("usage: expect played WHAT MIN [MAX]");
         auto it = players->find(&s);
         Autoplay::Stats none;
@@ -808,7 +791,11 @@ void registerAutoplayCommands(driver::Options& options) {
     };
     // expect db TABLE COLUMN VALUE [COUNT]: COUNT rows (default: at least one) have COLUMN = VALUE;
     // "expect db TABLE rows N": the table holds N rows.
-    options.expectations["db"] = [](driver::Session& s, const std::vector<std::string>& w, std::ostream&) {
+    options.expectations["db"].usage = "expect db TABLE COLUMN VALUE [COUNT] | expect db TABLE rows N";
+    options.expectations["db"].help =
+        "COUNT rows (default: at least one) have COLUMN = VALUE; the table holds N rows";
+    options.expectations["db"].run = [](driver::Session& s, const std::vector<std::string>& w,
+                                        std::ostream&) {
         if (w.size() < 5 || w.size() > 6)
             throw DriverError("usage: expect db TABLE COLUMN VALUE [COUNT] | expect db TABLE rows N");
         std::istringstream dump(s.dumpDb(w[2]));

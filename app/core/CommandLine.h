@@ -2,10 +2,18 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zarvok {
+
+// A command line that names something that is not there (a data folder without the game's data):
+// reported like a wrong command line, with exit status 2.
+class CommandLineError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
 
 struct CommandLine {
     enum class Mode {

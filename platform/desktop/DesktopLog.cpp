@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-DesktopLog::DesktopLog(std::string saveFolder, bool quiet) : quiet_(quiet) {
+DesktopLog::DesktopLog(std::string saveFolder, Echo echo) : echo_(echo) {
     if (saveFolder.empty()) return;
     std::error_code ec;
     try {
@@ -52,7 +52,7 @@ void DesktopLog::write(const char* level, const std::string& text) {
         ssize_t w = ::write(fd_, line.data(), line.size());
         (void)w;
     }
-    if (!quiet_) {
+    if (echo_ == Echo::Everything || (echo_ == Echo::Problems && level[0] != 'i')) {
         std::string shortLine = std::string(level) + ": " + text + "\n";
         std::fwrite(shortLine.data(), 1, shortLine.size(), stderr);
     }

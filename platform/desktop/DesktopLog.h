@@ -1,5 +1,6 @@
-// The desktop debug log: info, warning and error lines to stderr and to zarvok.log in the save
-// folder, each with its local time and level. Quiet mode writes only the file (tests, tools).
+// The desktop debug log: info, warning and error lines to zarvok.log in the save folder, each with
+// its local time and level, and to stderr as far as `Echo` says: everything (--verbose), only
+// warnings and errors (the window by default), or nothing (tests, tools).
 #pragma once
 
 #include "engine/Services.h"
@@ -12,8 +13,10 @@ class DesktopLog : public eng::ILog {
     // A log file above this size is renamed to zarvok.log.1 when the log opens.
     static constexpr long kRotateAbove = 1024 * 1024;
 
+    enum class Echo { Nothing, Problems, Everything };
+
     // An empty folder writes no file. A folder that cannot be written falls back to stderr alone.
-    explicit DesktopLog(std::string saveFolder, bool quiet = false);
+    explicit DesktopLog(std::string saveFolder, Echo echo = Echo::Everything);
     ~DesktopLog() override;
     DesktopLog(const DesktopLog&) = delete;
     DesktopLog& operator=(const DesktopLog&) = delete;
@@ -27,6 +30,6 @@ class DesktopLog : public eng::ILog {
   private:
     void write(const char* level, const std::string& text);
     std::string path_;
-    bool quiet_;
+    Echo echo_;
     int fd_ = -1;
 };

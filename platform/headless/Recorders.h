@@ -115,6 +115,8 @@ class RecordingApp : public eng::IApp {
     void openUrl(const std::string& url) override { opened.push_back(url); }
     void quit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
+    // A new launch is a new process: it has not asked to quit.
+    void clearQuit() { quit_ = false; }
     std::string persistentDataPath() const override { return saveDir_; }
     bool captureScreen(const std::string& path) override {
         captures.push_back(path);

@@ -27,9 +27,10 @@ class StderrLog : public eng::ILog {
     void error(const std::string& t) override { std::cerr << "error: " << t << "\n"; }
 };
 
-// Shows the error until the window is closed.
-void errorScreen(GameWindow& window, const std::string& text) {
-    for (;;) {
+// Shows the error until the window is closed, or for `maxFrames` frames when that is set (what
+// is left of --quit-after-frames: a check under a virtual display ends as it was told).
+void errorScreen(GameWindow& window, const std::string& text, long maxFrames) {
+    for (long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
@@ -167,7 +168,8 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
 
         Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
         bool quit = false, skipDraw = false;
-        for (long frames = 0; failure.empty() && !quit; ++frames) {
+        long frames = 0;
+        for (; failure.empty() && !quit; ++frames) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             float dt = std::min(kMaxDt, static_cast<float>(static_cast<double>(frameStart - last) / freq));
             last = frameStart;
@@ -211,9 +213,12 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
             // Nothing of the game may run any more: the saves stay as the last good frame left them.
             game->abandon();
             code = kExitFrameError;
-            errorScreen(*window, "エラーが発生しました。\nError: the game stopped.\n\n" + failure +
-                                     "\n\nセーブデータはそのままです。ウィンドウを閉じてください。\n"
-                                     "(The saves were left as they were. Close the window.)");
+            long framesLeft = options.maxFrames > 0 ? std::max(1L, options.maxFrames - frames) : 0;
+            errorScreen(*window,
+                        "エラーが発生しました。\nError: the game stopped.\n\n" + failure +
+                            "\n\nセーブデータはそのままです。ウィンドウを閉じてください。\n"
+                            "(The saves were left as they were. Close the window.)",
+                        framesLeft);
         }
         bool abandoned = game->abandoned();
         current = nullptr;

@@ -48,7 +48,7 @@ void BattleTest::prepare(const Sortie& s) {
     w("Strategy_Cost", std::to_string(s.cost));
     w("Select_Strategy", s.rest ? "0" : "101");
     auto end = now() + static_cast<std::int64_t>(s.seconds * 1e7);
-    w("Battle_FinishTime", std::to_string(end));
+    if (s.endStored) w("Battle_FinishTime", std::to_string(end));
     if (s.bossHP >= 0) w("BossHP", std::to_string(s.bossHP));
 }
 

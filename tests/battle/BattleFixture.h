@@ -25,7 +25,8 @@ struct Sortie {
     int cost = -20; // Strategy_Cost
     float power = 57.26f;
     bool rest = false;
-    int bossHP = -1; // BossHP before the start (-1: not stored)
+    int bossHP = -1;       // BossHP before the start (-1: not stored)
+    bool endStored = true; // false: no Battle_FinishTime in the save
     bool developer = false;
 };
 

@@ -43,6 +43,33 @@ TEST_F(BattleFlowTest, BossSortieWhoseEndPassedWithHitPointsLeftIsJudgedAtOnce) 
     advanceUntil([&] { return atResult(); }, 5, "the result screen");
 }
 
+TEST_F(BattleFlowTest, ABossSortieWithoutAStoredEndTimeIsJudgedByItsRoll) {
+    resume({.stage = 10103, .power = 100, .bossHP = 27, .endStored = false});
+    EXPECT_TRUE(manager().isWin) << "rate 100 wins the roll";
+    EXPECT_TRUE(hasJudgmentWinLine(logLines(), "だつえばあ長"));
+    EXPECT_FALSE(logHas("♦おや...てきのようすが...！"));
+    EXPECT_EQ(prefInt("BossHP"), 0);
+}
+
+TEST_F(BattleFlowTest, ALostJudgmentPlaysAgainWithoutARollAfterARestartUntilANewSortie) {
+    resume({.stage = 10103, .seconds = -1, .power = -1, .bossHP = 12});
+    EXPECT_EQ(prefInt("Battle_BossJudged"), 1);
+    session().kill();
+    session().writePref("Battle_Power", "100"); // a new roll would now be won
+    session().launch();
+    ASSERT_TRUE(waitForScene("BattleScene", 5));
+    session().frames(1);
+    EXPECT_FALSE(manager().isWin);
+    EXPECT_TRUE(logHas("♦おや...てきのようすが...！"));
+    EXPECT_FALSE(hasJudgmentWinLine(logLines(), "だつえばあ長"));
+    EXPECT_EQ(prefInt("BossHP"), 27);
+
+    // The next boss sortie forgets the old judgment and rolls afresh.
+    session().kill();
+    startNew({.stage = 10103, .seconds = 600, .power = 100});
+    EXPECT_EQ(prefInt("Battle_BossJudged"), 0);
+}
+
 TEST_F(BattleFlowTest, LostJudgmentLeavesBossHP27AndReachesTheResultAboutSixSecondsLater) {
     // A rate below every roll loses.
     resume({.stage = 10103, .seconds = -1, .power = -1, .bossHP = 12});

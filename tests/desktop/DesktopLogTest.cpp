@@ -22,15 +22,28 @@ TEST(DesktopLog, WritesEveryLevelToTheSaveFolderAndToStderr) {
     EXPECT_NE(file.find("[error] boom\n"), std::string::npos);
 }
 
+TEST(DesktopLog, WithoutVerboseOnlyWarningsAndErrorsReachStderrButTheFileKeepsEverything) {
+    kit::TempFolder dir;
+    testing::internal::CaptureStderr();
+    {
+        DesktopLog log(dir.str(), DesktopLog::Echo::Problems);
+        log.info("DBError: Start");
+        log.warning("can't load: 1,2");
+        log.error("boom");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "warning: can't load: 1,2\nerror: boom\n");
+    EXPECT_NE(kit::readFile(dir.file("zarvok.log")).find("[info] DBError: Start\n"), std::string::npos);
+}
+
 TEST(DesktopLog, QuietWritesOnlyTheFileAndAppends) {
     kit::TempFolder dir;
     testing::internal::CaptureStderr();
     {
-        DesktopLog first(dir.str(), true);
+        DesktopLog first(dir.str(), DesktopLog::Echo::Nothing);
         first.info("one");
     }
     {
-        DesktopLog second(dir.str(), true);
+        DesktopLog second(dir.str(), DesktopLog::Echo::Nothing);
         second.info("two");
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

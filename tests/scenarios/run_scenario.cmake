@@ -1,17 +1,41 @@
 # Runs one scenario script in a fresh save folder. A script named *_fails.zs must exit 1 and name
 # the failing line of the script.
+#
+# A script may start with header comments the runner reads:
+#   # args: --developer --settings @SCENARIOS@/links.settings   more command-line arguments
+#                                                              (@SCENARIOS@ is this folder)
+#   # error: TEXT        (a *_fails.zs script) the failure message must contain TEXT
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(stem ${SCRIPT} NAME_WE)
-execute_process(COMMAND ${ZARVOK} run ${SCRIPT} --save-dir ${WORK}/save
+get_filename_component(scenarios ${SCRIPT} DIRECTORY)
+file(STRINGS ${SCRIPT} header REGEX "^# (args|error): ")
+set(args)
+set(errors)
+foreach(line ${header})
+  if(line MATCHES "^# args: (.*)$")
+    string(REPLACE "@SCENARIOS@" "${scenarios}" more "${CMAKE_MATCH_1}")
+    separate_arguments(more UNIX_COMMAND "${more}")
+    list(APPEND args ${more})
+  elseif(line MATCHES "^# error: (.*)$")
+    list(APPEND errors "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+execute_process(COMMAND ${ZARVOK} run ${SCRIPT} --save-dir ${WORK}/save ${args}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(stem MATCHES "_fails$")
   if(NOT rc EQUAL 1)
-    message(FATAL_ERROR "${stem}: expected exit status 1, got ${rc}")
+    message(FATAL_ERROR "${stem}: expected exit status 1, got ${rc}\n${err}")
   endif()
   if(NOT err MATCHES "${stem}.zs:[0-9]+: ")
     message(FATAL_ERROR "${stem}: the failure does not name the script's line: ${err}")
   endif()
+  foreach(want ${errors})
+    string(FIND "${err}" "${want}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${stem}: the failure does not say \"${want}\": ${err}")
+    endif()
+  endforeach()
   message(STATUS "${err}")
 elseif(NOT rc EQUAL 0)
   message(FATAL_ERROR "${stem}: exit status ${rc}\n${err}")

@@ -10,7 +10,8 @@ set pref User_Coin 20000
 set pref User_Star 100
 launch
 wait-for scene RootScene 5
-frames 2
+# The loading cover lies over the title for a second.
+wait-for tappable RootScene:Canvas/Title/StartButton 3
 tap RootScene:Canvas/Title/StartButton
 wait-for scene WorldScene 5
 frames 2

@@ -8,7 +8,8 @@ set pref First_Rest 1
 set pref User_HP 20
 launch
 wait-for scene RootScene 5
-frames 2
+# The loading cover lies over the title for a second.
+wait-for tappable RootScene:Canvas/Title/StartButton 3
 tap RootScene:Canvas/Title/StartButton
 wait-for scene WorldScene 5
 frames 2

@@ -8,7 +8,8 @@ set pref SceneState 0
 set pref Deck_Tutorial 1
 launch
 wait-for scene RootScene 5
-frames 2
+# The loading cover lies over the title for a second.
+wait-for tappable RootScene:Canvas/Title/StartButton 3
 tap RootScene:Canvas/Title/StartButton
 wait-for scene WorldScene 5
 frames 2

@@ -24,63 +24,65 @@ frames 1
 expect pref Load_StoryId 101
 expect sound b_14
 expect text StoryScene:Canvas/Header/TitleText "侵略のはじまり"
-# Each line types out: a tap while it types shows it whole, a tap on a whole line moves on
-# (19 lines).
+# Each line shows whole at once; one tap shows the next with the page sound (19 lines).
+expect inactive StoryScene:Canvas/MessageWindow/Window/NamePlate
+expect text StoryScene:Canvas/MessageWindow/Window/Message "ここは、じごくのかたすみにある大魔王ペルカのひみつ基地。"
+expect no-sound s_4
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
-wait 3
+expect sound s_4
 expect text StoryScene:Canvas/MessageWindow/Window/NamePlate/NameText "ペルカ"
+expect text StoryScene:Canvas/MessageWindow/Window/Message "みなの者、あつまれーい！"
 tap StoryScene:Canvas/NextButton
-wait 3
+expect sound s_4
 expect text StoryScene:Canvas/MessageWindow/Window/NamePlate/NameText "ミルテ"
 screenshot story_line.png
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 tap StoryScene:Canvas/NextButton
-tap StoryScene:Canvas/NextButton
+expect sound s_4
 frames 1
 expect inactive StoryScene:Canvas/SkipButton
 tap StoryScene:Canvas/NextButton

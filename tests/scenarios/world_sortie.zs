@@ -6,7 +6,8 @@ kill
 set pref User_Tutorial 4
 launch
 wait-for scene RootScene 5
-frames 2
+# The loading cover lies over the title for a second.
+wait-for tappable RootScene:Canvas/Title/StartButton 3
 tap RootScene:Canvas/Title/StartButton
 wait-for scene WorldScene 5
 frames 2

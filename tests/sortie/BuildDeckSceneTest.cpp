@@ -65,7 +65,7 @@ class BuildDeckTest : public testsupport::GameTest {
 } // namespace
 
 TEST_F(BuildDeckTest, TappingAStrategyOfAnotherSlotExchangesTheTwo) {
-    boot();
+    boot({{"User_Tutorial", "5"}, {"Deck_Tutorial", "1"}}); // its first-visit talk was read
     open();
     EXPECT_EQ(session().text(kBuild + "/DeckInfo/Title"), "あつあつお茶くばり");
     EXPECT_EQ(mark(101), 1);
@@ -90,7 +90,7 @@ TEST_F(BuildDeckTest, TappingAStrategyOfAnotherSlotExchangesTheTwo) {
 }
 
 TEST_F(BuildDeckTest, AStrategyInNoSlotReplacesTheChosenSlotsStrategy) {
-    boot();
+    boot({{"User_Tutorial", "5"}, {"Deck_Tutorial", "1"}}); // its first-visit talk was read
     open();
     session().tap(kBuild + "/DeckSelector/Deck2");
     EXPECT_EQ(session().text(kBuild + "/DeckInfo/Cost"), "やるき-10pt");

@@ -63,6 +63,14 @@ class StandbyTest : public testsupport::GameTest {
     }
     const std::vector<std::string>& effects() { return session().recorders().audio->effects; }
     bool miniStoryLoaded() { return session().sceneLoaded("MiniStoryScene"); }
+    // The short talk laid over the screen ends (read to its end), uncovering the screen.
+    void closeMiniStory() {
+        {
+            eng::Game::Activation a(game());
+            game().scenes().unload("MiniStoryScene");
+        }
+        session().frames(1);
+    }
 };
 
 } // namespace
@@ -162,15 +170,12 @@ TEST_F(StandbyTest, TheFirstTutorialSortieSkipsDeckSelectionAndRunsThirtySeconds
     openStandby();
     EXPECT_TRUE(miniStoryLoaded());
     EXPECT_EQ(pref("Load_StoryId"), "1001");
-    {
-        eng::Game::Activation a(game());
-        game().scenes().unload("MiniStoryScene");
-    }
-    session().frames(1);
+    closeMiniStory();
     reveal();
     session().frames(1);
     EXPECT_EQ(pref("Load_StoryId"), "1002");
     EXPECT_TRUE(miniStoryLoaded());
+    closeMiniStory();
     session().tap(std::string(kGacha) + "/Result/NextButton");
     std::int64_t now = game().clock().localTicks();
     ASSERT_TRUE(waitForScene("BattleScene", 2));
@@ -429,6 +434,7 @@ TEST_F(DeckTest, TutorialStepTwoLecturesUntilTheSecondSlotIsChosen) {
     openDeck({{"User_Tutorial", "2"}});
     EXPECT_EQ(pref("Load_StoryId"), "1006");
     EXPECT_TRUE(miniStoryLoaded());
+    closeMiniStory();
     EXPECT_EQ(deckText("Rate/PercentText"), "70%");
     start();
     session().frames(30);

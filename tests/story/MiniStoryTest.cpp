@@ -29,7 +29,6 @@ TEST_F(MiniStory, ALineWithoutTextIsNeverSeen) {
     std::vector<std::string> seen;
     auto look = [&] {
         if (!session().sceneLoaded("MiniStoryScene")) return;
-        player().NextTalkButton(); // shows the line whole when it is still typing
         seen.push_back(message("MiniStoryScene"));
     };
     look();
@@ -44,7 +43,6 @@ TEST_F(MiniStory, ALineWithoutTextIsNeverSeen) {
 
     layOverWorld("MiniStoryScene", 9202, false);
     EXPECT_EQ(player().talkIndex, 2) << "an empty first line is passed over at the start";
-    player().NextTalkButton();
     EXPECT_EQ(message("MiniStoryScene"), "……ねむい");
 }
 

@@ -76,7 +76,8 @@ TEST_F(Opening, QuickTapsNeverShowALineOutOfOrderNorRunTwoFadesAtOnce) {
     int last = shownIndex();
     size_t mostTweens = 0;
     for (int tap = 0; tap < 30; ++tap) {
-        session().tap("Opening:Canvas/NextButton");
+        // Forced: once the prompt stands, its own button lies over the full-screen one.
+        session().tap("Opening:Canvas/NextButton", true);
         for (int f = 0; f < 5 + (tap % 4) * 7; ++f) {
             session().frames(1);
             mostTweens = std::max(mostTweens, game().tweens().count());
@@ -90,7 +91,7 @@ TEST_F(Opening, QuickTapsNeverShowALineOutOfOrderNorRunTwoFadesAtOnce) {
     EXPECT_LE(mostTweens, 1u) << "one fade of the text at a time";
     EXPECT_TRUE(opening().endButtonLive());
 
-    session().tap("Opening:Canvas/NextButton");
+    session().tap("Opening:Canvas/NextButton", true); // beside the prompt's own button
     EXPECT_EQ(shown(), flavour::openingPrompt) << "a tap on the prompt shows the prompt again";
 }
 
@@ -137,7 +138,7 @@ TEST_F(Opening, TheEndButtonOnTheFirstLaunchLeadsBackToTheTitle) {
     session().tapLabel("はい");
     session().tapLabel(flavour::openingPrompt);
     EXPECT_TRUE(session().find("Opening:Canvas/Fade")->activeInHierarchy());
-    session().tap("Opening:Canvas/NextButton") /* a late tap does nothing */;
+    session().tap("Opening:Canvas/NextButton", true) /* a late tap through the fade does nothing */;
     ASSERT_TRUE(waitForScene("RootScene", 2));
     EXPECT_FALSE(session().sceneLoaded("Opening"));
     EXPECT_TRUE(session().recorders().banner->visible());

@@ -37,7 +37,6 @@ TEST_F(StoryPlayer, SkippingShowsTheLastLineWholeAndTheNextTapEndsTheStoryWithou
     openStory(101);
     EXPECT_EQ(music(), "b_14");
     EXPECT_FALSE(session().recorders().banner->visible()) << "no banner while a story plays";
-    session().tap("StoryScene:Canvas/NextButton"); // the first line types out, this shows it whole
     session().tap("StoryScene:Canvas/NextButton");
     EXPECT_TRUE(played("s_4")) << "an ordinary advance clicks";
 
@@ -79,27 +78,59 @@ TEST_F(StoryPlayer, RefusingTheSkipKeepsTheStoryWhereItWas) {
     EXPECT_EQ(player().talkIndex, index + 1) << "and the next tap goes on from it";
 }
 
-TEST_F(StoryPlayer, ALineTypesOutATapShowsItWholeAndTheNextTapMovesOn) {
+TEST_F(StoryPlayer, EachLineShowsWholeAndOneTapShowsTheNextWithThePageSound) {
     addStories(
         {{9001,
           {{1, "ペルカ", "ながいながい せりふを いま しゃべっておるのじゃ"}, {2, "ミルテ", "はい！"}}}});
     launchToTitle();
     openStory(9001);
+    session().frames(1);
+    EXPECT_EQ(message("StoryScene"), "ながいながい せりふを いま しゃべっておるのじゃ") << "one frame on";
+    EXPECT_FALSE(played("s_4")) << "the first line comes without the page sound";
+    EXPECT_EQ(session().text("StoryScene:Canvas/TypingButton/Text"), "文字送り:なし");
+
+    session().tap("StoryScene:Canvas/NextButton");
+    EXPECT_EQ(player().talkIndex, 2) << "one tap, one line";
+    EXPECT_EQ(message("StoryScene"), "はい！");
+    auto e = effects();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "s_4"), 1);
+    EXPECT_EQ(session().text("StoryScene:Canvas/MessageWindow/Window/NamePlate/NameText"), "ミルテ");
+}
+
+TEST_F(StoryPlayer, TypingIsThePlayersChoiceKeptForTheNextStory) {
+    addStories(
+        {{9001,
+          {{1, "ペルカ", "ながいながい せりふを いま しゃべっておるのじゃ"}, {2, "ミルテ", "はい！"}}}});
+    launchToTitle();
+    openStory(9001);
+    clearEffects();
+    session().tap("StoryScene:Canvas/TypingButton");
+    EXPECT_EQ(effects(), std::vector<std::string>{"s_3"});
+    EXPECT_EQ(prefInt("Option_TextTyping"), 1);
+    EXPECT_EQ(session().text("StoryScene:Canvas/TypingButton/Text"), "文字送り:あり");
+    EXPECT_EQ(player().talkIndex, 1) << "the switch is not a tap on the story";
+    tapThrough("StoryScene");
+    ASSERT_TRUE(waitForScene("WorldScene", 3));
+
+    // The next story types out: a tap while it types shows the line whole, the next tap moves on.
+    openStory(9001);
     std::string whole = "ながいながい せりふを いま しゃべっておるのじゃ";
     std::string partly = message("StoryScene");
-    EXPECT_FALSE(partly.empty());
     EXPECT_LT(partly.size(), whole.size()) << "typing, not yet whole";
     EXPECT_EQ(whole.rfind(partly, 0), 0u) << "the typed part is the line's beginning";
-
     session().tap("StoryScene:Canvas/NextButton");
     EXPECT_EQ(message("StoryScene"), whole);
     EXPECT_EQ(player().talkIndex, 1) << "that tap did not advance";
     session().tap("StoryScene:Canvas/NextButton");
     EXPECT_EQ(player().talkIndex, 2);
-
     session().wait(StoryManagerGUI::kCharInterval * 2 + 0.5);
     EXPECT_EQ(message("StoryScene"), "はい！") << "a line stands whole by itself in time";
-    EXPECT_EQ(session().text("StoryScene:Canvas/MessageWindow/Window/NamePlate/NameText"), "ミルテ");
+
+    // Switched off in the middle of a line: the line shows whole at once.
+    openStory(9001);
+    session().tap("StoryScene:Canvas/TypingButton");
+    EXPECT_EQ(message("StoryScene"), whole);
+    EXPECT_EQ(prefInt("Option_TextTyping"), 0);
 }
 
 TEST_F(StoryPlayer, TheNamePlateTakesTheSpeakersColoursAndHidesForNarration) {
@@ -109,14 +140,12 @@ TEST_F(StoryPlayer, TheNamePlateTakesTheSpeakersColoursAndHidesForNarration) {
     eng::Node* plate = session().find("StoryScene:Canvas/MessageWindow/Window/NamePlate");
     EXPECT_FALSE(plate->activeInHierarchy());
     session().tap("StoryScene:Canvas/NextButton");
-    session().tap("StoryScene:Canvas/NextButton");
     ASSERT_TRUE(plate->activeInHierarchy());
     auto* name = plate->find("NameText")->get<eng::Text>();
     EXPECT_EQ(name->text(), "ネココ");
     EXPECT_NEAR(plate->color().r, 0.875f, 1e-3);
     EXPECT_NEAR(plate->color().b, 0.153f, 1e-3);
     EXPECT_NEAR(name->textColor.r, 0.255f, 1e-3);
-    session().tap("StoryScene:Canvas/NextButton");
     session().tap("StoryScene:Canvas/NextButton");
     EXPECT_NEAR(plate->color().r, 0.227f, 1e-3) << "the television's dark plate";
 }
@@ -165,7 +194,6 @@ TEST_F(StoryPlayer, FurtherTapsDuringTheClosingFadeEndTheStoryOnce) {
     addStories({{9003, {{1, "ペルカ", "おわり"}}}});
     launchToTitle();
     openStory(9003);
-    session().tap("StoryScene:Canvas/NextButton"); // whole
     session().tap("StoryScene:Canvas/NextButton"); // fade starts
     EXPECT_TRUE(player().fading());
     for (int i = 0; i < 5; ++i)

@@ -29,6 +29,8 @@ TEST_F(AppFlow, ThePlayersStartLeadsToTheMapOnceTheTutorialStoriesAreRead) {
     prepareSave({{"User_Tutorial", "4"}});
     launch();
     ASSERT_TRUE(waitForScene("RootScene", 2));
+    EXPECT_THROW(session().tapLabel("タップしてスタート"), driver::DriverError) << "under the loading cover";
+    session().wait(1);
     session().tapLabel("タップしてスタート");
     EXPECT_TRUE(waitForScene("WorldScene", 2));
 }
