@@ -562,7 +562,8 @@ class Visits {
             notes_ << "check-screens: note: " << path << " cannot be pressed here\n";
             return false;
         }
-        s_.tap(path);
+        // Pressed even when something lies over it: the tour reports covered buttons itself.
+        s_.tap(path, true);
         settle(frames);
         return true;
     }
