@@ -1,5 +1,7 @@
 # A whole one-minute sortie sent off from the standby screen, with the game killed in the middle
 # and started again into the same sortie, then a three-minute rest, all under the fake clock.
+# The departures schedule the end's notification; the battle's share post doubles the coins.
+# args: --settings @SCENARIOS@/links.settings
 set pref Status_isOpening false
 set pref Status_isFirstLogin false
 set pref User_Tutorial 4
@@ -24,8 +26,24 @@ expect inactive BattleScene:Canvas/BattleView/Field/RestStage
 expect visible-text "♦侵略を開始した！"
 expect text BattleScene:Canvas/BattleView/HUD/Timer/Label "侵略完了まで残り"
 expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "00:59"
+expect notification 100 "ミルテたちが渡し舟のりばの侵略から帰ってきたよ！" +59
+expect notification 100 "ミルテたちが渡し舟のりばの侵略から帰ってきたよ！" 2027-01-01T09:01:02
 wait 3
 screenshot battle_walk.png
+
+# The share button: a screenshot, then the post with the stage's title and description, the
+# game's address and the picture; the first share doubles the sortie's coins.
+expect text BattleScene:Canvas/BattleView/TweetButton/Plate/Text "侵略ツイートでコイン2倍!"
+tap BattleScene:Canvas/BattleView/TweetButton
+expect sound s_3
+expect no-share
+wait 0.6
+expect share "渡し舟のりばの侵略中！三途の川の渡し舟。船頭さんは千年間いちども休んでいない。 #Zarvok" https://zarvok.test/ image
+expect sound s_5
+expect pref Tweet_Coin 1
+expect visible-text "もらえるコインが2倍になった！"
+tap-label "はい!"
+expect inactive BattleScene:Canvas/BattleView/TweetButton
 wait 20
 expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "00:36"
 
@@ -42,6 +60,8 @@ wait-for active BattleScene:Canvas/BattleView/HUD/BattleEndAnimation 30
 expect pref Battle_FinishTime 0
 expect sound s_15
 wait-for scene ResultScene 2
+frames 2
+expect event Challenge_Stage StageId=10102 Strategy=101
 
 # A rest from the standby screen: the resting party, flowers on a tap, then the rest screen.
 kill
@@ -62,6 +82,7 @@ expect inactive BattleScene:Canvas/BattleView/HUD/BattleRate
 expect text BattleScene:Canvas/BattleView/HUD/Timer/Label "休憩完了まで残り"
 expect visible-text "♦休憩をはじめた！"
 expect text BattleScene:Canvas/BattleView/HUD/Timer/Time "02:59"
+expect notification 100 "スズネのやる気が回復したよ！" +179
 wait 12
 tap BattleScene:Canvas/BattleView/Field/RestStage/Rest1
 expect sound s_16

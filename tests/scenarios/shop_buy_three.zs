@@ -39,10 +39,13 @@ expect pref User_Coin 19700
 expect active ShopScene:Canvas/Shop/ItemFrame/ItemList/ViewPort/Content/Tip14/Soldout
 expect text ShopScene:Canvas/Shop/Detail/Title "もう終わりだよのささやき"
 
-# The item tab: the motivation ceiling rises by 10 and motivation fills to it.
+# The item tab: the motivation ceiling rises by 10 and motivation fills to it. The shop's music
+# plays on: changing tabs does not start it again.
 tap ShopScene:Canvas/Shop/Tabs/Item
 frames 2
 expect sound s_3
+expect music b_4
+expect no-sound b_4
 expect text ShopScene:Canvas/Shop/Detail/Title "やる気まんじゅう"
 screenshot shop_item.png
 tap ShopScene:Canvas/Shop/Detail/BuyButton
@@ -56,6 +59,7 @@ expect active ShopScene:Canvas/Shop/ItemFrame/ItemList/ViewPort/Content/Tip1/Sol
 # The special tab: its story plays at once over the shop and closes back onto it.
 tap ShopScene:Canvas/Shop/Tabs/Special
 frames 2
+expect no-sound b_4
 expect text ShopScene:Canvas/Shop/Detail/Title "ロコナの仕入れ日記"
 screenshot shop_special.png
 tap ShopScene:Canvas/Shop/Detail/BuyButton

@@ -73,3 +73,7 @@ expect pref isRest 0
 expect pref Select_Strategy 301
 expect pref Strategy_Cost -10
 expect pref Tweet_Arm 0
+
+# The departure asks for the end's notification: id 100, the stage's title, the end time.
+expect notification 100 "ミルテたちが石積みの河原の侵略から帰ってきたよ！" +60
+expect notification 100 "ミルテたちが石積みの河原の侵略から帰ってきたよ！" 09:01:05

@@ -24,6 +24,7 @@ frames 1
 expect pref Load_StoryId 101
 expect sound b_14
 expect text StoryScene:Canvas/Header/TitleText "侵略のはじまり"
+expect banner hidden
 # Each line shows whole at once; one tap shows the next with the page sound (19 lines).
 expect inactive StoryScene:Canvas/MessageWindow/Window/NamePlate
 expect text StoryScene:Canvas/MessageWindow/Window/Message "ここは、じごくのかたすみにある大魔王ペルカのひみつ基地。"
@@ -88,4 +89,5 @@ expect inactive StoryScene:Canvas/SkipButton
 tap StoryScene:Canvas/NextButton
 wait-for scene WorldScene 3
 expect scene WorldScene
+expect banner shown
 dump db UserStory
