@@ -12,6 +12,9 @@
 #include "platform/desktop/SaveLock.h"
 #include "platform/sdl/RunWindowed.h"
 #include "shell/GameInitializer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHost.h"
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -98,6 +101,9 @@ int play(const zarvok::CommandLine& cl) {
     w.maxFrames = cl.quitAfterFrames;
     w.saveDir = zarvok::resolveSaveDir(cl);
     if (std::getenv("ZARVOK_STARTUP_TIMES")) w.presented = startupProbe();
+#ifdef __EMSCRIPTEN__
+    w.afterFrame = web::afterFrame;
+#endif
     // Held until the window closes; a second game on this folder stops here (SaveFolderInUse).
     SaveLock saveLock(w.saveDir);
     eng::Platform p;
@@ -115,9 +121,7 @@ int play(const zarvok::CommandLine& cl) {
     });
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runMode(int argc, char** argv) {
     zarvok::CommandLine cl;
     try {
         cl = zarvok::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -160,4 +164,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int code = runMode(argc, argv);
+#ifdef __EMSCRIPTEN__
+    web::reportExit(code);
+#endif
+    return code;
 }

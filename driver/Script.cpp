@@ -1,4 +1,5 @@
 #include "driver/Script.h"
+#include "engine/Numbers.h"
 
 #include "engine/RichText.h"
 
@@ -119,7 +120,7 @@ double number(const std::string& s, const char* what) {
     double v = 0;
     std::string t = s;
     if (!t.empty() && t[0] == '+') t = t.substr(1);
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    auto r = eng::fromChars(t.data(), t.data() + t.size(), v);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
         throw DriverError(std::string("expected ") + what + ", got \"" + s + "\"");
     return v;

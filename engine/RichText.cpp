@@ -1,4 +1,5 @@
 #include "engine/RichText.h"
+#include "engine/Numbers.h"
 
 #include "engine/PhraseBreaks.h"
 
@@ -133,7 +134,7 @@ std::optional<Tag> readTag(std::u32string_view s) {
     if (body.rfind("size=", 0) == 0) {
         std::string v = body.substr(5);
         float f = 0;
-        auto r = std::from_chars(v.data(), v.data() + v.size(), f);
+        auto r = eng::fromChars(v.data(), v.data() + v.size(), f);
         if (r.ec != std::errc() || r.ptr != v.data() + v.size() || f <= 0) return std::nullopt;
         t.kind = Tag::SizeOpen;
         t.size = f;

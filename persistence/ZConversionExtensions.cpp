@@ -1,4 +1,5 @@
 #include "persistence/ZConversionExtensions.h"
+#include "engine/Numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -94,8 +95,7 @@ template <class F> bool parseFloating(std::string_view text, F& out) {
     bool negative = false;
     if (!normalizeFloat(text, clean, negative)) return false;
     F v{};
-    auto [ptr, ec] =
-        std::from_chars(clean.data(), clean.data() + clean.size(), v, std::chars_format::general);
+    auto [ptr, ec] = eng::fromChars(clean.data(), clean.data() + clean.size(), v);
     // Out of the type's range (also an underflow) counts as not a number of this type.
     if (ec != std::errc() || ptr != clean.data() + clean.size()) return false;
     out = negative ? -v : v;
@@ -175,7 +175,7 @@ std::string ZConversionExtensions::FloatText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[48];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    auto [ptr, ec] = eng::toChars(buf, buf + sizeof buf, value, 7);
     std::string s(buf, ptr);
     for (char& c : s)
         if (c == 'e') c = 'E';

@@ -1,6 +1,7 @@
 // The scripted player. Sections: small helpers · the main loop · stories and the title · the
 // world map · the standby screen · battle, result and rest · shop · collection · script commands.
 #include "app/core/Autoplay.h"
+#include "engine/Numbers.h"
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
@@ -38,7 +39,7 @@ std::optional<double> firstNumber(const std::string& text) {
     while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.'))
         ++j;
     double v = 0;
-    auto r = std::from_chars(text.data() + i, text.data() + j, v);
+    auto r = eng::fromChars(text.data() + i, text.data() + j, v);
     if (r.ec != std::errc()) return std::nullopt;
     return v;
 }

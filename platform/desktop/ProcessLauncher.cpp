@@ -9,7 +9,52 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace desktop {
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page stands in for the two helper programs: "xdg-open URL" opens the address
+// in a new tab (the caller has already checked it is an https address of the settings), and
+// "notify-send ... -- TITLE TEXT" shows a notification through the Notification API when the
+// player has allowed it.
+ProcessLauncher::~ProcessLauncher() = default;
+void ProcessLauncher::reap() {}
+
+bool ProcessLauncher::launch(const std::vector<std::string>& argv) {
+    if (argv.size() == 2 && argv[0] == "xdg-open") {
+        // clang-format off
+        return EM_ASM_INT({
+            window.open(UTF8ToString($0), '_blank', 'noopener');
+            if (typeof Module.zarvokOpened === 'function') Module.zarvokOpened(UTF8ToString($0));
+            return 1;
+        }, argv[1].c_str()) != 0;
+        // clang-format on
+    }
+    if (argv.size() >= 3 && argv[0] == "notify-send") {
+        const std::string& title = argv[argv.size() - 2];
+        const std::string& text = argv.back();
+        // clang-format off
+        return EM_ASM_INT({
+            if (typeof Notification === 'undefined') return 0;
+            var title = UTF8ToString($0);
+            var body = UTF8ToString($1);
+            if (Notification.permission === 'granted') { new Notification(title, { body: body }); return 1; }
+            if (Notification.permission !== 'denied') Notification.requestPermission();
+            return 0;
+        }, title.c_str(), text.c_str()) != 0;
+        // clang-format on
+    }
+    return false;
+}
+
+std::optional<std::string> ProcessLauncher::findProgram(const std::string& name) {
+    if (name == "xdg-open" || name == "notify-send") return name;
+    return std::nullopt;
+}
+#else
 
 ProcessLauncher::~ProcessLauncher() {
     reap();
@@ -64,5 +109,7 @@ std::optional<std::string> ProcessLauncher::findProgram(const std::string& name)
     }
     return std::nullopt;
 }
+
+#endif
 
 } // namespace desktop

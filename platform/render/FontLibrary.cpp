@@ -1,7 +1,9 @@
 #include "platform/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -11,6 +13,9 @@ namespace render {
 namespace {
 
 constexpr const char* kPattern = "sans-serif:lang=ja";
+#ifdef __EMSCRIPTEN__
+constexpr const char* kWebFontFile = "/fonts/game.ttf";
+#endif
 // A hiragana, a kanji and a katakana: a face that lacks any of them cannot show the game.
 constexpr Uint32 kProbe[] = {0x3042 /* あ */, 0x6F22 /* 漢 */, 0x30AB /* カ */};
 
@@ -49,6 +54,14 @@ bool isProportional(const FontFace& face) {
     return ok && narrow != wide;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build carries its font in the page's files (no fontconfig there).
+FontFace findJapaneseFont() {
+    FontFace face{kWebFontFile, 0};
+    if (!coversJapanese(face)) throw FontError(noFontMessage(std::string("cannot open ") + kWebFontFile));
+    return face;
+}
+#else
 FontFace findJapaneseFont() {
     if (!FcInit()) throw FontError(noFontMessage("fontconfig cannot start"));
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(kPattern));
@@ -89,6 +102,7 @@ FontFace findJapaneseFont() {
             noFontMessage(tried ? "the candidate fonts lack Japanese glyphs" : "no candidate font"));
     return *found;
 }
+#endif
 
 FontLibrary::FontLibrary(FontFace face) : face_(std::move(face)) {
     if (TTF_Init() != 0) throw FontError(std::string("SDL_ttf cannot start: ") + TTF_GetError());

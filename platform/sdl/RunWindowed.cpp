@@ -64,6 +64,9 @@ void releaseHeldVideo() {
 } // namespace
 
 bool displayAvailable(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     auto set = [](const char* v) {
         const char* s = std::getenv(v);
         return s && *s;
@@ -201,10 +204,15 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
                 window->present();
                 if (options.presented) options.presented(*game);
             }
+            if (options.afterFrame) options.afterFrame(*game);
             if (game->app().quitRequested() || (options.maxFrames > 0 && frames + 1 >= options.maxFrames))
                 break;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+#ifdef __EMSCRIPTEN__
+            else
+                SDL_Delay(0); // the browser must get its turn every frame
+#endif
         }
 
         if (!failure.empty()) {

@@ -28,6 +28,8 @@ struct WindowOptions {
     long maxFrames = 0;
     // Called after each frame the window presents (start-up figures of the benchmarks).
     std::function<void(eng::Game&)> presented;
+    // Runs after every frame (the browser build commits the save folder and tells the page here).
+    std::function<void(eng::Game&)> afterFrame;
 };
 
 // Whether a window can be opened: DISPLAY or WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER names a

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds Zarvok's browser build into build-web/ and serves it on http://127.0.0.1:PORT/.
+# The folder build-web/app/ (index.html, zarvok.js, zarvok.wasm, zarvok.data) is a static site
+# that any web host can serve.
+#
+#   scripts/web.sh                 build and serve on port 8080
+#   scripts/web.sh --port N        another port
+#   scripts/web.sh --no-serve      build only
+#   scripts/web.sh --test          build, then play it in headless chromium (tests/web/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=8080
+serve=1
+test=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=${2:?--port needs a number}; shift 2 ;;
+    --no-serve) serve=0; shift ;;
+    --test) serve=0; test=1; shift ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number, got '$port'" >&2; exit 2 ;; esac
+
+scripts/deps.sh
+# The pictures and sounds come from the native asset generator.
+native=${ZARVOK_BUILD_DIR:-build}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$native" --target zk_assets -j "$(nproc)"
+
+prefix=$(scripts/web-deps.sh | tail -1)
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVOK_TESTS=OFF \
+  -DZARVOK_BENCH=OFF -DZARVOK_WEB_PREFIX="$prefix" -DZARVOK_NATIVE_GEN_DATA="$PWD/$native/gen-data" \
+  -DZARVOK_SETTINGS_FILE="${ZARVOK_SETTINGS_FILE:-}" >/dev/null
+cmake --build build-web --target zarvok -j "$(nproc)"
+echo "web.sh: the site is build-web/app/" >&2
+if [ "$test" = 1 ]; then
+  if ! command -v chromium >/dev/null 2>&1; then
+    if [ "$(id -u)" -eq 0 ]; then
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium >/dev/null
+    else
+      echo "web.sh: the browser test needs chromium: sudo apt-get install chromium" >&2; exit 1
+    fi
+  fi
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  exec node tests/web/browser_test.mjs --site build-web/app --zarvok "$native/app/zarvok" --out build-web/browser-test
+fi
+if [ "$serve" = 1 ]; then
+  exec python3 platform/web/serve.py build-web/app --port "$port"
+fi

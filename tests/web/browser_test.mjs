@@ -1,0 +1,238 @@
+// Plays Zarvok's browser build in a real browser: Debian's chromium, headless, phone-sized with
+// touch, driven through the DevTools protocol (puppeteer-core).
+//
+//   node tests/web/browser_test.mjs --site build-web/app --zarvok build/app/zarvok [--out DIR]
+//
+// Checks, each printed as "ok NAME" or "FAIL NAME: why" (exit status 1 if any failed):
+//   first-frame    the page draws its first frame (time from navigation printed)
+//   scenarios      scenario scripts run inside the browser build and pass
+//   touch          real touch taps on the canvas go from a first launch to the world map
+//   reload         a reload keeps the save (the title comes back, not the opening)
+//   second-tab     a second tab on the same save stops with the second-window message
+//   title-pixels   the title in the browser matches the desktop's headless screenshot
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { PNG } from 'pngjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
+  if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
+  return acc;
+}, []));
+const site = args.site;
+const zarvok = args.zarvok;
+const out = args.out || fs.mkdtempSync(path.join(os.tmpdir(), 'zarvok-web-'));
+if (!site || !fs.existsSync(path.join(site, 'index.html')) || !zarvok) {
+  console.error('usage: node tests/web/browser_test.mjs --site build-web/app --zarvok build/app/zarvok [--out DIR]');
+  process.exit(2);
+}
+fs.mkdirSync(out, { recursive: true });
+const here = path.dirname(new URL(import.meta.url).pathname);
+const repo = path.resolve(here, '../..');
+
+function findChromium() {
+  if (process.env.ZARVOK_CHROMIUM) return process.env.ZARVOK_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium, or set ZARVOK_CHROMIUM)');
+}
+
+// The page's server: the same one scripts/web.sh runs.
+async function serve() {
+  const server = spawn('python3', [path.join(repo, 'platform/web/serve.py'), site, '--port', '0'],
+                       { env: { ...process.env, ZARVOK_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = text.match(/http:\/\/[^/\s]+\//);
+      if (m) resolve(m[0]);
+    });
+    server.on('exit', (code) => reject(new Error('serve.py exited with ' + code)));
+  });
+  return { server, url };
+}
+
+const results = [];
+async function check(name, fn) {
+  try {
+    const detail = await fn();
+    results.push(true);
+    console.log(`ok ${name}${detail ? ' (' + detail + ')' : ''}`);
+  } catch (e) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+
+async function waitFor(page, expr, seconds, what) {
+  try {
+    await page.waitForFunction(expr, { timeout: seconds * 1000, polling: 100 });
+  } catch {
+    throw new Error(`no ${what} within ${seconds} s (scenes: ${await page.evaluate(() => window.Module && Module.zarvokScenes)})`);
+  }
+}
+
+async function openPage(browser, url, log) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  await page.goto(url);
+  return page;
+}
+
+// Where the game's drawing surface (1080 wide, the canvas and the banner strip below it) sits in
+// the page: the canvas element fills the viewport and the game is letterboxed inside it.
+async function surfaceRect(page) {
+  return page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    const h = Module.zarvokSurfaceHeight || 1920;
+    const scale = Math.min(b.width / 1080, b.height / h);
+    return { left: b.left + (b.width - 1080 * scale) / 2, top: b.top + (b.height - h * scale) / 2,
+             width: 1080 * scale, height: h * scale, scale };
+  });
+}
+
+// Canvas coordinates (1080 x 1920, origin top left) to the page's CSS pixels.
+async function canvasPoint(page, x, y) {
+  const r = await surfaceRect(page);
+  return { x: r.left + x * r.scale, y: r.top + y * r.scale };
+}
+
+function readPng(file) { return PNG.sync.read(fs.readFileSync(file)); }
+
+// Mean absolute difference per channel (0..255) of two pictures scaled to the same small size.
+function pictureDifference(a, b, w = 135, h = 240) {
+  const sample = (img, x, y) => {
+    const sx = Math.min(img.width - 1, Math.floor(((x + 0.5) / w) * img.width));
+    const sy = Math.min(img.height - 1, Math.floor(((y + 0.5) / h) * img.height));
+    const i = (sy * img.width + sx) * 4;
+    return [img.data[i], img.data[i + 1], img.data[i + 2]];
+  };
+  let sum = 0;
+  for (let y = 0; y < h; ++y)
+    for (let x = 0; x < w; ++x) {
+      const p = sample(a, x, y), q = sample(b, x, y);
+      sum += Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]);
+    }
+  return sum / (w * h * 3);
+}
+
+const chromium = findChromium();
+const { server, url } = await serve();
+const runAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: [...(runAsRoot ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+         '--window-size=390,844'],
+});
+const unique = () => 'T' + Date.now().toString(36) + Math.random().toString(36).slice(2, 6);
+
+try {
+  await check('first-frame', async () => {
+    const log = [];
+    const t0 = Date.now();
+    const page = await openPage(browser, url + '?save=' + unique(), log);
+    await waitFor(page, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame');
+    const ms = await page.evaluate(() => Module.zarvokFirstFrameMs);
+    await page.close();
+    return `first frame ${Math.round(ms)} ms after navigation, ${Date.now() - t0} ms in all`;
+  });
+
+  for (const script of ['world_sortie.zs', 'aftermath_tutorial.zs']) {
+    await check('scenarios ' + script, async () => {
+      const log = [];
+      const page = await openPage(browser, `${url}?save=${unique()}&run=tests/scenarios/${script}`, log);
+      await waitFor(page, 'typeof window.zarvokExitCode === "number"', 300, 'end of the script');
+      const code = await page.evaluate(() => window.zarvokExitCode);
+      await page.close();
+      const summary = log.filter((l) => l.includes(script)).pop() || '';
+      if (code !== 0) throw new Error(`exit ${code}: ${log.slice(-5).join(' | ')}`);
+      return summary;
+    });
+  }
+
+  const save = unique();
+  let page;
+  const log = [];
+  await check('touch', async () => {
+    page = await openPage(browser, url + '?save=' + save, log);
+    await waitFor(page, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame');
+    // A person taps through the opening, the title and the first story with the thumb, in the
+    // middle of the screen and on the buttons that ask for it.
+    const labels = [[540, 1100], [540, 1380], [700, 1150], [540, 1700], [540, 960]];
+    const start = Date.now();
+    let taps = 0;
+    while (Date.now() - start < 150000) {
+      const scenes = await page.evaluate(() => Module.zarvokScenes || '');
+      if (scenes.split(',').includes('WorldScene')) return `${taps} taps to the world map`;
+      const [x, y] = labels[taps % labels.length];
+      const p = await canvasPoint(page, x, y);
+      await page.touchscreen.tap(p.x, p.y);
+      ++taps;
+      await new Promise((r) => setTimeout(r, 250));
+    }
+    throw new Error(`still on ${await page.evaluate(() => Module.zarvokScenes)} after ${taps} taps`);
+  });
+
+  await check('reload', async () => {
+    if (!page) throw new Error('no page from the touch check');
+    await new Promise((r) => setTimeout(r, 1500)); // the last commit to IndexedDB
+    await page.reload();
+    await waitFor(page, 'window.Module && Module.zarvokFrames >= 30', 60, '30 frames after the reload');
+    const scenes = await page.evaluate(() => Module.zarvokScenes);
+    if (scenes.includes('Opening')) throw new Error('the opening played again: the save was lost');
+    return 'scenes ' + scenes;
+  });
+
+  await check('second-tab', async () => {
+    const second = await openPage(browser, url + '?save=' + save, []);
+    await waitFor(second, 'typeof window.zarvokExitCode === "number"', 20, 'refusal');
+    const text = await second.evaluate(() => document.getElementById('status').textContent);
+    await second.close();
+    if (!text.includes('another Zarvok is already using the save folder')) throw new Error('said: ' + text);
+    return 'refused';
+  });
+  if (page) await page.close();
+
+  await check('title-pixels', async () => {
+    // The desktop's headless screenshot of the title after the opening was skipped.
+    const script = path.join(out, 'title.zs');
+    const dir = path.join(out, 'native');
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.mkdirSync(dir, { recursive: true });
+    fs.writeFileSync(script, [
+      'launch', 'wait-for scene Opening 10', 'frames 2', 'wait 2', 'tap Opening:Canvas/NextButton',
+      'tap-label "スキップ"', 'tap-label "はい"',
+      'tap-label "タップして侵略を開始する ▼"', 'wait-for scene RootScene 2', 'wait 4',
+      `screenshot ${path.join(out, 'title-native.png')}`, ''].join('\n'));
+    const r = spawnSync(zarvok, ['run', script, '--save-dir', path.join(dir, 'save'), '--mute'], { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error('zarvok run: ' + (r.stderr || r.stdout));
+    // The same state in the browser: the save of the touch check (the opening seen), the title.
+    const w = await openPage(browser, url + '?save=' + save, []);
+    await waitFor(w, 'window.Module && (Module.zarvokScenes || "").includes("RootScene")', 60, 'title');
+    await new Promise((r) => setTimeout(r, 4000));
+    const shot = path.join(out, 'title-browser.png');
+    const box = await surfaceRect(w);
+    await w.screenshot({ path: shot, clip: { x: box.left, y: box.top, width: box.width, height: box.height } });
+    await w.close();
+    const diff = pictureDifference(readPng(shot), readPng(path.join(out, 'title-native.png')));
+    if (diff > 12) throw new Error(`mean difference ${diff.toFixed(1)} of 255 (pictures in ${out})`);
+    return `mean difference ${diff.toFixed(1)} of 255`;
+  });
+} finally {
+  await browser.close();
+  server.kill();
+}
+
+console.log(`${results.filter(Boolean).length} of ${results.length} browser checks passed (pictures in ${out})`);
+process.exit(results.every(Boolean) ? 0 : 1);
