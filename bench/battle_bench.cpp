@@ -173,18 +173,15 @@ int main(int argc, char** argv) {
     app.add_option("FRAMES", framesText, "frames to time (default 120)");
     app.add_option("LOG_LINES", logLinesText, "battle log lines fed in (default 200)");
     int frames = 0, logLines = 0;
-    try {
-        if (cli::parse(app, std::vector<std::string>(argv + 1, argv + argc),
-                       "zk_bench_battle_bench --help") == cli::Parsed::Help) {
-            std::printf("%s", cli::help(app).c_str());
-            return 0;
-        }
-        frames = static_cast<int>(cli::wholeNumber("FRAMES", framesText, 1, 1000000));
-        logLines = static_cast<int>(cli::wholeNumber("LOG_LINES", logLinesText, 1, 1000000));
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "zk_bench_battle_bench: %s\n", e.what());
-        return 2;
-    }
+    if (int rc =
+            cli::parseMain(app, argc, argv,
+                           [&] {
+                               frames = static_cast<int>(cli::wholeNumber("FRAMES", framesText, 1, 1000000));
+                               logLines =
+                                   static_cast<int>(cli::wholeNumber("LOG_LINES", logLinesText, 1, 1000000));
+                           });
+        rc >= 0)
+        return rc;
     std::filesystem::path save = std::filesystem::temp_directory_path() / "zk-battle-bench-save";
     std::filesystem::remove_all(save);
 

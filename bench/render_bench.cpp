@@ -67,18 +67,14 @@ int main(int argc, char** argv) {
     app.add_option("SPRITES", spritesText, "sprites with labels on the screen (default 300)");
     app.add_option("FRAMES", framesText, "frames to time (default 120)");
     int n = 0, frames = 0;
-    try {
-        if (cli::parse(app, std::vector<std::string>(argv + 1, argv + argc),
-                       "zk_bench_render_bench --help") == cli::Parsed::Help) {
-            std::printf("%s", cli::help(app).c_str());
-            return 0;
-        }
-        n = static_cast<int>(cli::wholeNumber("SPRITES", spritesText, 1, 100000));
-        frames = static_cast<int>(cli::wholeNumber("FRAMES", framesText, 1, 1000000));
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "zk_bench_render_bench: %s\n", e.what());
-        return 2;
-    }
+    if (int rc = cli::parseMain(app, argc, argv,
+                                [&] {
+                                    n = static_cast<int>(cli::wholeNumber("SPRITES", spritesText, 1, 100000));
+                                    frames =
+                                        static_cast<int>(cli::wholeNumber("FRAMES", framesText, 1, 1000000));
+                                });
+        rc >= 0)
+        return rc;
     auto spots = placements(n);
     const Uint32 colours[4] = {0xFFE05050, 0xFF50A0E0, 0xFF60C060, 0xFFF0C040};
 

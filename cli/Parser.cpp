@@ -1,5 +1,6 @@
 #include "cli/Parser.h"
 
+#include <cstdio>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -63,6 +64,21 @@ std::string help(const CLI::App& app) {
     if (shown.get_parent() && text.find(usage) != std::string::npos)
         text.replace(text.find(usage), usage.size(), "Usage: " + full);
     return text;
+}
+
+int parseMain(CLI::App& app, int argc, char** argv, const std::function<void()>& check) {
+    const std::string& name = app.get_name();
+    try {
+        if (parse(app, std::vector<std::string>(argv + 1, argv + argc), name + " --help") == Parsed::Help) {
+            std::printf("%s", help(app).c_str());
+            return 0;
+        }
+        if (check) check();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        return 2;
+    }
+    return -1;
 }
 
 long wholeNumber(const std::string& option, const std::string& value, long lo, long hi) {

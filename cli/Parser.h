@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ Parsed parse(CLI::App& app, const std::vector<std::string>& args, const std::str
 
 // The help of the deepest subcommand the command line named (the app's own when none).
 std::string help(const CLI::App& app);
+
+// For a tool's main(): parses argv, prints the help on stdout or "PROGRAM: message" on stderr.
+// Returns the exit status when the program should stop there (0 after --help, 2 for a wrong
+// command line), -1 when it should go on. `check` runs after the parse for the value checks and
+// may throw std::invalid_argument too.
+int parseMain(CLI::App& app, int argc, char** argv, const std::function<void()>& check = {});
 
 // A whole number from `lo` to `hi`; throws std::invalid_argument
 // ("--jobs needs a whole number from 1 to 256, got "abc"").

@@ -43,17 +43,14 @@ int main(int argc, char** argv) {
         "--no-sounds", [&](std::int64_t) { opt.sounds = false; }, "make no sounds");
     app.add_flag("--check", check, "only list what the game asks for but is missing");
     app.add_flag("--map-tiles", mapTiles, "print the world map tile positions the world master holds");
-    try {
-        if (cli::parse(app, std::vector<std::string>(argv + 1, argv + argc), "zk_assetgen --help") ==
-            cli::Parsed::Help) {
-            std::printf("%s", cli::help(app).c_str());
-            return 0;
-        }
-        if (!jobs.empty()) opt.jobs = static_cast<int>(cli::wholeNumber("--jobs", jobs, 0, 1024));
-    } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "zk_assetgen: %s\n", e.what());
-        return 2;
-    }
+    if (int rc = cli::parseMain(app, argc, argv,
+                                [&] {
+                                    if (!jobs.empty())
+                                        opt.jobs =
+                                            static_cast<int>(cli::wholeNumber("--jobs", jobs, 0, 1024));
+                                });
+        rc >= 0)
+        return rc;
     try {
         if (mapTiles) {
             // Where each prefecture's tile belongs on the 1080 x 1400 region maps, as the world
