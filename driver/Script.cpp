@@ -197,8 +197,8 @@ bool tappable(Session& s, const std::string& path) {
 }
 
 // Local date and time of Unix seconds at a UTC offset, "2027-01-01 09:03:00".
-std::string localTime(std::int64_t unix, std::int64_t offset) {
-    std::int64_t t = unix + offset;
+std::string localTime(std::int64_t unixSeconds, std::int64_t offset) {
+    std::int64_t t = unixSeconds + offset;
     std::int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
     std::int64_t secs = t - days * 86400;
     // Civil date from days since 1970-01-01 (proleptic Gregorian).
@@ -214,15 +214,15 @@ std::string localTime(std::int64_t unix, std::int64_t offset) {
     return buf;
 }
 
-// Whether a notification due at `unix` matches AT: "+SECONDS" from now (to the second, either
+// Whether a notification due at `unixSeconds` matches AT: "+SECONDS" from now (to the second, either
 // way), "HH:MM:SS" (local time of day) or "YYYY-MM-DD HH:MM:SS" / "YYYY-MM-DDTHH:MM:SS" (local).
-bool dueAt(Run& x, std::int64_t unix, const std::string& at) {
+bool dueAt(Run& x, std::int64_t unixSeconds, const std::string& at) {
     eng::IClock& c = x.s.clock();
     if (!at.empty() && at[0] == '+') {
         double want = static_cast<double>(c.unixMillis()) / 1000.0 + number(at, "+SECONDS");
-        return std::abs(static_cast<double>(unix) - want) <= 1.0;
+        return std::abs(static_cast<double>(unixSeconds) - want) <= 1.0;
     }
-    std::string local = localTime(unix, c.utcOffsetSeconds());
+    std::string local = localTime(unixSeconds, c.utcOffsetSeconds());
     std::string a = at;
     std::replace(a.begin(), a.end(), 'T', ' ');
     bool ok = a.size() == 8 || a.size() == 19;
