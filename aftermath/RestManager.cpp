@@ -4,6 +4,7 @@
 #include "engine/Game.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/Flavour.h"
 #include "shell/MGHeadder.h"
@@ -27,7 +28,8 @@ void RestManager::awake() {
 
 void RestManager::start() {
     // The rest is over from here on; marked before the recovery so that a set-up cut short is
-    // not replayed by the next start-up.
+    // not replayed by the next start-up. The recovery and the marks are one commit.
+    SaveAction action;
     ZDatabase::WriteEnc(prefkey::SceneState, 0);
     aftermath::playMusicOnce("b_13");
     headder = MGHeadder::Of(node());
@@ -43,6 +45,7 @@ void RestManager::start() {
         sortie::layMiniStory(game(), 1004);
     }
     ZDatabase::WriteEnc(prefkey::Tweet_Rest, 0);
+    action.commit();
 }
 
 void RestManager::SetRest() {

@@ -6,6 +6,7 @@
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/DefineCharacter.h"
 #include "shell/Flavour.h"
@@ -70,7 +71,9 @@ void ResultManager::awake() {
 void ResultManager::start() {
     // The sortie is settled from here on. Marked before anything is paid, so that a start-up
     // after a set-up cut short (the game killed in its middle, or failing) goes home instead of
-    // back through the battle into a second roll and payment.
+    // back through the battle into a second roll and payment. The whole payout (the scene state,
+    // stars, rank, weaknesses, coins, motivation, next stage and tutorial step) is one commit.
+    SaveAction action;
     ZDatabase::WriteEnc(prefkey::SceneState, 0);
     headder = MGHeadder::Of(node());
     tabBar = MGTabBar::Of(node());
@@ -103,6 +106,7 @@ void ResultManager::start() {
         ZDatabase::WriteEnc(prefkey::Tweet_Coin, 0);
         break;
     }
+    action.commit();
 }
 
 void ResultManager::sendChallengeEvent() {

@@ -3,12 +3,13 @@
 #include "app/core/BuildInfo.h"
 #include "app/core/CommandLine.h"
 #include "app/core/GameSetup.h"
+#include "app/core/Integrations.h"
 #include "app/core/ScreenCheck.h"
 #include "app/core/Tools.h"
 #include "driver/Script.h"
 #include "engine/Widgets.h"
+#include "persistence/SaveSafety.h"
 #include "platform/desktop/DesktopLog.h"
-#include "platform/desktop/FilePrefStorage.h"
 #include "platform/desktop/SaveLock.h"
 #include "platform/sdl/RunWindowed.h"
 #include "shell/GameInitializer.h"
@@ -113,7 +114,8 @@ int play(const zarvok::CommandLine& cl) {
     auto log = std::make_shared<DesktopLog>(w.saveDir, cl.verbose ? DesktopLog::Echo::Everything
                                                                   : DesktopLog::Echo::Problems);
     p.log = log;
-    p.prefs = std::make_shared<FilePrefStorage>(w.saveDir, log.get());
+    p.prefs = zarvok::integrations::openSave(w.saveDir, log.get());
+    SaveSafety::requireReadable(*p.prefs, p.settings, w.saveDir);
     bool developer = cl.developer;
     return sdl::runWindowed(w, p, [developer](eng::Game& g) {
         if (developer) GameInitializer::SetDeveloperMode(g, true);
@@ -156,6 +158,9 @@ int runMode(int argc, char** argv) {
     } catch (const zarvok::CommandLineError& e) {
         std::cerr << "zarvok: " << e.what() << "\n";
         return 2;
+    } catch (const eng::SaveRefused& e) {
+        std::cerr << "zarvok: " << e.what() << "\n";
+        return eng::SaveRefused::kExitCode;
     } catch (const SaveFolderInUse& e) {
         std::cerr << "zarvok: " << e.what() << "\n";
         return SaveLock::kExitInUse;

@@ -13,6 +13,7 @@
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/BGMListener.h"
 #include "shell/GameInitializer.h"
@@ -618,11 +619,12 @@ void BattleManager::PunchView(eng::Vec3 punch, float duration, int vibrato, eng:
 void BattleManager::GetCoin(int money) {
     // Coins still on the field when the sortie has ended are not banked.
     if (!isFirstEnd) return;
-    // The purse first: a kill between the two writes then costs the tally one coin, never the
-    // player.
+    // The purse and the sortie's tally: one commit.
+    SaveAction bank;
     headder->addCoin(money * coinRate);
     int tally = ZDatabase::ReadEnc(prefkey::Battle_GetCoin) + money;
     ZDatabase::WriteEnc(prefkey::Battle_GetCoin, tally);
+    bank.commit();
 }
 
 // ============================================================================================

@@ -1,17 +1,19 @@
 // The encrypted preference store: a read and a write through ZDatabase (cached derivation, the
-// desktop journal underneath) beside the raw AES + Base64 of the same value, and beside the naive
-// form that derives key and IV afresh for every value. Also the burst of twenty writes that one
-// frame may ask for (each a set and a save), against the 16.7 ms of a frame.
+// save database underneath, a changed value committed every time) beside the raw AES + Base64 of
+// the same value, alone and with its bytes written and synced to a file the simplest way, and
+// beside the naive form that derives key and IV afresh for every value. Also the burst of twenty
+// writes that one frame may ask for (each a set and a save), against the 16.7 ms of a frame.
 #include "engine/Game.h"
+#include "persistence/SaveDatabase.h"
 #include "persistence/ZCryptoExtensions.h"
 #include "persistence/ZDatabase.h"
-#include "platform/desktop/FilePrefStorage.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,7 +39,7 @@ struct BenchGame {
         char tmpl[] = "/tmp/zarvok-bench-XXXXXX";
         dir = ::mkdtemp(tmpl);
         eng::Platform p;
-        p.prefs = std::make_shared<FilePrefStorage>(dir, nullptr);
+        p.prefs = std::make_shared<SaveDatabase>(dir, nullptr);
         p.settings = benchSettings();
         game = std::make_unique<eng::Game>(std::move(p));
         active = std::make_unique<eng::Game::Activation>(*game);
@@ -67,12 +69,36 @@ AesCipher naiveDerive(const eng::Settings& s) {
     return c;
 }
 
+// A value that differs at every call (an unchanged value is not written at all).
+std::string changing(long n) {
+    return std::string(kValue).substr(0, 12) + std::to_string(100000 + n % 900000);
+}
+
 void BM_ZDatabase_WriteEnc(benchmark::State& state) {
     BenchGame g;
+    long n = 0;
     for (auto _ : state)
-        ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
+        ZDatabase::WriteEnc("Battle_FinishTime", changing(n++));
 }
-BENCHMARK(BM_ZDatabase_WriteEnc);
+BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
+
+// The reference of the write above: the same encryption, and the stored text written over a file
+// and synced to the disk, as the save's commit is.
+void BM_Raw_AesBase64_WriteSyncedFile(benchmark::State& state) {
+    BenchGame g;
+    AesCipher c = ZCryptoExtensions::DeriveAESKeys(
+        g.game->settings().pref_password, ZCryptoExtensions::FromBase64(g.game->settings().pref_salt));
+    int fd = ::open((g.dir + "/raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    long n = 0;
+    for (auto _ : state) {
+        std::string text = ZCryptoExtensions::ToBase64(
+            ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(changing(n++)), c));
+        if (::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) || ::fdatasync(fd) != 0)
+            state.SkipWithError("cannot write the reference file");
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_Raw_AesBase64_WriteSyncedFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ZDatabase_ReadEnc(benchmark::State& state) {
     BenchGame g;
@@ -107,10 +133,11 @@ BENCHMARK(BM_Raw_AesBase64_Decrypt);
 void BM_Naive_DerivePerValue_Write(benchmark::State& state) {
     BenchGame g;
     eng::IPrefStorage& prefs = g.game->prefs();
+    long n = 0;
     for (auto _ : state) {
         AesCipher c = naiveDerive(g.game->settings());
         prefs.set("Battle_FinishTime", ZCryptoExtensions::ToBase64(ZCryptoExtensions::EncryptWithAES(
-                                           ZCryptoExtensions::StringToBytes(kValue), c)));
+                                           ZCryptoExtensions::StringToBytes(changing(n++)), c)));
         prefs.save();
     }
 }
@@ -149,7 +176,7 @@ void BM_FrameBurst_20_WriteEnc(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBurst_20_WriteEnc)->Unit(benchmark::kMicrosecond);
 
-void BM_FilePrefStorage_SetSave(benchmark::State& state) {
+void BM_SaveDatabase_SetSave(benchmark::State& state) {
     BenchGame g;
     eng::IPrefStorage& prefs = g.game->prefs();
     int n = 0;
@@ -158,7 +185,7 @@ void BM_FilePrefStorage_SetSave(benchmark::State& state) {
         prefs.save();
     }
 }
-BENCHMARK(BM_FilePrefStorage_SetSave);
+BENCHMARK(BM_SaveDatabase_SetSave)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
-// A persisted preference write (set + save through the journal) beside an SQLite insert in WAL
-// mode with the same durability settings (synchronous=NORMAL), in one run.
+// A persisted preference write: set + save through the save database, through the older journal
+// (read now only to move an old save), and a bare SQLite upsert in WAL mode with the save's
+// durability (synchronous=FULL) as the reference, in one run. Every write stores a changed value.
+#include "persistence/SaveDatabase.h"
 #include "platform/desktop/FilePrefStorage.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +12,8 @@
 namespace {
 
 std::string tempFolder(const char* name) {
-    auto p = std::filesystem::temp_directory_path() / ("zarvok-bench-" + std::to_string(::getpid()) + "-" + name);
+    auto p =
+        std::filesystem::temp_directory_path() / ("zarvok-bench-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();
@@ -29,12 +32,28 @@ void BM_JournalWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
 
+void BM_SaveDatabaseWrite(benchmark::State& state) {
+    std::string dir = tempFolder("save");
+    {
+        SaveDatabase prefs(dir, nullptr);
+        int i = 0;
+        for (auto _ : state) {
+            prefs.set("User_Coin", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" + std::to_string(i++ % 1000));
+            prefs.save();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveDatabaseWrite)->Unit(benchmark::kMicrosecond);
+
 void BM_SqliteWalWrite(benchmark::State& state) {
     std::string dir = tempFolder("wal");
     sqlite3* db = nullptr;
     sqlite3_open((dir + "/bench.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE kv(k TEXT PRIMARY KEY, v TEXT)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE kv(k TEXT PRIMARY KEY, v TEXT)",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv VALUES('User_Coin', ?1)", -1, &st, nullptr);
     int i = 0;

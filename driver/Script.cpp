@@ -633,6 +633,10 @@ RunResult runScript(Session& s, const std::vector<ScriptLine>& lines, const std:
                 << ": " << e.what() << "\n";
             r.exitCode = 1;
             return r;
+        } catch (const eng::SaveRefused& e) {
+            err << name << ":" << l.number << ": " << e.what() << "\n";
+            r.exitCode = eng::SaveRefused::kExitCode;
+            return r;
         } catch (const std::exception& e) {
             err << name << ":" << l.number << ": " << e.what() << "\n";
             r.exitCode = 1;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,30 @@ class IPrefStorage {
     virtual void removeAll() = 0;
     // Makes every change so far durable.
     virtual void save() = 0;
+    // Groups the changes of one game action: everything between beginGroup and the matching
+    // commitGroup reaches the disk together or not at all (a group begun inside another joins
+    // it; save() inside a group waits for its commit). rollbackGroup takes the whole group back.
+    // A storage without groups saves at the commit and cannot take changes back.
+    virtual void beginGroup() {}
+    virtual void commitGroup() { save(); }
+    virtual void rollbackGroup() noexcept {}
     // All keys present (for tools and tests; the game itself never enumerates).
     virtual std::vector<std::string> keys() const = 0;
 };
 
+// The save cannot be opened without risking it (its values were written with another cipher
+// pair, say): the game does not start, nothing in the save folder is changed, and the process
+// ends with kExitCode after printing the message.
+class SaveRefused : public std::runtime_error {
+  public:
+    static constexpr int kExitCode = 2;
+    using std::runtime_error::runtime_error;
+};
+
 // Build settings: secrets of the preference cipher, addresses and advert ids.
 struct Settings {
+    // Where these settings came from, for messages ("the build's settings", a --settings file).
+    std::string source;
     std::string pref_password; // the 100-character password of the key derivation
     std::string pref_salt;     // the 1024-byte salt, standard Base64
     std::string web_url;

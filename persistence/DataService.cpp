@@ -3,6 +3,7 @@
 #include "engine/Files.h"
 #include "engine/Game.h"
 #include "persistence/Keys.h"
+#include "persistence/SaveDatabase.h"
 #include "persistence/ZDatabase.h"
 
 #include <sqlite3.h>
@@ -31,20 +32,6 @@ std::string quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-bool isDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 } // namespace
 
 DataService::DataService() = default;
@@ -66,7 +53,10 @@ const std::vector<std::string>& DataService::tableNames() {
 
 void DataService::SetUp() {
     eng::Game& g = eng::currentGame();
-    open(g.app().persistentDataPath(), g.log());
+    if (auto* save = dynamic_cast<SaveDatabase*>(&g.prefs()); save && save->connection())
+        attach(*save, g.log());
+    else
+        open(g.app().persistentDataPath(), g.log());
     if (needsTables_ && !ZDatabase::ReadEnc(prefkey::Status_isDBCreate)) {
         g.log().warning("DBError: the record tables are missing; they are created afresh at start-up");
         ZDatabase::WriteEnc(prefkey::Status_isDBCreate, true);
@@ -108,63 +98,24 @@ void DataService::open(const std::string& folder, eng::ILog& log) {
         }
     }
 
-    std::string problem;
-    auto tryOpen = [&]() -> int {
-        eng::securePrivateFile(FullPath, true);
-        for (const char* journal : {"-wal", "-shm"})
-            eng::securePrivateFile(FullPath + journal, false);
-        int rc = sqlite3_open_v2(FullPath.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-        if (rc != SQLITE_OK) {
-            problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            return rc;
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 2000);
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-            rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) {
-                problem = sqlite3_errmsg(db_);
-                return rc;
-            }
-        }
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            std::string result = text ? text : "";
-            rc = result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-            if (rc != SQLITE_OK) problem = "integrity check: " + result;
-        } else if (rc != SQLITE_OK) {
-            problem = sqlite3_errmsg(db_);
-        }
-        sqlite3_finalize(st);
-        return rc;
-    };
+    db_ = SaveDatabase::openConnection(FullPath, log, &movedAside_);
+    ownsConnection_ = true;
+    needsTables_ = tablesMissing();
+    log.info("Final PATH: " + FullPath);
+}
 
-    int rc = tryOpen();
-    if (rc != SQLITE_OK && isDamage(rc)) {
-        close();
-        std::string aside = FullPath + ".damaged-" + timestamp();
-        for (int n = 2; fs::exists(aside, ec); ++n)
-            aside = FullPath + ".damaged-" + timestamp() + "-" + std::to_string(n);
-        fs::rename(FullPath, aside, ec);
-        if (ec)
-            throw std::runtime_error("cannot move the damaged database " + FullPath +
-                                     " aside: " + ec.message());
-        // The journal belongs to the damaged file; the shared-memory index is rebuilt anyway.
-        if (fs::exists(FullPath + "-wal", ec)) fs::rename(FullPath + "-wal", aside + "-wal", ec);
-        fs::remove(FullPath + "-shm", ec);
-        movedAside_ = aside;
-        log.error("DBError: the database file was damaged (" + problem + "); it was moved to " + aside +
-                  " and a new one is started");
-        rc = tryOpen();
-    }
-    if (rc != SQLITE_OK) {
-        close();
-        throw std::runtime_error("cannot open the database " + FullPath + ": " + problem);
-    }
+void DataService::attach(SaveDatabase& save, eng::ILog& log) {
+    close();
+    log_ = &log;
+    log.info("DBError: Start");
+    DataPath = save.folder();
+    log.info("DBError: " + DataPath);
+    log.info("DBError: Sc");
+    FullPath = save.path();
+    log.info("DBError: path:" + FullPath);
+    db_ = save.connection();
+    ownsConnection_ = false;
+    movedAside_ = save.movedAsidePath();
     needsTables_ = tablesMissing();
     log.info("Final PATH: " + FullPath);
 }
@@ -173,8 +124,33 @@ void DataService::close() {
     for (auto& [sql, st] : statements_)
         sqlite3_finalize(st);
     statements_.clear();
-    if (db_) sqlite3_close(db_);
+    if (db_ && ownsConnection_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+bool DataService::holdsRecords() {
+    sqlite3_stmt* st = prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    for (auto& name : tableNames()) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW) fail("reading the schema");
+        bool present = sqlite3_column_int(st, 0) > 0;
+        sqlite3_reset(st);
+        if (!present) continue;
+        sqlite3_stmt* rows = prepare("SELECT EXISTS (SELECT 1 FROM " + quoted(name) + ")");
+        if (sqlite3_step(rows) != SQLITE_ROW) fail("reading " + name);
+        bool any = sqlite3_column_int(rows, 0) != 0;
+        sqlite3_reset(rows);
+        if (any) return true;
+    }
+    return false;
+}
+
+void DataService::createMissingTables() {
+    [&]<class... Ts>(TypeList<Ts...>) {
+        (exec(createSql(def<Ts>()).c_str(), std::string("creating ") + Ts::TableName), ...);
+    }(AllTables{});
+    needsTables_ = false;
 }
 
 bool DataService::tablesMissing() {
@@ -294,7 +270,8 @@ void DataService::updateRows(const TableDef& t, const std::vector<std::vector<in
         sql += (i ? "," : "") + quoted(t.columns[i]) + " = ?" + std::to_string(i + 2);
     sql += " WHERE " + quoted("ID") + " = ?1";
     sqlite3_stmt* st = prepare(sql);
-    if (transaction) exec("BEGIN", "starting a transaction on " + t.name);
+    // A savepoint, so that the update joins a game action's transaction when one is open.
+    if (transaction) exec("SAVEPOINT update_rows", "starting a transaction on " + t.name);
     try {
         for (auto& row : rows) {
             sqlite3_reset(st);
@@ -304,9 +281,12 @@ void DataService::updateRows(const TableDef& t, const std::vector<std::vector<in
             sqlite3_reset(st);
             if (rc != SQLITE_DONE) fail("updating " + t.name);
         }
-        if (transaction) exec("COMMIT", "committing the update of " + t.name);
+        if (transaction) exec("RELEASE update_rows", "committing the update of " + t.name);
     } catch (...) {
-        if (transaction) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (transaction && !sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK TO update_rows", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "RELEASE update_rows", nullptr, nullptr, nullptr);
+        }
         throw;
     }
 }

@@ -2,9 +2,11 @@
 // enemies met) as rows of the SQLite file "mossgate.db" in the save folder, one table per record
 // type. The game's single DataService opens the file once per process (SetUp) and keeps it open.
 //
-// The file is opened in WAL mode, so a process killed at any instant keeps every committed
-// change. A damaged file is moved aside (kept with a timestamped name, logged) and a new one is
-// started; needsTables() then tells start-up to create the tables as on a first launch.
+// In the game the tables live in the save database beside the stored values and DataService works
+// on the save's own connection (persistence/SaveDatabase.h), so a game action's records and values
+// commit together; tools and tests may open a folder's file on a connection of their own. A
+// damaged file is copied and moved aside and a new one is started; needsTables() then tells
+// start-up to create the tables as on a first launch.
 //
 // Every statement binds its values; table and column names come only from the record types.
 #pragma once
@@ -50,6 +52,11 @@ class DataService {
     bool isOpen() const { return db_ != nullptr; }
     // True when one of the eight tables is missing (a new file, or a damaged one replaced).
     bool needsTables() const { return needsTables_; }
+    // True when one of the eight tables exists and holds a row: the player's records, which only
+    // the data reset may drop.
+    bool holdsRecords();
+    // Creates the tables that are missing, leaving the others and their rows as they are.
+    void createMissingTables();
     // The file a damaged database was moved to in SetUp, if that happened.
     const std::string& movedAsidePath() const { return movedAside_; }
 
@@ -135,6 +142,7 @@ class DataService {
     static std::string createSql(const TableDef& t);
 
     void open(const std::string& folder, eng::ILog& log);
+    void attach(class SaveDatabase& save, eng::ILog& log);
     void close();
     void checkOpen() const;
     void createTable(const TableDef& t);
@@ -148,6 +156,7 @@ class DataService {
     bool tablesMissing();
 
     sqlite3* db_ = nullptr;
+    bool ownsConnection_ = true; // false when it is the save's own connection
     eng::ILog* log_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
     bool needsTables_ = false;

@@ -4,6 +4,8 @@
 #include "engine/Widgets.h"
 #include "master/StageMaster.h"
 #include "persistence/DataService.h"
+#include "persistence/SaveAction.h"
+#include "persistence/SaveSafety.h"
 #include "persistence/ZDatabase.h"
 #include "shell/BGMListener.h"
 #include "shell/GameInitializer.h"
@@ -15,6 +17,7 @@
 #include "shell/SystemBase.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -43,10 +46,13 @@ void writeInitialValues() {
     eng::currentGame().log().info("ResetUser");
 }
 
-// Step 6: every record table afresh, with the starting deck and strategies.
+constexpr int kSeedDeck[] = {101, 201, 301, 401, 501};
+constexpr int kSeedStrategies[] = {101, 201, 301, 401, 501, 601, 701};
+
+// Step 6: every record table afresh, with the starting deck and strategies. The "tables created"
+// mark follows the seeds, so an interrupted creation is made again at the next start.
 void createTables(DataService& ds, bool logSteps) {
     eng::ILog& log = eng::currentGame().log();
-    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
     if (logSteps) log.info("Create DB 1");
     ds.Create<UserStage>();
     if (logSteps) log.info("Create DB 2");
@@ -57,17 +63,55 @@ void createTables(DataService& ds, bool logSteps) {
     ds.Create<UserStrategy>();
     ds.Create<UserShop>();
     ds.Create<UserEnemy>();
-    for (int id : {101, 201, 301, 401, 501}) {
+    for (int id : kSeedDeck) {
         UserDeck d;
         d.StrategyId = id;
         ds.Insert(d);
     }
-    for (int id : {101, 201, 301, 401, 501, 601, 701}) {
+    for (int id : kSeedStrategies) {
         UserStrategy s;
         s.StrategyId = id;
         ds.Insert(s);
     }
+    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
     log.info("ResetDatabase");
+}
+
+// Start-up was told to create the tables, but they hold the player's records (the stored values
+// were lost or damaged, or an earlier creation was cut short): nothing is dropped. The save is
+// copied aside, missing tables are made and the starting deck and strategies completed.
+void repairTables(DataService& ds) {
+    eng::ILog& log = eng::currentGame().log();
+    log.warning("DBError: the record tables hold the player's records; they are kept and only completed");
+    SaveSafety::copyAside(ds.DataPath, "the record tables were completed at start-up", log);
+    ds.createMissingTables();
+    std::vector<UserDeck> deck = ds.Read<UserDeck>();
+    for (size_t i = deck.size(); i < std::size(kSeedDeck); ++i) {
+        UserDeck d;
+        d.StrategyId = kSeedDeck[i];
+        ds.Insert(d);
+    }
+    std::vector<UserStrategy> owned = ds.Read<UserStrategy>();
+    for (int id : kSeedStrategies) {
+        if (std::any_of(owned.begin(), owned.end(),
+                        [&](const UserStrategy& s) { return s.StrategyId == id; }))
+            continue;
+        UserStrategy s;
+        s.StrategyId = id;
+        ds.Insert(s);
+    }
+    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
+}
+
+// A deck short of its five cards or strategies short of the seven seeds: left by an older version
+// killed while it created the tables. Every sortie would fail on such a save.
+bool seedsIncomplete(DataService& ds) {
+    if (ds.Read<UserDeck>().size() < std::size(kSeedDeck)) return true;
+    std::vector<UserStrategy> owned = ds.Read<UserStrategy>();
+    return std::any_of(std::begin(kSeedStrategies), std::end(kSeedStrategies), [&](int id) {
+        return std::none_of(owned.begin(), owned.end(),
+                            [&](const UserStrategy& s) { return s.StrategyId == id; });
+    });
 }
 
 } // namespace
@@ -103,10 +147,16 @@ void RootManager::start() {
     // the whole run, so the start-up after the opening would drop the new tables again.)
     dbCreate = dbCreate || ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
 
+    // The first values, the tables with their seeds and the opening's mark: one commit.
+    SaveAction action;
     if (firstLogin) writeInitialValues();
-    if (dbCreate) createTables(ds, true);
+    if (dbCreate && !ds.holdsRecords())
+        createTables(ds, true);
+    else if (dbCreate || seedsIncomplete(ds))
+        repairTables(ds);
+    if (opening) ZDatabase::WriteEnc(prefkey::Status_isOpening, false);
+    action.commit();
     if (opening) {
-        ZDatabase::WriteEnc(prefkey::Status_isOpening, false);
         MGSceneManager::LoadMainScene(MGSceneManager::Opening);
         return;
     }
@@ -169,14 +219,17 @@ void RootManager::askReset() {
 }
 
 void RootManager::Reset() {
+    SaveAction action;
     ZDatabase::RemoveAllFields();
     bool firstLogin = ZDatabase::ReadEnc(prefkey::Status_isFirstLogin);
     bool dbCreate = ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
     if (firstLogin) writeInitialValues();
     if (dbCreate) createTables(dataService(), false);
+    action.commit();
 }
 
 void RootManager::Clear() {
+    SaveAction action;
     ZDatabase::WriteEnc(prefkey::User_CurrentStage, 50101);
     ZDatabase::WriteEnc(prefkey::User_SelectStage, 50101);
     ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
@@ -195,5 +248,6 @@ void RootManager::Clear() {
             have.push_back(r);
         }
     }
+    action.commit();
     game().log().info("Clear: worlds 1-4 opened");
 }

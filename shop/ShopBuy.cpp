@@ -5,6 +5,7 @@
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
@@ -134,6 +135,8 @@ void ShopBuy::buyItem(int coinBefore) {
 void ShopBuy::Buy() {
     sortie::playSE("s_5");
     int coinBefore = ZDatabase::ReadEnc(prefkey::User_Coin);
+    // The good, its record and the payment: all or nothing.
+    SaveAction action;
     if (tabId == 2)
         buySpecial(coinBefore);
     else if (tabId == 0)
@@ -145,6 +148,7 @@ void ShopBuy::Buy() {
     record.TypeId = tabId;
     purchaseDatabase().Insert(record);
     header->addCoin(-payment);
+    action.commit();
     itemList->SoldRefresh();
     Close(true);
 }

@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "persistence/Keys.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGDialogView.h"
 #include "shell/MGHeadder.h"
@@ -64,10 +65,14 @@ void MovieAd::HandleShowResult(int result) {
     }
     game().analytics().event("PlayAdMovie", {});
     game().log().info("The ad was successfully shown.");
-    ZDatabase::WriteEnc("User_HP", ZDatabase::ReadEnc(prefkey::User_MaxHP));
+    {
+        SaveAction action; // the reward and its cool-down together
+        ZDatabase::WriteEnc("User_HP", ZDatabase::ReadEnc(prefkey::User_MaxHP));
+        ZDatabase::WriteEnc("Movie_FinishTime",
+                            game().clock().localTicks() + kCoolDownSeconds * eng::kTicksPerSecond);
+        action.commit();
+    }
     if (headder) headder->ShowHeadder();
-    ZDatabase::WriteEnc("Movie_FinishTime",
-                        game().clock().localTicks() + kCoolDownSeconds * eng::kTicksPerSecond);
     if (timer) {
         timer->StartTimer();
         timer->Pause();

@@ -5,6 +5,7 @@
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGDialogView.h"
 #include "shell/MGSceneManager.h"
@@ -75,8 +76,10 @@ void ArmAnimation::start() {
         // The stored weapon is unknown (a damaged save): draw anew, as for a fresh entry.
         game().log().warning("ArmAnimation: Active_Arm has no weapon record; drawing again");
     }
-    ZDatabase::WriteEnc(prefkey::SceneState, 1);
     LoadMaster();
+    // The draw's entry and a rank rise of the tutorial: one commit.
+    SaveAction entry;
+    ZDatabase::WriteEnc(prefkey::SceneState, 1);
     switch (ZDatabase::ReadEnc(prefkey::User_Tutorial)) {
     case 8:
         ZDatabase::WriteEnc(prefkey::User_Tutorial, 9);
@@ -94,6 +97,7 @@ void ArmAnimation::start() {
     default:
         break;
     }
+    entry.commit();
     SetArm();
     SetResult();
     NextButton->interactable = true;
@@ -186,6 +190,8 @@ void ArmAnimation::StartAnimation() {
     isAnimationFirst = false;
     sortie::playSE("s_1");
 
+    // The weapon's record and the drawn state: one commit.
+    SaveAction action;
     DataService& db = database();
     auto weapons = db.Read<UserWeapon>();
     auto it = std::find_if(weapons.begin(), weapons.end(),
@@ -207,6 +213,7 @@ void ArmAnimation::StartAnimation() {
 
     ZDatabase::WriteEnc(prefkey::SceneState, 2);
     ZDatabase::WriteEnc(prefkey::Active_Arm, pickUpArmId);
+    action.commit();
 
     armAnimation->setEnabled(true);
     armAnimation->play("Reveal");
@@ -341,12 +348,14 @@ void ArmAnimation::NextScene() {
 
 void ArmAnimation::ChangeAttackScene() {
     steps().wait(0.5f).then([this] {
+        SaveAction departure;
         ZDatabase::WriteEnc(prefkey::isRest, 0);
         ZDatabase::WriteEnc(prefkey::Battle_Power, 100);
         ZDatabase::WriteEnc(prefkey::Battle_FinishTime,
                             game().clock().localTicks() + 30 * eng::kTicksPerSecond);
         ZDatabase::WriteEnc(prefkey::Select_Strategy, 101);
         ZDatabase::WriteEnc(prefkey::Strategy_Cost_Battle, 20);
+        departure.commit();
         MGSceneManager::LoadMainScene(MGSceneManager::BattleScene);
     });
 }

@@ -6,6 +6,7 @@
 #include "master/AssetLoader.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
@@ -327,11 +328,13 @@ void SelectDeckManager::ChangeAttackScene() {
         }
         std::int64_t end =
             game().clock().localTicks() + SortieLength(t, selectStrategy.strategy_id, stage_id);
+        SaveAction departure;
         ZDatabase::WriteEnc(prefkey::isRest, 0);
         ZDatabase::WriteEnc(prefkey::Battle_Power, percent);
         ZDatabase::WriteEnc(prefkey::Battle_FinishTime, end);
         ZDatabase::WriteEnc(prefkey::Select_Strategy, selectStrategy.strategy_id);
         ZDatabase::WriteEnc(prefkey::Strategy_Cost_Battle, selectStrategy.cost);
+        departure.commit();
         LocalPush::Schedule(game(), end, LocalPush::AttackText(stage.title));
         MGSceneManager::LoadMainScene(MGSceneManager::BattleScene);
     });
@@ -348,6 +351,7 @@ void SelectDeckManager::OnRest() {
 
 void SelectDeckManager::ChangeRestScene() {
     steps().wait(0.1f).then([this] {
+        SaveAction departure;
         ZDatabase::WriteEnc(prefkey::Tweet_Arm, 0);
         std::int64_t end = game().clock().localTicks() + RestLength();
         ZDatabase::WriteEnc(prefkey::isRest, 1);
@@ -355,6 +359,7 @@ void SelectDeckManager::ChangeRestScene() {
         ZDatabase::WriteEnc(prefkey::Battle_FinishTime, end);
         ZDatabase::WriteEnc(prefkey::Select_Strategy, 0);
         ZDatabase::WriteEnc(prefkey::Strategy_Cost_Rest, 70);
+        departure.commit();
         LocalPush::Schedule(game(), end, LocalPush::RestText());
         MGSceneManager::LoadMainScene(MGSceneManager::BattleScene);
     });

@@ -6,6 +6,7 @@
 #include "master/StageMaster.h"
 #include "master/WorldMaster.h"
 #include "persistence/DataService.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGTabBar.h"
 #include "shell/StageRecord.h"
@@ -127,8 +128,10 @@ void StageSelectManager::SetBackEvent() {
 }
 
 void StageSelectManager::BackEvent() {
+    SaveAction close;
     ZDatabase::WriteEnc(prefkey::Open_Area, 0);
     ZDatabase::WriteEnc(prefkey::Open_Stage, 0);
+    close.commit();
     clearTiles();
     if (auto* map = world::findComponent<WorldMapManager>(node(), "WorldSelect")) map->SetBackEvent();
     node().setActive(false);

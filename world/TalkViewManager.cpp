@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
@@ -79,9 +80,11 @@ void TalkViewManager::OnClick() {
     world::playSE("s_1");
     steps().wait(0.1f).then([this] {
         // Leaving for the sortie: the map opens on itself next time.
+        SaveAction leave;
         ZDatabase::WriteEnc(prefkey::Open_Area, 0);
         ZDatabase::WriteEnc(prefkey::Open_Stage, 0);
         ZDatabase::WriteEnc(prefkey::User_ActiveStage, id);
+        leave.commit();
         MGSceneManager::LoadMainScene(MGSceneManager::StandbyScene);
     });
 }

@@ -66,10 +66,13 @@ eng::Settings parseSettings(const std::string& text, const std::string& source) 
 
 eng::Settings resolveSettings(const CommandLine& cl) {
     eng::Settings s = parseSettings(buildinfo::settingsText(), "build settings");
+    s.source = std::string("the build's settings (") + buildinfo::settingsPath() + ")";
     if (cl.settingsFile) {
         std::string text = integrations::readSettingsFile(*cl.settingsFile);
         eng::Settings over = parseSettings(text, *cl.settingsFile);
+        std::string buildSource = s.source;
         s = integrations::mergeSettings(s, over, text);
+        s.source = "--settings " + *cl.settingsFile + " over " + buildSource;
     }
     return s;
 }

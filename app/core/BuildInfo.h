@@ -3,6 +3,8 @@
 
 namespace buildinfo {
 const char* settingsText();
+// The settings file the build was configured with (or its generated development pair).
+const char* settingsPath();
 const char* version();
 const char* sourceDataDir();
 const char* generatedDataDir();

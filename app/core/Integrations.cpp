@@ -1,6 +1,8 @@
 #include "app/core/Integrations.h"
 
 #include "persistence/DataService.h"
+#include "persistence/SaveDatabase.h"
+#include "persistence/SaveSafety.h"
 #include "persistence/ZDatabase.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "platform/desktop/SettingsFile.h"
@@ -8,6 +10,8 @@
 #include "platform/render/TtfTextMeasurer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -40,9 +44,38 @@ std::shared_ptr<eng::ITextMeasurer> sharedMeasurer() {
 
 } // namespace
 
+std::shared_ptr<eng::IPrefStorage> openSave(const std::string& saveDir, eng::ILog* log, bool readOnly) {
+    struct Silent : eng::ILog {
+        void info(const std::string&) override {}
+        void warning(const std::string&) override {}
+        void error(const std::string&) override {}
+    };
+    static Silent silent;
+    eng::ILog& out = log ? *log : silent;
+    auto save = std::make_shared<SaveDatabase>(saveDir, log, SaveDatabase::Options{readOnly});
+    std::filesystem::path journal = std::filesystem::path(saveDir) / FilePrefStorage::kFileName;
+    std::error_code ec;
+    if (!save->valuesTableWasMissing() || !std::filesystem::is_regular_file(journal, ec)) return save;
+    if (readOnly)
+        return std::make_shared<FilePrefStorage>(saveDir, log, FilePrefStorage::Options{.readOnly = true});
+
+    // A damaged old file gives the values before the damage; the copy keeps the whole file.
+    FilePrefStorage old(saveDir, log, {.readOnly = true});
+    SaveSafety::copyAside(saveDir, "the stored values move from prefs.journal into mossgate.db", out);
+    std::map<std::string, std::string> values;
+    for (auto& k : old.keys())
+        values[k] = old.get(k);
+    save->importValues(values);
+    std::filesystem::remove(journal, ec);
+    std::filesystem::remove(journal.string() + ".tmp", ec);
+    out.info("save: " + std::to_string(values.size()) + " stored values moved from " +
+             FilePrefStorage::kFileName + " into " + SaveDatabase::kFileName);
+    return save;
+}
+
 void fillHeadless(driver::Options& o) {
     o.openPrefs = [](const std::string& saveDir, eng::ILog& log) -> std::shared_ptr<eng::IPrefStorage> {
-        return std::make_shared<FilePrefStorage>(saveDir, &log);
+        return openSave(saveDir, &log);
     };
     o.readPref = [](eng::Game& g, const std::string& key) -> std::optional<std::string> {
         if (!g.prefs().has(key)) return std::nullopt;

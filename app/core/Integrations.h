@@ -16,5 +16,11 @@ std::string readSettingsFile(const std::string& path);
 eng::Settings mergeSettings(const eng::Settings& base, const eng::Settings& over,
                             const std::string& overText);
 void fillHeadless(driver::Options& options);
+// Opens the save of a folder as the game does: the save database, with the stored values of an
+// older save (prefs.journal) moved into it on the first start (the old file is copied aside and
+// removed only once the move has committed). Read only (tools): an unmoved older save is read
+// from its own file, and nothing is changed.
+std::shared_ptr<eng::IPrefStorage> openSave(const std::string& saveDir, eng::ILog* log,
+                                            bool readOnly = false);
 
 } // namespace zarvok::integrations

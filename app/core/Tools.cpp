@@ -2,10 +2,10 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/GameSetup.h"
+#include "app/core/Integrations.h"
 #include "engine/Game.h"
 #include "master/CheckData.h"
 #include "persistence/PrefsDump.h"
-#include "platform/desktop/FilePrefStorage.h"
 #include "simulate/SimulateCommand.h"
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetcheck/Loudness.h"
@@ -95,9 +95,7 @@ int prefsDump(const CommandLine& cl, std::ostream& out) {
     eng::Platform p;
     p.settings = resolveSettings(cl);
     p.dataDirs = resolveDataDirs(cl);
-    FilePrefStorage::Options readOnly;
-    readOnly.readOnly = true;
-    p.prefs = std::make_shared<FilePrefStorage>(saveDir, nullptr, readOnly);
+    p.prefs = integrations::openSave(saveDir, nullptr, true);
     eng::Game game(p);
     eng::Game::Activation active(game);
     int rc = runPrefsDump(game.prefs(), cl.raw, out);

@@ -98,7 +98,8 @@ class ClockTest : public testsupport::GameTest {
         std::string t = session().text(path);
         std::smatch m;
         static const std::regex mmss(R"((\d\d):(\d\d))");
-        if (!std::regex_search(t, m, mmss) || static_cast<std::size_t>(m.position(0)) != t.find_first_of("0123456789")) {
+        if (!std::regex_search(t, m, mmss) ||
+            static_cast<std::size_t>(m.position(0)) != t.find_first_of("0123456789")) {
             ADD_FAILURE() << "countdown shows \"" << t << "\"";
             return -1;
         }
@@ -338,22 +339,22 @@ TEST_F(BossJudgmentTest, AKillBeforeTheResultNeverRollsTheJudgmentAgain) {
 
 // ---- a result set-up cut short ----
 
-TEST_F(ClockTest, AResultCutShortIsNotOpenedAgainAtEveryStart) {
-    // A sortie settled but cut short in the result's set-up (killed, or failing: here the active
-    // stage has no table) must not send every later start back through the battle into a second
-    // settlement.
+TEST_F(ClockTest, AResultThatFailsLeavesTheSaveAsItWasAndPaysNothing) {
+    // A result whose set-up fails (here the active stage has no table) is one game action taken
+    // back whole: nothing of the sortie is settled, paid or marked done, at this start or the next.
     prepareSave({{"User_Tutorial", "4"},
                  {"User_ActiveStage", "0"},
                  {"Battle_Power", "50"},
                  {"Select_Strategy", "101"},
                  {"Battle_FinishTime", "0"},
+                 {"User_Coin", "500"},
                  {"SceneState", "4"}});
-    launch();
-    EXPECT_THROW(session().wait(5), eng::FrameError) << "the result cannot be shown";
-    session().kill();
-    launch();
-    EXPECT_NO_THROW(session().wait(3));
-    EXPECT_FALSE(session().sceneLoaded("BattleScene"));
-    EXPECT_FALSE(session().sceneLoaded("ResultScene"));
-    EXPECT_EQ(pref("SceneState"), "0");
+    for (int start = 0; start < 2; ++start) {
+        launch();
+        EXPECT_THROW(session().wait(5), eng::FrameError) << "the result cannot be shown";
+        session().kill();
+        EXPECT_EQ(pref("SceneState"), "4");
+        EXPECT_EQ(pref("User_Coin"), "500");
+        EXPECT_EQ(pref("User_Tutorial"), "4");
+    }
 }

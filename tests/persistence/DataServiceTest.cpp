@@ -53,11 +53,8 @@ class DataServiceTest : public ::testing::Test {
 TEST_F(DataServiceTest, SetUpCreatesTheFileInTheSaveFolderAndLogsItsProgress) {
     EXPECT_TRUE(fs::exists(dbFile()));
     EXPECT_EQ(ds.FullPath, dir.str() + "/mossgate.db");
-    std::vector<std::string> expected = {"info: DBError: Start",
-                                         "info: DBError: " + dir.str(),
-                                         "info: DBError: Sc",
-                                         "info: DBError: path:" + dbFile(),
-                                         "info: Database not in Persistent path",
+    std::vector<std::string> expected = {"info: DBError: Start", "info: DBError: " + dir.str(),
+                                         "info: DBError: Sc", "info: DBError: path:" + dbFile(),
                                          "info: Final PATH: " + dbFile()};
     EXPECT_EQ(g.log->lines, expected);
     EXPECT_TRUE(ds.needsTables());
@@ -210,7 +207,7 @@ TEST_F(DataServiceTest, DumpTableListsRowsByName) {
 
 TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
     kit::TempFolder dir;
-    kit::TestGame g(dir.str());
+    kit::TestGame g(dir.str(), {}, kit::testSettings(), true);
     std::string garbage(4096, '\x5a');
     kit::writeFile(dir.file("mossgate.db"), garbage);
     ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false); // the tables were made long ago
@@ -231,7 +228,7 @@ TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
 
 TEST(DataServiceDamage, ATruncatedDatabaseIsTreatedAsDamaged) {
     kit::TempFolder dir;
-    kit::TestGame g(dir.str());
+    kit::TestGame g(dir.str(), {}, kit::testSettings(), true);
     {
         DataService ds;
         ds.SetUp();

@@ -1,9 +1,10 @@
 // Shared by the persistence, master and desktop tests: a temporary folder, a fixed pair of test
 // secrets (never the build's), a log that keeps its lines, and a small game whose preference
-// storage is the real desktop journal in a temporary save folder.
+// storage is the real save database in a temporary save folder.
 #pragma once
 
 #include "engine/Game.h"
+#include "persistence/SaveDatabase.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "support/TempDir.h"
 
@@ -108,15 +109,20 @@ class FolderApp : public eng::IApp {
     std::string folder_;
 };
 
-// A game with the real preference journal in `saveDir`, current for the object's lifetime.
+// A game with the real save database in `saveDir`, current for the object's lifetime. With
+// `separateFiles` the values live in the older preference file and DataService opens the database
+// on a connection of its own, as tools do.
 class TestGame {
   public:
     explicit TestGame(const std::string& saveDir, std::vector<std::string> dataDirs = {},
-                      eng::Settings settings = testSettings())
+                      eng::Settings settings = testSettings(), bool separateFiles = false)
         : log(std::make_shared<CapturingLog>()) {
         eng::Platform p;
         p.log = log;
-        prefs = std::make_shared<FilePrefStorage>(saveDir, log.get());
+        if (separateFiles)
+            prefs = std::make_shared<FilePrefStorage>(saveDir, log.get());
+        else
+            prefs = std::make_shared<SaveDatabase>(saveDir, log.get());
         p.prefs = prefs;
         p.app = std::make_shared<FolderApp>(saveDir);
         p.settings = std::move(settings);
@@ -129,7 +135,7 @@ class TestGame {
         game.reset();
     }
     std::shared_ptr<CapturingLog> log;
-    std::shared_ptr<FilePrefStorage> prefs;
+    std::shared_ptr<eng::IPrefStorage> prefs;
     std::unique_ptr<eng::Game> game;
     std::unique_ptr<eng::Game::Activation> active;
 };

@@ -2,8 +2,8 @@
 
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "persistence/SaveDatabase.h"
 #include "persistence/ZDatabase.h"
-#include "platform/desktop/FilePrefStorage.h"
 #include "shell/GameInitializer.h"
 #include "shell/MGSceneManager.h"
 #include "shell/ShellComponents.h"
@@ -118,7 +118,7 @@ void ShellGameTest::launch() {
     p.banner = rec_.banner;
     p.settings = testSettings();
     p.dataDirs = dataDirs_.empty() ? std::vector<std::string>{data_.string(), ZK_TEST_SRC_DATA} : dataDirs_;
-    p.prefs = std::make_shared<FilePrefStorage>(save_.string(), rec_.log.get());
+    p.prefs = std::make_shared<SaveDatabase>(save_.string(), rec_.log.get());
     rec_.audio->stopMusic();
     game_ = std::make_unique<eng::Game>(std::move(p));
     eng::Game::Activation a(*game_);

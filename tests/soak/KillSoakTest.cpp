@@ -1,8 +1,8 @@
 // Kills the real game process (SIGKILL) at random moments of scripted play, hundreds of times,
 // and checks after each kill that the save opens and holds consistent values.
 #include "persistence/DataService.h"
+#include "persistence/SaveDatabase.h"
 #include "persistence/ZDatabase.h"
-#include "platform/desktop/FilePrefStorage.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +81,9 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         ASSERT_GT(pid, 0) << "cannot start " << ZK_ZARVOK_BIN;
         int status = 0;
         ::waitpid(pid, &status, 0);
-        startMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - t0)
-                                       .count());
+        startMs = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::mt19937 rng(20261223);
     int last = 0, survived = 0, progressed = 0;
@@ -102,14 +102,14 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         NullLog log;
         eng::Platform p;
         p.settings = testsupport::testSettings();
-        std::shared_ptr<FilePrefStorage> prefs;
+        std::shared_ptr<SaveDatabase> prefs;
         try {
-            prefs = std::make_shared<FilePrefStorage>(save, &log);
+            prefs = std::make_shared<SaveDatabase>(save, &log);
         } catch (const std::exception& e) {
-            ADD_FAILURE() << "kill " << k << ": the preference file does not open: " << e.what();
+            ADD_FAILURE() << "kill " << k << ": the save does not open: " << e.what();
             break;
         }
-        if (!prefs->damagedCopy().empty()) {
+        if (!prefs->movedAsidePath().empty()) {
             ADD_FAILURE() << "kill " << k << ": " << (log.warnings.empty() ? "damaged" : log.warnings[0]);
             ok = false;
         }
@@ -125,8 +125,7 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         if (value > last) ++progressed;
         last = std::max(last, value);
 
-        // The database opens. (A kill between the start-up's "tables created" mark and the tables
-        // themselves is repaired by the next start, which finds the tables missing.)
+        // The record tables open on a connection of their own as well.
         DataService db;
         try {
             db.SetUp(save, log);

@@ -1,0 +1,21 @@
+// One game action's stored changes, values and records together, committed as one transaction
+// of the save: a kill or a failed write at any instant leaves the save as it was before the
+// action or as it is after it, never half of it. Actions begun inside another join it.
+//
+//     SaveAction action;   // on the current game's storage
+//     ... WriteEnc, Insert, UpdateDB ...
+//     action.commit();     // leaving the scope without it takes everything back
+#pragma once
+
+class SaveAction {
+  public:
+    SaveAction();
+    ~SaveAction();
+    SaveAction(const SaveAction&) = delete;
+    SaveAction& operator=(const SaveAction&) = delete;
+    // Throws std::runtime_error when the disk refuses; the action is then taken back whole.
+    void commit();
+
+  private:
+    bool open_ = true;
+};

@@ -1,0 +1,84 @@
+#include "persistence/SaveSafety.h"
+
+#include "engine/Files.h"
+#include "persistence/ZCryptoExtensions.h"
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+const char* const SaveSafety::kSaveFiles[3] = {"mossgate.db", "mossgate.db-wal", "prefs.journal"};
+
+namespace {
+
+// Whether a stored text decrypts, under the cipher, to text with the byte-order mark every
+// stored value starts with. A wrong key gives valid padding now and then, the mark as well
+// about once in sixteen million.
+bool decodes(const std::string& stored, const AesCipher& cipher) {
+    Bytes raw;
+    if (!ZCryptoExtensions::TryFromBase64(stored, raw) || raw.empty()) return false;
+    try {
+        Bytes plain = ZCryptoExtensions::DecryptWithAES(raw, cipher);
+        return plain.size() >= 3 && plain[0] == 0xEF && plain[1] == 0xBB && plain[2] == 0xBF;
+    } catch (const CipherError&) {
+        return false;
+    }
+}
+
+std::string timestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+} // namespace
+
+void SaveSafety::requireReadable(const eng::IPrefStorage& storage, const eng::Settings& settings,
+                                 const std::string& saveDir) {
+    auto keys = storage.keys();
+    if (keys.empty()) return;
+    std::string problem;
+    Bytes salt;
+    if (settings.pref_password.empty() || settings.pref_salt.empty())
+        problem = "the settings hold no cipher pair (pref_password, pref_salt)";
+    else if (!ZCryptoExtensions::TryFromBase64(settings.pref_salt, salt))
+        problem = "the settings' pref_salt is not Base64";
+    if (problem.empty()) {
+        AesCipher cipher = ZCryptoExtensions::DeriveAESKeys(settings.pref_password, salt);
+        for (auto& k : keys)
+            if (decodes(storage.get(k), cipher)) return;
+        problem = "none of its " + std::to_string(keys.size()) +
+                  " stored values can be read with the cipher pair of these settings";
+    }
+    std::string source = settings.source.empty() ? "the settings in use" : settings.source;
+    throw eng::SaveRefused("the save in " + saveDir + " cannot be read: " + problem +
+                           " (settings: " + source +
+                           "). It was written with another pair; nothing in it was changed. Start the game "
+                           "with the settings that wrote it (--settings FILE or the build's "
+                           "ZARVOK_SETTINGS_FILE).");
+}
+
+std::string SaveSafety::copyAside(const std::string& saveDir, const std::string& why, eng::ILog& log) {
+    fs::path base = fs::path(saveDir) / ("backup-" + timestamp());
+    fs::path dir = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(dir, ec); ++n)
+        dir = base.string() + "-" + std::to_string(n);
+    eng::makePrivateFolder(dir.string());
+    for (const char* name : kSaveFiles) {
+        fs::path from = fs::path(saveDir) / name;
+        if (!fs::is_regular_file(fs::symlink_status(from, ec))) continue;
+        fs::copy_file(from, dir / name, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            throw std::runtime_error("cannot copy " + from.string() + " into " + dir.string() + ": " +
+                                     ec.message());
+    }
+    eng::writeNewPrivateFile((dir / "reason.txt").string(), why + "\n");
+    log.warning("save copied to " + dir.string() + " before a repair: " + why);
+    return dir.string();
+}
