@@ -6,6 +6,7 @@
 #include "platform/desktop/FilePrefStorage.h"
 #include "support/GameFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,11 @@ class DamagedSave : public GameTest {
                 out.push_back(e.path());
         return out;
     }
+    // Whether one of the backup folders holds a copy of `name`.
+    bool backedUp(const std::string& name) {
+        auto all = backups();
+        return std::any_of(all.begin(), all.end(), [&](const fs::path& b) { return fs::exists(b / name); });
+    }
     struct Quiet : eng::ILog {
         void info(const std::string&) override {}
         void warning(const std::string&) override {}
@@ -102,8 +108,7 @@ TEST_F(DamagedSave, TruncatedPreferenceFileKeepsWhatCanBeRead) {
     fs::resize_file(prefsFile(), size - 7);
     launchAndPlay();
     EXPECT_TRUE(session().recorders().log->contains("damaged")) << "the recovery is logged";
-    ASSERT_FALSE(backups().empty());
-    EXPECT_TRUE(fs::exists(backups().front() / FilePrefStorage::kFileName)) << "the damaged file is kept";
+    EXPECT_TRUE(backedUp(FilePrefStorage::kFileName)) << "the damaged file is kept";
     EXPECT_EQ(session().readPref("User_Coin").value_or(""), "1234") << "values before the damage survive";
 }
 
@@ -113,8 +118,7 @@ TEST_F(DamagedSave, GarbagePreferenceFileStartsAfreshAndKeepsTheGarbage) {
     overwrite(prefsFile(), "this is not a preference file \x01\x02\x03");
     launchAndPlay();
     EXPECT_TRUE(session().recorders().log->contains("damaged"));
-    ASSERT_FALSE(backups().empty());
-    EXPECT_TRUE(fs::exists(backups().front() / FilePrefStorage::kFileName));
+    EXPECT_TRUE(backedUp(FilePrefStorage::kFileName));
 }
 
 TEST_F(DamagedSave, UndecodableValuesReadAsMissingWithAWarningNamingOnlyTheKey) {
@@ -222,8 +226,7 @@ TEST_F(DamagedSave, ADamagedPreferenceStoreNeverDropsTheRecords) {
         auto db = records();
         EXPECT_EQ(db->Read<UserStage>().size(), 17u) << "the stage records are intact";
         EXPECT_EQ(db->Read<UserDeck>().size(), 5u);
-        ASSERT_FALSE(backups().empty()) << "the save was copied aside before the repair";
-        EXPECT_TRUE(fs::exists(backups().front() / DataService::kFileName));
+        EXPECT_TRUE(backedUp(DataService::kFileName)) << "the save was copied aside before the repair";
     }
 }
 
