@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string timestamp() {
+std::string fileStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -93,7 +93,7 @@ int tryOpen(const std::string& path, bool readOnly, sqlite3** db, std::string& p
     return failWith(rc);
 }
 
-std::string quoted(const std::string& name) {
+std::string sqlName(const std::string& name) {
     return "\"" + name + "\"";
 }
 
@@ -109,9 +109,9 @@ sqlite3* SaveDatabase::openConnection(const std::string& path, eng::ILog& log, s
         SaveSafety::copyAside(folder, "the database was damaged (" + problem + ") and a new one is started",
                               log);
         std::error_code ec;
-        std::string aside = path + ".damaged-" + timestamp();
+        std::string aside = path + ".damaged-" + fileStamp();
         for (int n = 2; fs::exists(aside, ec); ++n)
-            aside = path + ".damaged-" + timestamp() + "-" + std::to_string(n);
+            aside = path + ".damaged-" + fileStamp() + "-" + std::to_string(n);
         fs::rename(path, aside, ec);
         if (ec)
             throw std::runtime_error("cannot move the damaged database " + path + " aside: " + ec.message());
@@ -159,7 +159,7 @@ SaveDatabase::SaveDatabase(std::string folder, eng::ILog* log, Options options)
     // the migrated ones) are there: a kill before leaves the save as it was.
     if (valuesTableWasMissing_) return;
     valuesTableReady_ = true;
-    sql = "SELECT " + quoted("Key") + ", " + quoted("Value") + " FROM " + quoted(kValuesTable);
+    sql = "SELECT " + sqlName("Key") + ", " + sqlName("Value") + " FROM " + sqlName(kValuesTable);
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail("reading the values");
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -231,18 +231,18 @@ void SaveDatabase::removeAll() {
 void SaveDatabase::writePending() {
     if (!valuesTableReady_) {
         if (pending_.empty()) return;
-        std::string create = "create table if not exists " + quoted(kValuesTable) + "(" + quoted("Key") +
-                             " text primary key not null, " + quoted("Value") + " text not null)";
+        std::string create = "create table if not exists " + sqlName(kValuesTable) + "(" + sqlName("Key") +
+                             " text primary key not null, " + sqlName("Value") + " text not null)";
         exec(create.c_str(), "creating the values table");
         creatingTable_ = true;
     }
     if (clearPending_) {
-        std::string sql = "DELETE FROM " + quoted(kValuesTable);
+        std::string sql = "DELETE FROM " + sqlName(kValuesTable);
         exec(sql.c_str(), "removing every value");
     }
     if (pending_.empty()) return;
-    std::string put = "INSERT OR REPLACE INTO " + quoted(kValuesTable) + " VALUES (?1, ?2)";
-    std::string del = "DELETE FROM " + quoted(kValuesTable) + " WHERE " + quoted("Key") + " = ?1";
+    std::string put = "INSERT OR REPLACE INTO " + sqlName(kValuesTable) + " VALUES (?1, ?2)";
+    std::string del = "DELETE FROM " + sqlName(kValuesTable) + " WHERE " + sqlName("Key") + " = ?1";
     sqlite3_stmt* putSt = nullptr;
     sqlite3_stmt* delSt = nullptr;
     if (sqlite3_prepare_v2(db_, put.c_str(), -1, &putSt, nullptr) != SQLITE_OK ||

@@ -27,7 +27,7 @@ bool decodes(const std::string& stored, const AesCipher& cipher) {
     }
 }
 
-std::string timestamp() {
+std::string backupStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -64,7 +64,7 @@ void SaveSafety::requireReadable(const eng::IPrefStorage& storage, const eng::Se
 }
 
 std::string SaveSafety::copyAside(const std::string& saveDir, const std::string& why, eng::ILog& log) {
-    fs::path base = fs::path(saveDir) / ("backup-" + timestamp());
+    fs::path base = fs::path(saveDir) / ("backup-" + backupStamp());
     fs::path dir = base;
     std::error_code ec;
     for (int n = 2; fs::exists(dir, ec); ++n)
