@@ -22,7 +22,8 @@ void buildScene(eng::Game& g, int nodes) {
         eng::Node* n = root.createChild("n" + std::to_string(i));
         n->setLocalPosition(float(i % 30) * 30 - 450, float(i / 30) * 30 - 800);
         n->add<eng::Image>()->setSprite("Stage/get_star");
-        if (i % 4 == 0) n->add<eng::Text>()->setText("ラベル<color=#FACC2E>" + std::to_string(i) + "</color>");
+        if (i % 4 == 0)
+            n->add<eng::Text>()->setText("ラベル<color=#FACC2E>" + std::to_string(i) + "</color>");
         if (i % 8 == 0) n->add<Busy>();
         auto t = eng::tween::localMoveTo(*n, {float(i % 30) * 30 - 430, n->localPosition().y + 20, 0}, 1.0f);
         t->setLoops(-1, eng::LoopType::Yoyo);
@@ -33,7 +34,8 @@ void buildScene(eng::Game& g, int nodes) {
 void BM_HeadlessFrame(benchmark::State& state) {
     eng::Game g({});
     buildScene(g, static_cast<int>(state.range(0)));
-    for (auto _ : state) g.frame(1.0f / 60);
+    for (auto _ : state)
+        g.frame(1.0f / 60);
     state.counters["nodes"] = static_cast<double>(state.range(0));
     state.counters["tweens"] = static_cast<double>(g.tweens().count());
     state.SetLabel("time per frame");

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git lld
+  build-essential cmake ninja-build pkg-config git lld clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libvorbis-dev libebur128-dev
   libsqlite3-dev sqlite3 libssl-dev openssl zlib1g-dev libpng-dev libfontconfig-dev
   nlohmann-json3-dev libfmt-dev libgtest-dev libbenchmark-dev libcli11-dev

@@ -8,6 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# The tracked sources follow the repository's .clang-format (`clang-format -i FILE` mends one).
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+fi
 # Both builds together take about 2.5 GB; say so up front rather than fail at a late link.
 free_mb=$(df -Pm . | awk 'NR == 2 { print $4 }')
 if [ "${free_mb:-0}" -lt 3000 ]; then

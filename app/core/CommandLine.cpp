@@ -39,7 +39,8 @@ void describe(CLI::App& app, CommandLine& cl, Raw& raw) {
         ->type_name("FILE");
     app.add_option("--windowed-size", raw.windowSize, "window size (default 540x960)")->type_name("WxH");
     app.add_flag("--mute", cl.mute, "no sound");
-    app.add_flag("--developer", cl.developer, "show the developer shortcut on the title screen (window and run)");
+    app.add_flag("--developer", cl.developer,
+                 "show the developer shortcut on the title screen (window and run)");
     app.add_flag("--verbose", cl.verbose, "also print the debug log to stderr");
     app.add_option("--quit-after-frames", raw.quitAfterFrames,
                    "quit after N frames (benchmarks, checks under a virtual display)")
@@ -47,7 +48,8 @@ void describe(CLI::App& app, CommandLine& cl, Raw& raw) {
 
     CLI::App* run = app.add_subcommand("run", "play a scenario script headless under a fake clock");
     run->add_option("SCRIPT", cl.script, "the script to play")->type_name("");
-    run->footer("The game's options (--save-dir, --data-dir, --settings, --developer, --verbose) apply to it too.");
+    run->footer(
+        "The game's options (--save-dir, --data-dir, --settings, --developer, --verbose) apply to it too.");
     CLI::App* check = app.add_subcommand("check-data", "check every master table, layout, picture and sound");
     check->add_option("DIR", cl.checkDir, "a source data folder (default: the game's data)")->type_name("");
     CLI::App* screens = app.add_subcommand(

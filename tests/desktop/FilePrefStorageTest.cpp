@@ -5,9 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -202,7 +202,8 @@ TEST_F(PrefFile, KillingTheFirstSaveLeavesNoFileOrAWholeOne) {
         ::waitpid(child, &status, 0);
         FilePrefStorage s(folder, &log, {});
         EXPECT_TRUE(s.damagedCopy().empty()) << "round " << round << ": " << log.all();
-        EXPECT_EQ(fs::exists(fs::path(folder) / FilePrefStorage::kFileName), s.has("Counter")) << "round " << round;
+        EXPECT_EQ(fs::exists(fs::path(folder) / FilePrefStorage::kFileName), s.has("Counter"))
+            << "round " << round;
     }
 }
 

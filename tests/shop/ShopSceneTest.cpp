@@ -257,9 +257,9 @@ TEST_F(ShopTest, BuyingALevelTwoCardUpgradesOnlyTheFirstSlotOfItsFamily) {
     ASSERT_GE(i, 0);
     session().tap(tip(i));
     session().tap(kDetail + "/BuyButton");
-    EXPECT_EQ(
-        session().find(kBuy + "/Window/BuyText")->get<eng::Text>()->text(),
-        "<color=#FFB61AFF>「町内まるごとこたつ計画」</color>\nの作戦は\n<color=#FF5353>950カルマ</color>必要だよ！");
+    EXPECT_EQ(session().find(kBuy + "/Window/BuyText")->get<eng::Text>()->text(),
+              "<color=#FFB61AFF>「町内まるごとこたつ計画」</color>\nの作戦は\n<color=#FF5353>950カルマ</"
+              "color>必要だよ！");
     EXPECT_EQ(session().text(kBuy + "/Window/YesButton/Text"), "いえす！(-950カルマ)");
     session().tap(kBuy + "/Window/YesButton");
     session().frames(2);
