@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -141,6 +142,9 @@ TEST(CommandLine, EveryProgramAnswersHelpAndRejectsABadValue) {
          "zk_assetgen: --jobs needs a whole number from 0 to 1024, got \"abc\""},
     };
     for (const Case& c : cases) {
+        // The sanitizer pass takes the normal build's pictures and sounds and never builds the
+        // generator; every other build has it.
+        if (c.program == ZK_ASSETGEN_BIN && !std::filesystem::exists(c.program)) continue;
         auto [rc, out] = shell(c.program + " --help");
         EXPECT_EQ(rc, 0) << c.program << "\n" << out;
         EXPECT_NE(out.find(c.help), std::string::npos) << out;
