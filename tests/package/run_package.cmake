@@ -1,4 +1,4 @@
-# Makes the Debian package of the build, unpacks it into WORK/root and plays SCRIPT with the
+# Makes the Debian package of the build, unpacks it into WORK/unpacked and plays SCRIPT with the
 # unpacked program: it must find everything it needs inside the root.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -27,37 +27,37 @@ foreach(dep libc6 libsdl2 libsdl2-ttf libsdl2-mixer libsqlite3 fonts-vlgothic)
   endif()
 endforeach()
 
-run("dpkg-deb -x" dpkg-deb -x ${debs} ${WORK}/root)
-set(root ${WORK}/root/usr)
+run("dpkg-deb -x" dpkg-deb -x ${debs} ${WORK}/unpacked)
+set(prefix ${WORK}/unpacked/usr)
 foreach(f games/zarvok share/man/man6/zarvok.6.gz share/doc/zarvok/copyright share/doc/zarvok/changelog.gz
         share/applications/org.zarvok.Zarvok.desktop share/metainfo/org.zarvok.Zarvok.metainfo.xml
         share/icons/hicolor/16x16/apps/zarvok.png share/icons/hicolor/256x256/apps/zarvok.png
         share/zarvok/Master/arm_master.csv share/zarvok/Android/musicasset)
-  if(NOT EXISTS ${root}/${f})
+  if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "the package lacks /usr/${f}")
   endif()
 endforeach()
 # Every data set the pictures are drawn from is named in copyright and ships its licence.
-file(READ ${root}/share/doc/zarvok/copyright copyright)
+file(READ ${prefix}/share/doc/zarvok/copyright copyright)
 file(GLOB licences RELATIVE ${GEN}/Licences ${GEN}/Licences/*)
 foreach(l ${licences})
-  if(NOT copyright MATCHES "${l}" OR NOT EXISTS ${root}/share/doc/zarvok/licences/${l})
+  if(NOT copyright MATCHES "${l}" OR NOT EXISTS ${prefix}/share/doc/zarvok/licences/${l})
     message(FATAL_ERROR "the package does not name or ship the data set licence ${l}")
   endif()
 endforeach()
 find_program(desktop_validate desktop-file-validate)
 if(desktop_validate)
-  run("desktop-file-validate" ${desktop_validate} ${root}/share/applications/org.zarvok.Zarvok.desktop)
+  run("desktop-file-validate" ${desktop_validate} ${prefix}/share/applications/org.zarvok.Zarvok.desktop)
 endif()
 find_program(appstreamcli appstreamcli)
 if(appstreamcli)
-  run("appstreamcli validate" ${appstreamcli} validate --no-net ${root}/share/metainfo/org.zarvok.Zarvok.metainfo.xml)
+  run("appstreamcli validate" ${appstreamcli} validate --no-net ${prefix}/share/metainfo/org.zarvok.Zarvok.metainfo.xml)
 endif()
 
 # The unpacked program reads its data from the root, not from the build tree.
-set(zarvok ${root}/games/zarvok)
+set(zarvok ${prefix}/games/zarvok)
 run("zarvok check-data" ${zarvok} check-data)
-if(NOT out MATCHES "data in ${root}/share/zarvok\n" OR NOT out MATCHES "no problems")
+if(NOT out MATCHES "data in ${prefix}/share/zarvok\n" OR NOT out MATCHES "no problems")
   message(FATAL_ERROR "check-data of the unpacked package:\n${out}")
 endif()
 run("zarvok run" ${zarvok} run ${SCRIPT} --save-dir ${WORK}/save)
@@ -68,4 +68,4 @@ foreach(shot world_map battle result)
 endforeach()
 
 # The package stays in WORK/out; its staging copy and the unpacked root go (150 MB of disk).
-file(REMOVE_RECURSE ${WORK}/out/_CPack_Packages ${WORK}/root)
+file(REMOVE_RECURSE ${WORK}/out/_CPack_Packages ${WORK}/unpacked)
