@@ -19,7 +19,4 @@ struct ArmMaster : MasterSystem<ArmMaster> {
     static std::span<const MasterField<ArmMaster>> Fields();
 };
 
-class ArmMasterBase : public MasterSystemBase<ArmMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using ArmMasterBase = MasterSystemBase<ArmMaster>;

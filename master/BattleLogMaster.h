@@ -18,7 +18,4 @@ struct BattleLogMaster : MasterSystem<BattleLogMaster> {
     static std::span<const MasterField<BattleLogMaster>> Fields();
 };
 
-class BattleLogMasterBase : public MasterSystemBase<BattleLogMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using BattleLogMasterBase = MasterSystemBase<BattleLogMaster>;

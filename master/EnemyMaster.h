@@ -16,7 +16,4 @@ struct EnemyMaster : MasterSystem<EnemyMaster> {
     static std::span<const MasterField<EnemyMaster>> Fields();
 };
 
-class EnemyMasterBase : public MasterSystemBase<EnemyMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using EnemyMasterBase = MasterSystemBase<EnemyMaster>;

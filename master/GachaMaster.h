@@ -16,7 +16,4 @@ struct GachaMaster : MasterSystem<GachaMaster> {
     static std::span<const MasterField<GachaMaster>> Fields();
 };
 
-class GachaMasterBase : public MasterSystemBase<GachaMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using GachaMasterBase = MasterSystemBase<GachaMaster>;

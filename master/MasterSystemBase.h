@@ -62,6 +62,8 @@ template <class T> class MasterSystemBase {
         auto [text, file] = masterdetail::readTable(filePath);
         LoadText(text, file, eng::Game::current() ? &eng::currentGame().log() : nullptr);
     }
+    // The name the screens load their tables by (the same as Load).
+    void LoadMaster(const std::string& filePath) { Load(filePath); }
 
     // The same from a text; `source` names it in errors, warnings go to `log` (may be null).
     void LoadText(std::string_view raw, const std::string& source, eng::ILog* log) {

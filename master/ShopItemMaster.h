@@ -20,7 +20,4 @@ struct ShopItemMaster : MasterSystem<ShopItemMaster> {
     static std::span<const MasterField<ShopItemMaster>> Fields();
 };
 
-class ShopItemMasterBase : public MasterSystemBase<ShopItemMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using ShopItemMasterBase = MasterSystemBase<ShopItemMaster>;

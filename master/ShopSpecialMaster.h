@@ -21,7 +21,4 @@ struct ShopSpecialMaster : MasterSystem<ShopSpecialMaster> {
     static std::span<const MasterField<ShopSpecialMaster>> Fields();
 };
 
-class ShopSpecialMasterBase : public MasterSystemBase<ShopSpecialMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using ShopSpecialMasterBase = MasterSystemBase<ShopSpecialMaster>;

@@ -20,7 +20,4 @@ struct ShopStrategyMaster : MasterSystem<ShopStrategyMaster> {
     static std::span<const MasterField<ShopStrategyMaster>> Fields();
 };
 
-class ShopStrategyMasterBase : public MasterSystemBase<ShopStrategyMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using ShopStrategyMasterBase = MasterSystemBase<ShopStrategyMaster>;

@@ -31,7 +31,4 @@ struct StageMaster : MasterSystem<StageMaster> {
     static std::span<const MasterField<StageMaster>> Fields();
 };
 
-class StageMasterBase : public MasterSystemBase<StageMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using StageMasterBase = MasterSystemBase<StageMaster>;

@@ -16,7 +16,4 @@ struct StoryManagerMaster : MasterSystem<StoryManagerMaster> {
     static std::span<const MasterField<StoryManagerMaster>> Fields();
 };
 
-class StoryManagerMasterBase : public MasterSystemBase<StoryManagerMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using StoryManagerMasterBase = MasterSystemBase<StoryManagerMaster>;

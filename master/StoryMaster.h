@@ -28,7 +28,4 @@ struct StoryMaster : MasterSystem<StoryMaster> {
     static std::span<const MasterField<StoryMaster>> Fields();
 };
 
-class StoryMasterBase : public MasterSystemBase<StoryMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using StoryMasterBase = MasterSystemBase<StoryMaster>;

@@ -15,7 +15,4 @@ struct StrategyEffectMaster : MasterSystem<StrategyEffectMaster> {
     static std::span<const MasterField<StrategyEffectMaster>> Fields();
 };
 
-class StrategyEffectMasterBase : public MasterSystemBase<StrategyEffectMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using StrategyEffectMasterBase = MasterSystemBase<StrategyEffectMaster>;

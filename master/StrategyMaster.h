@@ -20,7 +20,4 @@ struct StrategyMaster : MasterSystem<StrategyMaster> {
     static std::span<const MasterField<StrategyMaster>> Fields();
 };
 
-class StrategyMasterBase : public MasterSystemBase<StrategyMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using StrategyMasterBase = MasterSystemBase<StrategyMaster>;

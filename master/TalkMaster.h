@@ -16,7 +16,4 @@ struct TalkMaster : MasterSystem<TalkMaster> {
     static std::span<const MasterField<TalkMaster>> Fields();
 };
 
-class TalkMasterBase : public MasterSystemBase<TalkMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using TalkMasterBase = MasterSystemBase<TalkMaster>;

@@ -20,7 +20,4 @@ struct WorldMaster : MasterSystem<WorldMaster> {
     static std::span<const MasterField<WorldMaster>> Fields();
 };
 
-class WorldMasterBase : public MasterSystemBase<WorldMaster> {
-  public:
-    void LoadMaster(const std::string& _filePath) { Load(_filePath); }
-};
+using WorldMasterBase = MasterSystemBase<WorldMaster>;
