@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -151,6 +152,23 @@ std::string readRegularFile(const std::string& path, std::size_t maxBytes, const
                                  std::to_string(maxBytes) + " bytes it may hold");
     }
     return readAll(fd, maxBytes, head);
+}
+
+std::string fileTimestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::string damagedCopyName(const std::string& path) {
+    std::error_code ec;
+    std::string aside = path + ".damaged-" + fileTimestamp();
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = path + ".damaged-" + fileTimestamp() + "-" + std::to_string(n);
+    return aside;
 }
 
 } // namespace eng

@@ -37,4 +37,10 @@ void securePrivateFile(const std::string& path, bool create);
 // it is a folder"). The path may be a link: it is the caller's own choice.
 std::string readRegularFile(const std::string& path, std::size_t maxBytes, const std::string& what);
 
+// The local time as it goes into file names: "20270101-090300".
+std::string fileTimestamp();
+// Where a damaged file is kept aside: "PATH.damaged-STAMP", with "-2", "-3", … added while a
+// file of that name exists.
+std::string damagedCopyName(const std::string& path);
+
 } // namespace eng

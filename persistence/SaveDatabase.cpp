@@ -6,22 +6,12 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fileStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 bool isDamage(int rc) {
     int primary = rc & 0xff;
@@ -109,9 +99,7 @@ sqlite3* SaveDatabase::openConnection(const std::string& path, eng::ILog& log, s
         SaveSafety::copyAside(folder, "the database was damaged (" + problem + ") and a new one is started",
                               log);
         std::error_code ec;
-        std::string aside = path + ".damaged-" + fileStamp();
-        for (int n = 2; fs::exists(aside, ec); ++n)
-            aside = path + ".damaged-" + fileStamp() + "-" + std::to_string(n);
+        std::string aside = eng::damagedCopyName(path);
         fs::rename(path, aside, ec);
         if (ec)
             throw std::runtime_error("cannot move the damaged database " + path + " aside: " + ec.message());

@@ -3,7 +3,6 @@
 #include "engine/Files.h"
 #include "persistence/ZCryptoExtensions.h"
 
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -25,15 +24,6 @@ bool decodes(const std::string& stored, const AesCipher& cipher) {
     } catch (const CipherError&) {
         return false;
     }
-}
-
-std::string backupStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
 }
 
 } // namespace
@@ -64,7 +54,7 @@ void SaveSafety::requireReadable(const eng::IPrefStorage& storage, const eng::Se
 }
 
 std::string SaveSafety::copyAside(const std::string& saveDir, const std::string& why, eng::ILog& log) {
-    fs::path base = fs::path(saveDir) / ("backup-" + backupStamp());
+    fs::path base = fs::path(saveDir) / ("backup-" + eng::fileTimestamp());
     fs::path dir = base;
     std::error_code ec;
     for (int n = 2; fs::exists(dir, ec); ++n)

@@ -1,10 +1,11 @@
 #include "platform/desktop/FilePrefStorage.h"
 
+#include "engine/Files.h"
+
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -32,15 +33,6 @@ void putU32(std::string& buf, std::uint32_t v) {
 std::uint32_t getU32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
-}
-
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
 }
 
 std::string errnoText() {
@@ -122,9 +114,7 @@ void FilePrefStorage::load() {
     }
     // Keep the damaged file for inspection: a hard link costs nothing and leaves the original in
     // place until the repaired file atomically replaces it.
-    std::string aside = path_ + ".damaged-" + timestamp();
-    for (int k = 2; fs::exists(aside, ec); ++k)
-        aside = path_ + ".damaged-" + timestamp() + "-" + std::to_string(k);
+    std::string aside = eng::damagedCopyName(path_);
     if (::link(path_.c_str(), aside.c_str()) != 0) {
         fs::copy_file(path_, aside, ec);
         if (ec) aside.clear();
