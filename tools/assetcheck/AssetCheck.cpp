@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trimWhole(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::vector<std::string> splitCommas(const std::string& line) {
     std::vector<std::string> cells(1);
     for (char c : line) {
@@ -122,7 +113,7 @@ void readFixedList(const fs::path& src, Collector& c) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto hash = line.find('#');
         if (hash != std::string::npos) line = line.substr(0, hash);
-        line = trimWhole(line);
+        line = trim(line);
         if (line.empty()) continue;
         std::string source = "Art/required.txt line " + std::to_string(n);
         auto colon = line.find(':');
@@ -290,6 +281,15 @@ int MasterTable::integer(size_t row, const std::string& column) const {
     return int(v);
 }
 
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
 bool findMasterFile(const fs::path& src, const std::string& path, fs::path& out) {
     for (const char* ext : {"", ".csv", ".txt"}) {
         fs::path p = src / "Master" / (path + ext);
@@ -307,7 +307,7 @@ MasterTable readMasterTable(const fs::path& file, const std::string& path) {
     if (!in) throw std::runtime_error("cannot read " + file.string());
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string text = trimWhole(ss.str());
+    std::string text = trim(ss.str());
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     text += '\n';
     MasterTable t;

@@ -39,6 +39,9 @@ struct MasterTable {
     bool has(const std::string& column) const;
 };
 
+// The text without the white space (as std::isspace knows it) at either end.
+std::string trim(const std::string& s);
+
 // Finds "Master/<path>" under the source data folder (with no extension, ".csv" or ".txt").
 // Returns false when there is no such file.
 bool findMasterFile(const std::filesystem::path& sourceData, const std::string& path,

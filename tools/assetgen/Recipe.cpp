@@ -1,5 +1,7 @@
 #include "tools/assetgen/Recipe.h"
 
+#include "tools/assetcheck/AssetCheck.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,14 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
+using assetcheck::trim;
 
 bool startsWord(const std::string& t, const char* w) {
     size_t n = std::strlen(w);
