@@ -5,6 +5,7 @@
 
 #include "engine/Game.h"
 #include "persistence/SaveDatabase.h"
+#include "persistence/ZCryptoExtensions.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "support/TempDir.h"
 
@@ -55,18 +56,9 @@ inline std::vector<std::uint8_t> testSaltBytes() {
         salt[i] = std::uint8_t((i * 131 + 7) ^ (i >> 3));
     return salt;
 }
+// Standard Base64, as the cipher writes it.
 inline std::string base64(const std::vector<std::uint8_t>& b) {
-    static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < b.size(); i += 3) {
-        unsigned v = unsigned(b[i]) << 16 | (i + 1 < b.size() ? unsigned(b[i + 1]) << 8 : 0u) |
-                     (i + 2 < b.size() ? unsigned(b[i + 2]) : 0u);
-        out += a[(v >> 18) & 63];
-        out += a[(v >> 12) & 63];
-        out += i + 1 < b.size() ? a[(v >> 6) & 63] : '=';
-        out += i + 2 < b.size() ? a[v & 63] : '=';
-    }
-    return out;
+    return ZCryptoExtensions::ToBase64(b);
 }
 inline eng::Settings testSettings() {
     eng::Settings s;

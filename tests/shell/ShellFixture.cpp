@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "persistence/SaveDatabase.h"
+#include "persistence/ZCryptoExtensions.h"
 #include "persistence/ZDatabase.h"
 #include "shell/GameInitializer.h"
 #include "shell/MGSceneManager.h"
@@ -25,21 +26,10 @@ eng::Settings testSettings() {
     for (int i = 0; i < 100; ++i)
         s.pref_password[static_cast<size_t>(i)] = static_cast<char>('!' + (i * 7) % 90);
     // 1024 bytes of salt in Base64: "AAEC…" of the bytes 0..255 repeated.
-    std::string raw;
+    Bytes raw;
     for (int i = 0; i < 1024; ++i)
-        raw.push_back(static_cast<char>(i & 0xff));
-    static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string enc;
-    for (size_t i = 0; i < raw.size(); i += 3) {
-        unsigned v = static_cast<unsigned char>(raw[i]) << 16;
-        if (i + 1 < raw.size()) v |= static_cast<unsigned char>(raw[i + 1]) << 8;
-        if (i + 2 < raw.size()) v |= static_cast<unsigned char>(raw[i + 2]);
-        enc.push_back(b64[(v >> 18) & 63]);
-        enc.push_back(b64[(v >> 12) & 63]);
-        enc.push_back(i + 1 < raw.size() ? b64[(v >> 6) & 63] : '=');
-        enc.push_back(i + 2 < raw.size() ? b64[v & 63] : '=');
-    }
-    s.pref_salt = enc;
+        raw.push_back(static_cast<std::uint8_t>(i & 0xff));
+    s.pref_salt = ZCryptoExtensions::ToBase64(raw);
     s.advert_banner_id = "test-banner";
     return s;
 }

@@ -1,6 +1,7 @@
 #include "support/GameFixture.h"
 
 #include "app/core/AppContext.h"
+#include "persistence/ZCryptoExtensions.h"
 
 namespace testsupport {
 
@@ -11,21 +12,10 @@ const eng::Settings& testSettings() {
         t.pref_password = std::string("TestPassword-0123456789-abcdefghijklmnopqrstuvwxyz-"
                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ-!#$%&()*+,-./:;<=>?@[]^_");
         t.pref_password.resize(100, 'x');
-        std::string salt;
+        Bytes salt;
         for (int i = 0; i < 1024; ++i)
-            salt.push_back(static_cast<char>((i * 37 + 11) & 0xff));
-        static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string enc;
-        for (size_t i = 0; i < salt.size(); i += 3) {
-            unsigned v = static_cast<unsigned char>(salt[i]) << 16;
-            if (i + 1 < salt.size()) v |= static_cast<unsigned char>(salt[i + 1]) << 8;
-            if (i + 2 < salt.size()) v |= static_cast<unsigned char>(salt[i + 2]);
-            enc.push_back(b64[(v >> 18) & 63]);
-            enc.push_back(b64[(v >> 12) & 63]);
-            enc.push_back(i + 1 < salt.size() ? b64[(v >> 6) & 63] : '=');
-            enc.push_back(i + 2 < salt.size() ? b64[v & 63] : '=');
-        }
-        t.pref_salt = enc;
+            salt.push_back(static_cast<std::uint8_t>((i * 37 + 11) & 0xff));
+        t.pref_salt = ZCryptoExtensions::ToBase64(salt);
         t.web_url = "https://zarvok.test/";
         t.store_url = "https://zarvok.test/store";
         t.main_account_url = "https://zarvok.test/@main";
@@ -47,7 +37,7 @@ driver::Options gameOptions(const std::string& saveDir) {
 }
 
 void GameTest::SetUp() {
-    session_ = std::make_unique<driver::Session>(gameOptions(saveDir()));
+    session_ = std::make_unique<driver::Session>(sessionOptions(saveDir()));
 }
 
 void GameTest::TearDown() {
@@ -57,7 +47,7 @@ void GameTest::TearDown() {
 void GameTest::reopen(const std::function<void(driver::Options&)>& change) {
     change_ = change;
     session_.reset();
-    auto o = gameOptions(saveDir());
+    auto o = sessionOptions(saveDir());
     if (change_) change_(o);
     session_ = std::make_unique<driver::Session>(o);
 }
@@ -76,7 +66,7 @@ void GameTest::prepareSave(const std::map<std::string, std::string>& prefs) {
 void GameTest::freshSave() {
     session_.reset();
     ++saveIndex_;
-    auto o = gameOptions(saveDir());
+    auto o = sessionOptions(saveDir());
     if (change_) change_(o);
     session_ = std::make_unique<driver::Session>(o);
 }
