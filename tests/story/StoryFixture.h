@@ -19,6 +19,9 @@ struct Line {
     int character1 = 0, effect1 = 0, character2 = 0, effect2 = 0;
 };
 
+// Starts a game of the layers up to the stories (shell, social, story) from "RootScene".
+void launchStoryLayer(eng::Game& game);
+
 class StoryGameTest : public testsupport::GameTest {
   protected:
     static constexpr const char* kMessage = "MessageWindow/Window/Message";
@@ -27,6 +30,8 @@ class StoryGameTest : public testsupport::GameTest {
     // battle, shop, collection: each a canvas with the header, the tab bar and a dialog) before
     // the shipped data.
     void SetUp() override;
+    // The app's headless options with the story layer's launch.
+    driver::Options sessionOptions(const std::string& saveDir) override;
 
     // Extra stories (ids of their own) in that data folder. Call before launch(); their headers
     // join a copy of the shipped story header table.

@@ -28,6 +28,9 @@ class GameTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // The options of every session the fixture opens: the whole app's game (gameOptions). A
+    // fixture of a narrower game changes them here.
+    virtual driver::Options sessionOptions(const std::string& saveDir) { return gameOptions(saveDir); }
     driver::Session& session() { return *session_; }
     eng::Game& game() { return session_->game(); }
     void launch() { session_->launch(); }
