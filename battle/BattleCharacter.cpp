@@ -1,7 +1,6 @@
 #include "battle/BattleCharacter.h"
 
 #include "battle/BattleCommon.h"
-#include "battle/BattleManager.h"
 #include "engine/Game.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
@@ -50,11 +49,6 @@ void BattleCharacter::awake() {
     if (!image) throw std::runtime_error("BattleCharacter: " + node().path() + " has no image");
     reaction = &require(reactionPath_);
     if (!shadowPath_.empty()) shadow = &battle::sceneNode(node(), shadowPath_);
-}
-
-void BattleCharacter::start() {
-    if (!manager)
-        if (eng::Scene* s = node().scene()) manager = s->root().getInChildren<BattleManager>();
 }
 
 void BattleCharacter::show(const std::string& key) {
@@ -109,9 +103,8 @@ void BattleCharacter::AttachCharacter(int chara, bool critical) {
     int i = clampIndex(chara);
     auto seq = eng::tween::sequence(node());
     auto jump = eng::tween::jumpTo(node(), {-1.0f, kLineY[i], 0}, i == 0 ? 0.2f : 0.5f, 1, 0.5f);
-    BattleManager* m = manager;
-    jump->onComplete([m, chara, critical] {
-        if (m) m->StartAttackAnimation(chara, critical);
+    jump->onComplete([landed = onAttackLanded, chara, critical] {
+        if (landed) landed(chara, critical);
     });
     seq->append(jump);
     if (!shadow) return;
@@ -143,7 +136,7 @@ void BattleCharacter::DethCharacter(int) {
         node().setLocalPosition(p.x, p.y - 90, p.z);
         damageTime = 0;
         node().setColor(kWhite);
-        if (manager) manager->AllDeadFinish();
+        if (onFallen) onFallen();
     });
 }
 

@@ -18,7 +18,6 @@
 namespace eng {
 class Image;
 }
-class BattleManager;
 
 class BattleCharacter : public eng::Component {
   public:
@@ -26,12 +25,11 @@ class BattleCharacter : public eng::Component {
 
     void configure(const nlohmann::json& params) override;
     void awake() override;
-    void start() override;
     void update(float dt) override;
 
     // Jumps home (world units) over `speed` seconds; the shadow follows.
     void TapCharacter(int chara, float speed);
-    // Jumps at the enemy; on landing the manager's StartAttackAnimation(chara, critical).
+    // Jumps at the enemy; on landing onAttackLanded(chara, critical).
     void AttachCharacter(int chara, bool critical);
     void DamageCharacter(int chara);
     void DethCharacter(int chara);
@@ -42,7 +40,9 @@ class BattleCharacter : public eng::Component {
     static eng::Vec3 homeOf(int chara);
     static eng::Vec3 shadowHomeOf(int chara);
 
-    BattleManager* manager = nullptr;
+    // The battle screen's hooks: an attack jump has landed, a fall has ended.
+    std::function<void(int chara, bool critical)> onAttackLanded;
+    std::function<void()> onFallen;
     State state = Stand;
     int walk_count = 1;
     eng::Image* image = nullptr;

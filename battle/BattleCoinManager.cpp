@@ -2,7 +2,6 @@
 
 #include "battle/BattleCoin.h"
 #include "battle/BattleCommon.h"
-#include "battle/BattleManager.h"
 #include "engine/Game.h"
 
 #include <nlohmann/json.hpp>
@@ -14,11 +13,6 @@ void BattleCoinManager::configure(const nlohmann::json& params) {
 
 void BattleCoinManager::awake() {
     userCoin = &battle::sceneNode(node(), userCoinPath_);
-}
-
-void BattleCoinManager::start() {
-    if (!battleManager)
-        if (eng::Scene* s = node().scene()) battleManager = s->root().getInChildren<BattleManager>();
 }
 
 void BattleCoinManager::SplashCoin(bool) {
@@ -49,7 +43,7 @@ void BattleCoinManager::RemoveCoin() {
         money += coin->color + 1;
         DelayRemove(r.range(0.01f, 1.0f), *coin);
     }
-    if (battleManager) battleManager->GetCoin(money);
+    if (onBanked) onBanked(money);
 }
 
 void BattleCoinManager::DelayRemove(float delay, BattleCoin& coin) {

@@ -1,23 +1,22 @@
 // The coins of the battle field, all children of this node. A victory scatters a shower; the
 // next walking phase collects and banks every coin of it (tapped or not) exactly once through
-// the battle manager; the next fight clears the field.
+// onBanked; the next fight clears the field.
 //   {"name": "CoinManager", "components": [{"type": "BattleCoinManager",
 //     "params": {"template": "Coin", "userCoin": "Canvas/Headder/Coin/Icon"}}]}
 #pragma once
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-class BattleManager;
 class BattleCoin;
 
 class BattleCoinManager : public eng::Component {
   public:
     void configure(const nlohmann::json& params) override;
     void awake() override;
-    void start() override;
 
     void SplashCoin(bool isFever);
     void RemoveCoin();
@@ -25,7 +24,8 @@ class BattleCoinManager : public eng::Component {
     void DelayCreate(float delay);
     void DelayRemove(float delay, BattleCoin& coin);
 
-    BattleManager* battleManager = nullptr;
+    // Told the worth of the coins a walking phase banks.
+    std::function<void(int money)> onBanked;
     std::string coinTemplate = "Coin";
     eng::Node* userCoin = nullptr;
     int appearCoins = 0;

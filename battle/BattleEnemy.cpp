@@ -1,6 +1,5 @@
 #include "battle/BattleEnemy.h"
 
-#include "battle/BattleManager.h"
 #include "engine/Game.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
@@ -35,11 +34,6 @@ void BattleEnemy::awake() {
     animator = node().get<eng::Animator>();
     if (!animator) animator = node().add<eng::Animator>();
     defineStates();
-}
-
-void BattleEnemy::start() {
-    if (!battleManager)
-        if (eng::Scene* s = node().scene()) battleManager = s->root().getInChildren<BattleManager>();
 }
 
 // The enemy's motions: the attack burst over the party, and the two ways of fading out.
@@ -161,7 +155,7 @@ void BattleEnemy::StartAttack() {
 void BattleEnemy::StartCriticalAttack() {
     auto t = eng::tween::jumpTo(node(), {kAttackX, kAttackY, 0}, 0.5f, 1, 0.5f);
     t->onComplete([this] {
-        if (battleManager) battleManager->StartCriticalEnemyAttack();
+        if (onCriticalJumpLanded) onCriticalJumpLanded();
     });
 }
 
@@ -175,7 +169,7 @@ void BattleEnemy::DeadEnemy() {
     ZDatabase::WriteEnc(prefkey::BossHP_Resume, 0);
     eng::tween::scaleXTo(gauge->node(), 0, 0.3f)->setEase(eng::Ease::Linear);
     eng::tween::scaleXTo(bossGauge->node(), 0, 0.3f)->setEase(eng::Ease::Linear);
-    if (battleManager) battleManager->SetWinBoss();
+    if (onBossDefeated) onBossDefeated();
 }
 
 bool BattleEnemy::receiveMessage(const std::string& name) {

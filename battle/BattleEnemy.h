@@ -15,6 +15,7 @@
 #include "battle/BattleCommon.h"
 #include "engine/Component.h"
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -22,7 +23,6 @@ namespace eng {
 class Animator;
 class Image;
 } // namespace eng
-class BattleManager;
 
 class BattleEnemy : public eng::Component, public battle::MessageReceiver {
   public:
@@ -30,7 +30,6 @@ class BattleEnemy : public eng::Component, public battle::MessageReceiver {
 
     void configure(const nlohmann::json& params) override;
     void awake() override;
-    void start() override;
     void update(float dt) override;
     bool receiveMessage(const std::string& name) override;
 
@@ -51,7 +50,9 @@ class BattleEnemy : public eng::Component, public battle::MessageReceiver {
     // Shows or hides the small bar over an ordinary enemy (child "HP" and its frame).
     void showSmallBar(bool show);
 
-    BattleManager* battleManager = nullptr;
+    // The battle screen's hooks: the critical attack's jump has landed; the boss has fallen.
+    std::function<void()> onCriticalJumpLanded;
+    std::function<void()> onBossDefeated;
     EnemyState _state = Default;
     eng::Image* image = nullptr;
     eng::Image* gauge = nullptr;

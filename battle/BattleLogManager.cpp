@@ -2,7 +2,6 @@
 
 #include "battle/BattleCharacter.h"
 #include "battle/BattleCommon.h"
-#include "battle/BattleManager.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 
@@ -34,8 +33,6 @@ void BattleLogManager::awake() {
 }
 
 void BattleLogManager::start() {
-    if (!battleManager)
-        if (eng::Scene* s = node().scene()) battleManager = s->root().getInChildren<BattleManager>();
     LoadMaster();
     viewPort->setSize(kViewportWidth, viewPort->size().y);
 }
@@ -117,14 +114,14 @@ void BattleLogManager::showLine(const std::vector<BattleLogMaster>& table, const
 
 void BattleLogManager::act(const BattleLogMaster& row) {
     if (row.hit == 2 && isPartyMember(row.character_id)) {
-        if (battleManager) battleManager->StartCriticalAnimation(row.character_id);
+        if (onCritical) onCritical(row.character_id);
     } else if (row.hit == 1 && isPartyMember(row.character_id)) {
         int index = row.character_id - 2;
         if (BattleCharacter* c = battleCharacter[static_cast<size_t>(index)])
             c->AttachCharacter(index, false);
     } else if (row.hit == 1 && row.character_id == kNoOne) {
         battle::playSE("s_10");
-        if (battleManager) battleManager->StartAttackEnemyAnimation();
+        if (onEnemyAttack) onEnemyAttack();
     } else {
         battle::playSE("s_7");
     }

@@ -12,12 +12,12 @@
 #include "master/BattleLogMaster.h"
 
 #include <array>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-class BattleManager;
 class BattleCharacter;
 
 class BattleLogManager : public eng::Component {
@@ -36,7 +36,10 @@ class BattleLogManager : public eng::Component {
     // chain. Nothing (and a warning, once per table) when the table has no such row.
     std::optional<size_t> chooseLine(const std::vector<BattleLogMaster>& table, const char* name);
 
-    BattleManager* battleManager = nullptr;
+    // The battle screen's hooks for a fight line's action: a member's critical (by character
+    // id), the enemy's attack.
+    std::function<void(int characterId)> onCritical;
+    std::function<void()> onEnemyAttack;
     State state = None;
     float timeleft = 0;
     int nextId = 0;

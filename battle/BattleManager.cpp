@@ -10,6 +10,7 @@
 #include "battle/CriticalEffectAnimation.h"
 #include "battle/Flick.h"
 #include "battle/FlowerShower.h"
+#include "battle/TimerSystem.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
@@ -49,6 +50,7 @@ constexpr const char* kEndBanner = "HUD/BattleEndAnimation";
 constexpr const char* kWarning = "HUD/WarningAnimation";
 constexpr const char* kRestBanner = "HUD/RestBanner";
 constexpr const char* kRate = "HUD/BattleRate";
+constexpr const char* kTimer = "HUD/Timer";
 constexpr const char* kTimerLabel = "HUD/Timer/Label";
 constexpr const char* kTweetButton = "TweetButton";
 
@@ -101,15 +103,25 @@ void BattleManager::findParts() {
     restBanner_ = find(kRestBanner);
     BattleRate = &require(kRate);
     Timer = require(kTimerLabel).get<eng::Text>();
+    if (eng::Node* t = find(kTimer)) timer = t->get<TimerSystem>();
     if (eng::Node* tweet = find(kTweetButton)) battleTweetButton = tweet->get<BattleTweetButton>();
 
-    // The parts call back into this manager.
-    enemy->battleManager = this;
-    for (BattleCharacter* c : character)
-        c->manager = this;
-    coinManager->battleManager = this;
-    criticalEffect->battleManager = this;
-    logMaster->battleManager = this;
+    // The parts report back to this manager.
+    enemy->onCriticalJumpLanded = [this] { StartCriticalEnemyAttack(); };
+    enemy->onBossDefeated = [this] { SetWinBoss(); };
+    for (BattleCharacter* c : character) {
+        c->onAttackLanded = [this](int chara, bool critical) { StartAttackAnimation(chara, critical); };
+        c->onFallen = [this] { AllDeadFinish(); };
+    }
+    coinManager->onBanked = [this](int money) { GetCoin(money); };
+    criticalEffect->onCutInEnd = [this](int chara) { SpeedFlashAnimation(chara); };
+    criticalEffect->shakeView = [this](eng::Vec3 punch, float duration, std::function<void()> done) {
+        PunchView(punch, duration, 20, eng::Ease::InOutFlash, std::move(done));
+    };
+    criticalEffect->onStrikeEnd = [this](int chara) { FinishCritical(chara); };
+    logMaster->onCritical = [this](int characterId) { StartCriticalAnimation(characterId); };
+    logMaster->onEnemyAttack = [this] { StartAttackEnemyAnimation(); };
+    if (timer) timer->onEnd = [this] { Finish(); };
 
     // Taps on the party, on the field (anyone) and on the resting party.
     for (int i = 0; i < 3; ++i) {
@@ -277,6 +289,7 @@ void BattleManager::LoadMaster() {
         stageMaster.bgm = 1;
     }
     if (battleTweetButton) battleTweetButton->SetStage(stageMaster);
+    if (timer) timer->stageTitle = stageMaster.title;
     coinRate = stageMaster.battleCoinRate;
     backGround->ChangeBackGround(stageMaster.bg);
 }

@@ -40,6 +40,7 @@ class AttackEffect;
 class CriticalEffectAnimation;
 class BattleLogManager;
 class BattleTweetButton;
+class TimerSystem;
 
 class BattleManager : public eng::Component {
   public:
@@ -124,6 +125,7 @@ class BattleManager : public eng::Component {
     MGDialogView* dialog = nullptr;
     eng::Node* warningAnimtion = nullptr;
     eng::Text* Timer = nullptr;
+    TimerSystem* timer = nullptr;
     int coinRate = 1;
     State state = Default;
     float timeleft = 0;

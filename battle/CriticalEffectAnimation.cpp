@@ -1,7 +1,6 @@
 #include "battle/CriticalEffectAnimation.h"
 
 #include "battle/BattleCommon.h"
-#include "battle/BattleManager.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 
@@ -20,11 +19,6 @@ void CriticalEffectAnimation::awake() {
     effect = require(effectPath_).get<eng::Image>();
     if (!cutIn || !effect)
         throw std::runtime_error("CriticalEffectAnimation: " + node().path() + ": no images");
-}
-
-void CriticalEffectAnimation::start() {
-    if (!battleManager)
-        if (eng::Scene* s = node().scene()) battleManager = s->root().getInChildren<BattleManager>();
 }
 
 std::string CriticalEffectAnimation::cutInSprite(int character, int index) {
@@ -66,7 +60,7 @@ void CriticalEffectAnimation::updateCutIn(float dt) {
             battle::playSE("s_9");
             state = FLASH;
             cutIn->node().setActive(false);
-            if (battleManager) battleManager->SpeedFlashAnimation(character);
+            if (onCutInEnd) onCutInEnd(character);
         }
         showFrame();
     } else if (timeleft >= 0.28f && cutInIndex == 5) {
@@ -113,15 +107,17 @@ void CriticalEffectAnimation::updateEffect(float dt) {
 }
 
 void CriticalEffectAnimation::Shake() {
-    int chara = character;
-    BattleManager* m = battleManager;
-    if (!m) return;
-    m->PunchView({20, 10, 0}, 0.4f, 20, eng::Ease::InOutFlash, [m, chara] { m->FinishCritical(chara - 2); });
+    shake({20, 10, 0}, 0.4f);
 }
 
 void CriticalEffectAnimation::BigShake() {
+    shake({70, 30, 0}, 1.0f);
+}
+
+void CriticalEffectAnimation::shake(eng::Vec3 punch, float duration) {
+    if (!shakeView) return;
     int chara = character;
-    BattleManager* m = battleManager;
-    if (!m) return;
-    m->PunchView({70, 30, 0}, 1.0f, 20, eng::Ease::InOutFlash, [m, chara] { m->FinishCritical(chara - 2); });
+    shakeView(punch, duration, [ended = onStrikeEnd, chara] {
+        if (ended) ended(chara - 2);
+    });
 }

@@ -1,6 +1,5 @@
 #include "battle/TimerSystem.h"
 
-#include "battle/BattleManager.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "persistence/ZDatabase.h"
@@ -15,8 +14,6 @@ void TimerSystem::configure(const nlohmann::json& params) {
 }
 
 void TimerSystem::start() {
-    if (!battleManager)
-        if (eng::Scene* s = node().scene()) battleManager = s->root().getInChildren<BattleManager>();
     Time = require(timePath_).get<eng::Text>();
     if (!Time) throw std::runtime_error("TimerSystem: " + node().path() + "/" + timePath_ + " has no text");
     endTime = ZDatabase::ReadEnc(prefkey::Battle_FinishTime);
@@ -34,8 +31,7 @@ std::int64_t TimerSystem::PhaseLength() {
 void TimerSystem::boundToLength(std::int64_t now) {
     endTime = now + length_;
     ZDatabase::WriteEnc(prefkey::Battle_FinishTime, endTime);
-    std::string title = battleManager ? battleManager->stageMaster.title : std::string();
-    LocalPush::Schedule(game(), endTime, rest_ ? LocalPush::RestText() : LocalPush::AttackText(title));
+    LocalPush::Schedule(game(), endTime, rest_ ? LocalPush::RestText() : LocalPush::AttackText(stageTitle));
     game().log().info(fmt::format("TimerSystem: clock set back; the end moves to {} s from now",
                                   length_ / eng::kTicksPerSecond));
 }
@@ -56,7 +52,7 @@ void TimerSystem::update(float) {
     if (ended_ || remaining <= 0) {
         ended_ = true;
         Time->setText("00:00");
-        if (battleManager) battleManager->Finish();
+        if (onEnd) onEnd();
         return;
     }
     Time->setText(format(remaining));

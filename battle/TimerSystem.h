@@ -1,6 +1,6 @@
 // The countdown of the running sortie or rest: minutes and seconds left until Battle_FinishTime
 // on the device's local clock (also while the game was closed). Once the end has come it shows
-// 00:00 and tells the battle manager every frame (the manager acts once).
+// 00:00 and calls onEnd every frame (the battle screen acts once).
 //
 // A clock set back (while the game runs or while it is closed) never makes the phase longer than
 // its own length (the departure's rule: SelectDeckManager::SortieLength / RestLength): the time
@@ -13,13 +13,13 @@
 #include "engine/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace eng {
 class Text;
 }
-class BattleManager;
 
 class TimerSystem : public eng::Component {
   public:
@@ -33,7 +33,10 @@ class TimerSystem : public eng::Component {
     // Select_Strategy, User_ActiveStage as the departure wrote them).
     static std::int64_t PhaseLength();
 
-    BattleManager* battleManager = nullptr;
+    // The stage's title for the end's notification, and the hook told every frame once the end has
+    // come; both set by the battle screen.
+    std::string stageTitle;
+    std::function<void()> onEnd;
     std::int64_t endTime = 0;
     eng::Text* Time = nullptr;
 

@@ -59,7 +59,7 @@ void CollectionArm::SetArmList() {
                 if (auto* tip = card->get<ArmTip>())
                     tip->SetArmTip(arm.weakType - 1, arm.arm_id % 100 - 1, arm.rarity, mine->Lv);
             if (forward) {
-                forward->collectionArm = this;
+                forward->onSelect = [this](int armId, int lv) { SelectArm(armId, lv); };
                 forward->armId = arm.arm_id;
                 forward->lv = mine->Lv;
             }

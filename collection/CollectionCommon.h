@@ -2,7 +2,12 @@
 // crown, the music rule of the screen and the collection's share post.
 #pragma once
 
+#include "master/StageMaster.h"
+#include "persistence/UserStage.h"
+
+#include <map>
 #include <string>
+#include <vector>
 
 class DataService;
 namespace eng {
@@ -32,5 +37,16 @@ bool isSortieMusic(const std::string& id);
 void setText(eng::Node* n, const std::string& text);
 // Sets the picture of the Image widget on `n`, if any.
 void setSprite(eng::Node* n, const std::string& sprite);
+
+// The stage tables already read, by region (a visit of the screen reads each once).
+using StageCache = std::map<int, std::vector<StageMaster>>;
+// The stages of a prefecture in table order, from the cache (read when missing; `cache` may be
+// null).
+std::vector<StageMaster> stagesOf(int worldId, StageCache* cache);
+// The record of a stage, created now (and stored) when there is none: weak points of stages up to
+// 10299 count as found from the start, the others as not found yet.
+UserStage findOrCreateRecord(const StageMaster& stage, std::vector<UserStage>& records);
+// Whether the record has found every weak point the stage has.
+bool allFound(const StageMaster& stage, const UserStage& record);
 
 } // namespace collection

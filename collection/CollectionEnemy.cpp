@@ -37,7 +37,7 @@ void CollectionEnemy::SetEnemyList() {
             if (picture) picture->setColor(seen ? eng::Color{1, 1, 1, 1} : eng::Color{0, 0, 0, 1});
             if (auto* button = tile->get<eng::Button>()) button->interactable = seen;
             if (auto* forward = tile->get<MiniEnemyTip>()) {
-                forward->collectionEnemy = this;
+                forward->onSelect = [this](int enemyId) { SelectEnemy(enemyId); };
                 forward->enemyId = seen ? e.id : 0;
             }
             if (seen && !firstId) firstId = e.id;

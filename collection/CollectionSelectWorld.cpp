@@ -1,7 +1,6 @@
 #include "collection/CollectionSelectWorld.h"
 
 #include "collection/CollectionCommon.h"
-#include "collection/CollectionStage.h"
 #include "collection/MiniStageTip.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
@@ -19,7 +18,7 @@ void CollectionSelectWorld::awake() {
 void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
     worldId = _worldId;
     isFirst = true;
-    stageMasterList = CollectionStage::stagesOf(worldId, nullptr);
+    stageMasterList = collection::stagesOf(worldId, nullptr);
     if (stageMasterList.empty()) return;
 
     const WorldMaster* world = nullptr;
@@ -32,7 +31,7 @@ void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
     int rankSum = 0, found = 0;
     for (size_t i = 0; i < stageMasterList.size(); ++i) {
         const StageMaster& s = stageMasterList[i];
-        UserStage r = CollectionStage::findOrCreateRecord(s, records);
+        UserStage r = collection::findOrCreateRecord(s, records);
         eng::Node* tile = addTile("StageTipItem", 540, -static_cast<float>(i) * 320.0f - 160.0f);
         auto* tip = tile->getInChildren<StageTip>();
         if (tip) {
@@ -41,11 +40,11 @@ void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
             stageTipList.push_back(tip);
         }
         if (auto* forward = tile->getInChildren<MiniStageTip>()) {
-            forward->collectionSelectWorld = this;
+            forward->onSelect = [this](int stageId) { SelectStage(stageId); };
             forward->stage_id = s.stage_id;
         }
         rankSum += r.Rank;
-        if (CollectionStage::allFound(s, r)) ++found;
+        if (collection::allFound(s, r)) ++found;
     }
 
     std::string crown;
@@ -79,10 +78,6 @@ void CollectionSelectWorld::BackEvent() {
         t->destroy();
     tiles.clear();
     stageTipList.clear();
-    if (worldSelect) {
-        if (auto* page = worldSelect->get<CollectionStage>()) page->SetBackEvent();
-        if (auto* page = worldSelect->get<CollectionStage>())
-            if (page->statusObject) page->statusObject->setActive(true);
-    }
+    if (onBack) onBack();
     node().setActive(false);
 }

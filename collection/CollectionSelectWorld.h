@@ -3,12 +3,14 @@
 // selected stage's name and description, which can be shared.
 //
 // Children: "WorldSort" ("Title", "Crown"), "StageInfo" ("Title", "Description"), "Scroll" with
-// "Contents", "ShareButton". The prefecture page is `worldSelect`.
+// "Contents", "ShareButton". Back returns through onBack (set by the
+// prefecture page that opened it).
 #pragma once
 
 #include "collection/CollectionPage.h"
 #include "master/StageMaster.h"
 
+#include <functional>
 #include <vector>
 
 class StageTip;
@@ -26,7 +28,8 @@ class CollectionSelectWorld : public CollectionPage {
 
     int worldId = 1;
     std::vector<StageTip*> stageTipList;
-    eng::Node* worldSelect = nullptr;
+    // Told when the page closes (the prefecture page takes the back button again).
+    std::function<void()> onBack;
     eng::Node* worldSort = nullptr;
     eng::Node* stageInfo = nullptr;
     std::vector<StageMaster> stageMasterList;

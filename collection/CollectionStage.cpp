@@ -6,7 +6,6 @@
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
-#include "shell/StageRecord.h"
 
 #include <algorithm>
 
@@ -26,71 +25,17 @@ const WorldMaster* worldRow(int worldId) {
     return nullptr;
 }
 
-int weakOf(const StageMaster& s, int i) {
-    const int v[5] = {s.weakType1, s.weakType2, s.weakType3, s.weakType4, s.weakType5};
-    return v[i];
-}
-
-int recordWeakOf(const UserStage& r, int i) {
-    const int v[5] = {r.WeakType1, r.WeakType2, r.WeakType3, r.WeakType4, r.WeakType5};
-    return v[i];
-}
-
 } // namespace
 
-std::vector<StageMaster> CollectionStage::stagesOf(int worldId, StageCache* cache) {
-    int region = worldId / 100;
-    std::vector<StageMaster> fresh;
-    const std::vector<StageMaster>* table = nullptr;
-    if (cache && cache->count(region)) {
-        table = &(*cache)[region];
-    } else {
-        StageMasterBase loader;
-        try {
-            loader.LoadMaster(std::string(masterPath) + std::to_string(region));
-        } catch (const MasterLoadError& e) {
-            // A region without a stage table (one still to come) has no stages.
-            if (e.line != 0) throw;
-        }
-        fresh = std::move(loader.body);
-        if (cache) {
-            (*cache)[region] = std::move(fresh);
-            table = &(*cache)[region];
-        } else {
-            table = &fresh;
-        }
-    }
-    std::vector<StageMaster> out;
-    for (const StageMaster& s : *table)
-        if (s.stage_id / 100 == worldId) out.push_back(s);
-    return out;
-}
-
-UserStage CollectionStage::findOrCreateRecord(const StageMaster& stage, std::vector<UserStage>& records) {
-    auto it = std::find_if(records.begin(), records.end(),
-                           [&](const UserStage& r) { return r.StageId == stage.stage_id; });
-    if (it != records.end()) return *it;
-    UserStage r = stagerecord::newStageRecord(stage);
-    collection::database().Insert(r);
-    records.push_back(r);
-    return r;
-}
-
-bool CollectionStage::allFound(const StageMaster& stage, const UserStage& record) {
-    for (int i = 0; i < 5; ++i)
-        if (recordWeakOf(record, i) != weakOf(stage, i)) return false;
-    return true;
-}
-
 int CollectionStage::CountStageCrown(int worldId, StageCache* cache) {
-    std::vector<StageMaster> stages = stagesOf(worldId, cache);
+    std::vector<StageMaster> stages = collection::stagesOf(worldId, cache);
     const WorldMaster* world = worldRow(worldId);
     std::vector<UserStage> records = collection::database().Read<UserStage>();
     int rankSum = 0, found = 0;
     for (const StageMaster& s : stages) {
-        UserStage r = findOrCreateRecord(s, records);
+        UserStage r = collection::findOrCreateRecord(s, records);
         rankSum += r.Rank;
-        if (allFound(s, r)) ++found;
+        if (collection::allFound(s, r)) ++found;
     }
     if (worldId >= currentStage() / 100) return 0;
     if (!world) return 1;
@@ -151,7 +96,7 @@ void CollectionStage::SetStageList() {
         eng::Node* crown = tile->find("BackGround/Crown");
         collection::showCrownSprite(crown, level >= 1 ? "crown_" + std::to_string(level - 1) : "");
         if (auto* forward = tile->get<MiniWorldTip>()) {
-            forward->collectionStage = this;
+            forward->onSelect = [this](int worldId) { SelectStage(worldId); };
             forward->world_id = w->world_id;
         }
     }
@@ -170,7 +115,10 @@ void CollectionStage::SelectStage(int worldId) {
     selectWorldObject->setActive(true);
     auto* page = selectWorldObject->get<CollectionSelectWorld>();
     if (!page) return;
-    page->worldSelect = &node();
+    page->onBack = [this] {
+        SetBackEvent();
+        if (statusObject) statusObject->setActive(true);
+    };
     page->SetStageTip(worldId, currentStage());
     page->SetBackEvent();
     if (statusObject) statusObject->setActive(false);

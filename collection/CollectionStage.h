@@ -7,6 +7,7 @@
 // creates the UserStage records its stages lack.
 #pragma once
 
+#include "collection/CollectionCommon.h"
 #include "collection/CollectionPage.h"
 #include "master/StageMaster.h"
 
@@ -22,18 +23,10 @@ class CollectionStage : public CollectionPage {
     static constexpr const char* masterPath = "Master/StageMaster/stage_master_";
     static const std::vector<std::string> worldStrList;
 
-    // The stage tables already read, by region (a visit of the screen reads each once).
-    using StageCache = std::map<int, std::vector<StageMaster>>;
+    using StageCache = collection::StageCache;
 
     // Crown level 0 to 3 of prefecture `worldId`. `cache` may be null (the table is read afresh).
     static int CountStageCrown(int worldId, StageCache* cache = nullptr);
-    // The stages of a prefecture in table order, from the cache (read when missing).
-    static std::vector<StageMaster> stagesOf(int worldId, StageCache* cache);
-    // The record of a stage, created now (and stored) when there is none: weak points of stages
-    // up to 10299 count as found from the start, the others as not found yet.
-    static UserStage findOrCreateRecord(const StageMaster& stage, std::vector<UserStage>& records);
-    // Whether the record has found every weak point the stage has.
-    static bool allFound(const StageMaster& stage, const UserStage& record);
 
     void awake() override;
     void SetStageList();

@@ -20,7 +20,8 @@ void fillStoryTile(eng::Node* tile, const std::string& text, bool open, Collecti
     if (eng::Node* b = tile->find("Button"))
         if (auto* button = b->get<eng::Button>()) button->interactable = open;
     if (auto* forward = tile->getInChildren<MiniStoryTip>()) {
-        forward->collectionStory = open ? page : nullptr;
+        forward->onSelect = nullptr;
+        if (open) forward->onSelect = [page](int storyId) { page->SelectStory(storyId); };
         forward->story_id = id;
     }
 }

@@ -69,7 +69,7 @@ void CollectionStrategy::SetStrategyList() {
         if (!mine) continue;
         drawStrategy(tile->find("BackGround"), tile->find("BackGround/Level"), row.strategy_id);
         if (forward) {
-            forward->collectionStrategy = this;
+            forward->onSelect = [this](int strategyId) { SelectStrategy(strategyId); };
             forward->id = row.strategy_id;
         }
         if (!firstId) firstId = row.strategy_id;

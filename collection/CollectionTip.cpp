@@ -1,6 +1,5 @@
 #include "collection/CollectionTip.h"
 
-#include "collection/CollectionStrategy.h"
 #include "engine/Widgets.h"
 
 void CollectionTip::awake() {
@@ -8,5 +7,5 @@ void CollectionTip::awake() {
 }
 
 void CollectionTip::OnClick() {
-    if (collectionStrategy) collectionStrategy->SelectStrategy(id);
+    if (onSelect) onSelect(id);
 }

@@ -1,17 +1,18 @@
 // A strategy tile of the collection: "BackGround" (the strategy picture) with its "Level" badge,
 // the question cover "Question" and the "Overlay" of an unselected tile.
-// A tap on the tile's button calls CollectionStrategy::SelectStrategy.
+// A tap on the tile's button tells onSelect, which CollectionStrategy sets.
 #pragma once
 
 #include "engine/Component.h"
 
-class CollectionStrategy;
+#include <functional>
 
 class CollectionTip : public eng::Component {
   public:
     void awake() override;
     void OnClick();
 
-    CollectionStrategy* collectionStrategy = nullptr;
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int strategyId)> onSelect;
     int id = 0;
 };

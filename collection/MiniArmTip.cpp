@@ -1,6 +1,5 @@
 #include "collection/MiniArmTip.h"
 
-#include "collection/CollectionArm.h"
 #include "engine/Widgets.h"
 
 void MiniArmTip::awake() {
@@ -8,5 +7,5 @@ void MiniArmTip::awake() {
 }
 
 void MiniArmTip::OnClick() {
-    if (collectionArm) collectionArm->SelectArm(armId, lv);
+    if (onSelect) onSelect(armId, lv);
 }

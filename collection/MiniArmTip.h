@@ -1,18 +1,19 @@
 // A weapon tile of the collection's weapon page: a small weapon card (child "Card", an ArmTip),
 // the question cover "Question" of a weapon not met, and the "Overlay" of an unselected tile.
-// A tap on the tile's button calls CollectionArm::SelectArm.
+// A tap on the tile's button tells onSelect, which CollectionArm sets.
 #pragma once
 
 #include "engine/Component.h"
 
-class CollectionArm;
+#include <functional>
 
 class MiniArmTip : public eng::Component {
   public:
     void awake() override;
     void OnClick();
 
-    CollectionArm* collectionArm = nullptr;
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int armId, int lv)> onSelect;
     int armId = 0;
     int lv = 0;
 };

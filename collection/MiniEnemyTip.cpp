@@ -1,6 +1,5 @@
 #include "collection/MiniEnemyTip.h"
 
-#include "collection/CollectionEnemy.h"
 #include "engine/Widgets.h"
 
 void MiniEnemyTip::awake() {
@@ -8,5 +7,5 @@ void MiniEnemyTip::awake() {
 }
 
 void MiniEnemyTip::OnClick() {
-    if (collectionEnemy) collectionEnemy->SelectEnemy(enemyId);
+    if (onSelect) onSelect(enemyId);
 }

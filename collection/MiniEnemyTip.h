@@ -1,16 +1,17 @@
 // An enemy tile of the collection: the enemy's picture ("Enemy"), a black silhouette until met.
-// A tap on the tile's button calls CollectionEnemy::SelectEnemy.
+// A tap on the tile's button tells onSelect, which CollectionEnemy sets.
 #pragma once
 
 #include "engine/Component.h"
 
-class CollectionEnemy;
+#include <functional>
 
 class MiniEnemyTip : public eng::Component {
   public:
     void awake() override;
     void OnClick();
 
-    CollectionEnemy* collectionEnemy = nullptr;
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int enemyId)> onSelect;
     int enemyId = 0;
 };

@@ -1,6 +1,5 @@
 #include "collection/MiniStageTip.h"
 
-#include "collection/CollectionSelectWorld.h"
 #include "engine/Widgets.h"
 
 void MiniStageTip::awake() {
@@ -8,5 +7,5 @@ void MiniStageTip::awake() {
 }
 
 void MiniStageTip::OnClick() {
-    if (collectionSelectWorld) collectionSelectWorld->SelectStage(stage_id);
+    if (onSelect) onSelect(stage_id);
 }

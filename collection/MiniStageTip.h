@@ -1,16 +1,17 @@
 // A stage tile of a prefecture's stage page (it sits on a StageTip).
-// A tap on the tile's button calls CollectionSelectWorld::SelectStage.
+// A tap on the tile's button tells onSelect, which CollectionSelectWorld sets.
 #pragma once
 
 #include "engine/Component.h"
 
-class CollectionSelectWorld;
+#include <functional>
 
 class MiniStageTip : public eng::Component {
   public:
     void awake() override;
     void OnClick();
 
-    CollectionSelectWorld* collectionSelectWorld = nullptr;
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int stageId)> onSelect;
     int stage_id = 0;
 };

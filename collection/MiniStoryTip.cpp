@@ -1,6 +1,5 @@
 #include "collection/MiniStoryTip.h"
 
-#include "collection/CollectionStory.h"
 #include "engine/Widgets.h"
 
 void MiniStoryTip::awake() {
@@ -8,5 +7,5 @@ void MiniStoryTip::awake() {
 }
 
 void MiniStoryTip::OnClick() {
-    if (collectionStory) collectionStory->SelectStory(story_id);
+    if (onSelect) onSelect(story_id);
 }

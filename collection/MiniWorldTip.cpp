@@ -1,6 +1,5 @@
 #include "collection/MiniWorldTip.h"
 
-#include "collection/CollectionStage.h"
 #include "engine/Widgets.h"
 
 void MiniWorldTip::awake() {
@@ -8,5 +7,5 @@ void MiniWorldTip::awake() {
 }
 
 void MiniWorldTip::OnClick() {
-    if (collectionStage) collectionStage->SelectStage(world_id);
+    if (onSelect) onSelect(world_id);
 }

@@ -1,16 +1,17 @@
 // A prefecture tile of the collection: "BackGround" with the name ("Text") and crown ("Crown").
-// A tap on the tile's button calls CollectionStage::SelectStage.
+// A tap on the tile's button tells onSelect, which CollectionStage sets.
 #pragma once
 
 #include "engine/Component.h"
 
-class CollectionStage;
+#include <functional>
 
 class MiniWorldTip : public eng::Component {
   public:
     void awake() override;
     void OnClick();
 
-    CollectionStage* collectionStage = nullptr;
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int worldId)> onSelect;
     int world_id = 0;
 };

@@ -10,7 +10,6 @@
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
 #include "shell/SystemBase.h"
-#include "shop/ShopItemList.h"
 #include "shop/ShopLoader.h"
 #include "sortie/SortieCommon.h"
 
@@ -149,7 +148,7 @@ void ShopBuy::Buy() {
     purchaseDatabase().Insert(record);
     header->addCoin(-payment);
     action.commit();
-    itemList->SoldRefresh();
+    if (onBought) onBought();
     Close(true);
 }
 

@@ -9,13 +9,13 @@
 #include "engine/Component.h"
 #include "persistence/UserDeck.h"
 
+#include <functional>
 #include <vector>
 
 namespace eng {
 class Text;
 }
 class MGHeadder;
-class ShopItemList;
 class ShopLoader;
 
 class ShopBuy : public eng::Component {
@@ -38,7 +38,8 @@ class ShopBuy : public eng::Component {
     static int UpgradedSlot(const std::vector<UserDeck>& deck, int strategyId);
 
     MGHeadder* header = nullptr;
-    ShopItemList* itemList = nullptr;
+    // Told after a purchase is saved, before the question closes (the list marks what is sold).
+    std::function<void()> onBought;
     eng::Text* BuyText = nullptr;
     eng::Text* BuyButtonText = nullptr;
     ShopLoader* shopLoader = nullptr;

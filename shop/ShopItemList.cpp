@@ -94,7 +94,7 @@ eng::Node& ShopItemList::addTile(int i, const std::string& picture, bool soldOut
     auto* tip = tile->get<ShopItemTip>();
     if (!tip) throw std::runtime_error("ShopItemList: the tile template needs a ShopItemTip");
     tip->index = i;
-    tip->shopItemList = this;
+    tip->onSelect = [this](ShopItemTip& t) { SelectItem(t.index, t.isSoldout, true); };
     tip->isSoldout = soldOut;
     need(*tile, "Soldout").setActive(soldOut);
     eng::Node& lock = need(*tile, "Lock");

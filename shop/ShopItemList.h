@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-class ShopManager;
 class ShopItemDetail;
 class ShopBuy;
 class ShopLoader;
@@ -50,7 +49,6 @@ class ShopItemList : public eng::Component {
     int tabId = 0;
     int selectItemIndex = 0;
     bool isFirst = true;
-    ShopManager* shopManager = nullptr;
     ShopItemDetail* shopDetail = nullptr;
     ShopBuy* shopBuy = nullptr;
     ShopLoader* shopLoader = nullptr;

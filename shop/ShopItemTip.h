@@ -1,10 +1,10 @@
 // One tile of the shop grid. Children: "Book", "Level" (level badge), "Soldout", and "Lock" with
-// its text "Num" (the star total needed). Tapping it selects it in the list.
+// its text "Num" (the star total needed). Tapping it tells onSelect (set by the list).
 #pragma once
 
 #include "engine/Component.h"
 
-class ShopItemList;
+#include <functional>
 
 class ShopItemTip : public eng::Component {
   public:
@@ -13,5 +13,6 @@ class ShopItemTip : public eng::Component {
 
     int index = 0;
     bool isSoldout = false;
-    ShopItemList* shopItemList = nullptr;
+    // Told when the tile is tapped (the list selects it).
+    std::function<void(ShopItemTip& tip)> onSelect;
 };

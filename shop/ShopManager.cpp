@@ -36,10 +36,9 @@ void ShopManager::awake() {
     shopItemList = &componentOn<ShopItemList>(require("ItemFrame/ItemList"), "ShopItemList");
     auto& detail = componentOn<ShopItemDetail>(require("Detail"), "ShopItemDetail");
     auto& buy = componentOn<ShopBuy>(sortie::sceneNode(*this, "Canvas/BuyPanel"), "ShopBuy");
-    shopItemList->shopManager = this;
     shopItemList->shopDetail = &detail;
     shopItemList->shopBuy = &buy;
-    buy.itemList = shopItemList;
+    buy.onBought = [list = shopItemList] { list->SoldRefresh(); };
     buy.shopLoader = shopLoader.get();
     for (int i = 0; i < 3; ++i)
         sortie::buttonOf(require(kTabs[i].button)).addListener([this, i] { SelectFrame(i); });

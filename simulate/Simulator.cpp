@@ -8,7 +8,7 @@
 #include "shop/ShopItemList.h"
 #include "shop/ShopLoader.h"
 #include "simulate/BattleModel.h"
-#include "social/MovieAd.h"
+#include "social/MovieAdTimer.h"
 #include "sortie/ArmAnimation.h"
 #include "sortie/SelectDeckManager.h"
 #include "sortie/StrategyLogic.h"
@@ -170,7 +170,7 @@ class Player {
         if (h_.watchesVideos && firstRest_ && now_ >= videoReady_ && hp_ <= maxHp_ - 30) {
             // The world map's video button: motivation back to the ceiling, then a cool-down.
             hp_ = maxHp_;
-            videoReady_ = now_ + static_cast<double>(MovieAd::kCoolDownSeconds);
+            videoReady_ = now_ + static_cast<double>(MovieAdTimer::kCoolDownSeconds);
             count(stage, [](RegionRow& r) { ++r.videos; });
             return std::nullopt;
         }

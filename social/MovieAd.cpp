@@ -68,8 +68,8 @@ void MovieAd::HandleShowResult(int result) {
     {
         SaveAction action; // the reward and its cool-down together
         ZDatabase::WriteEnc("User_HP", ZDatabase::ReadEnc(prefkey::User_MaxHP));
-        ZDatabase::WriteEnc("Movie_FinishTime",
-                            game().clock().localTicks() + kCoolDownSeconds * eng::kTicksPerSecond);
+        ZDatabase::WriteEnc("Movie_FinishTime", game().clock().localTicks() +
+                                                    MovieAdTimer::kCoolDownSeconds * eng::kTicksPerSecond);
         action.commit();
     }
     if (headder) headder->ShowHeadder();

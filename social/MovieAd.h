@@ -7,10 +7,10 @@
 
 #include "engine/Component.h"
 #include "engine/Services.h"
+#include "social/MovieAdTimer.h"
 
 class MGDialogView;
 class MGHeadder;
-class MovieAdTimer;
 
 class MovieAd : public eng::Component {
   public:
@@ -24,7 +24,6 @@ class MovieAd : public eng::Component {
     void HandleShowResult(eng::VideoResult result);
 
     static constexpr const char* placement = "rewardedVideo";
-    static constexpr std::int64_t kCoolDownSeconds = 600;
     MGHeadder* headder = nullptr;
     MovieAdTimer* timer = nullptr;
     MGDialogView* dialog = nullptr;

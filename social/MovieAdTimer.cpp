@@ -4,7 +4,6 @@
 #include "engine/Widgets.h"
 #include "persistence/Keys.h"
 #include "persistence/ZDatabase.h"
-#include "social/MovieAd.h"
 
 #include <cstdio>
 
@@ -54,7 +53,7 @@ void MovieAdTimer::update(float) {
     std::int64_t now = game().clock().localTicks();
     std::int64_t remaining = endTime - now;
     // A clock set back must not stretch the cool-down beyond its length.
-    const std::int64_t longest = MovieAd::kCoolDownSeconds * eng::kTicksPerSecond;
+    const std::int64_t longest = kCoolDownSeconds * eng::kTicksPerSecond;
     if (remaining > longest) {
         endTime = now + longest;
         remaining = longest;

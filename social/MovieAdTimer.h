@@ -20,6 +20,8 @@ class MovieAdTimer : public eng::Component {
     void Pause();
     // "あと" + mm + ":" + ss + "で使用可能!" for ticks left (hours dropped, seconds truncated).
     static std::string CountdownText(std::int64_t remainingTicks);
+    // The wait after a finished video before the next one is offered.
+    static constexpr std::int64_t kCoolDownSeconds = 600;
 
     std::int64_t endTime = 0;
     eng::Text* Time = nullptr;

@@ -33,6 +33,9 @@ void BuildDeckManager::awake() {
     strategySelector = require("StrategyList").get<BuildStrategySelector>();
     if (!deckSelector || !strategySelector)
         throw std::runtime_error("BuildDeckManager: DeckSelector and StrategyList need their components");
+    deckSelector->onChoose = [this](int slot) { SetStrategy(slot); };
+    strategySelector->onSelect = [this](int strategyId) { SelectStrategy(strategyId); };
+    strategySelector->deckSlot = [this](int slot) { return strategyDeck[static_cast<size_t>(slot)]; };
     deckInfo = &require("DeckInfo");
 }
 

@@ -1,6 +1,5 @@
 #include "sortie/BuildDeckSelector.h"
 
-#include "sortie/BuildDeckManager.h"
 #include "sortie/DeckSlots.h"
 
 #include <stdexcept>
@@ -8,9 +7,6 @@
 void BuildDeckSelector::awake() {
     DeckList = sortie::bindDeckSlots(*this, [this](int tab) { SelectDeck(tab); });
     selectTip = &require("SelectTip");
-    buildDeckManager = sortie::componentAbove<BuildDeckManager>(node());
-    if (!buildDeckManager)
-        throw std::runtime_error("BuildDeckSelector: no BuildDeckManager above " + node().path());
 }
 
 void BuildDeckSelector::SelectDeck(int tab) {
@@ -23,7 +19,7 @@ void BuildDeckSelector::RefreshDeck() {
 }
 
 void BuildDeckSelector::SetStrategy(int t) {
-    buildDeckManager->SetStrategy(t + 1);
+    if (onChoose) onChoose(t + 1);
 }
 
 void BuildDeckSelector::SetStrategyInfo(int t, const StrategyMaster& strategy) {

@@ -5,10 +5,10 @@
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <vector>
 
 struct StrategyMaster;
-class BuildDeckManager;
 
 class BuildDeckSelector : public eng::Component {
   public:
@@ -23,5 +23,6 @@ class BuildDeckSelector : public eng::Component {
     int selectDeckId = 0;
     std::vector<eng::Node*> DeckList;
     eng::Node* selectTip = nullptr;
-    BuildDeckManager* buildDeckManager = nullptr;
+    // Told the deck slot (1 to 5) whose strategy is chosen.
+    std::function<void(int slot)> onChoose;
 };

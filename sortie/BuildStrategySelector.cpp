@@ -4,7 +4,6 @@
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
-#include "sortie/BuildDeckManager.h"
 #include "sortie/SortieCommon.h"
 #include "sortie/StrategyTip.h"
 
@@ -14,10 +13,6 @@
 void BuildStrategySelector::awake() {
     auto* scroll = node().get<eng::ScrollView>();
     scrollViewContents = scroll && scroll->content() ? scroll->content() : &require("Content");
-    for (eng::Node* n = node().parent(); n && !deckManager; n = n->parent())
-        deckManager = n->get<BuildDeckManager>();
-    if (!deckManager)
-        throw std::runtime_error("BuildStrategySelector: no BuildDeckManager above " + node().path());
 }
 
 void BuildStrategySelector::LoadStrategy() {
@@ -59,7 +54,7 @@ void BuildStrategySelector::InitStrategy() {
             throw std::runtime_error("BuildStrategySelector: template " + strategyTip +
                                      " has no StrategyTip");
         tip->strategyId = id;
-        tip->deckManager = deckManager;
+        tip->onSelect = onSelect;
         tile->setName("Strategy" + std::to_string(id));
         sortie::imageOf(*tile).setSprite("strategy/strategy_" + std::to_string(id / 100));
         if (eng::Node* level = tile->find("Level")) {
@@ -80,7 +75,7 @@ void BuildStrategySelector::SetStrategy() {
         if (!plate) continue;
         plate->setActive(false);
         for (int i = 1; i <= 5; ++i) {
-            if (deckManager->strategyDeck[i] != tip->strategyId) continue;
+            if (!deckSlot || deckSlot(i) != tip->strategyId) continue;
             plate->setActive(true);
             if (auto* img = plate->get<eng::Image>())
                 img->setSprite("deck_strategy_icon_" + std::to_string(i));

@@ -6,10 +6,10 @@
 #include "engine/Component.h"
 #include "persistence/UserStrategy.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-class BuildDeckManager;
 class StrategyTip;
 
 class BuildStrategySelector : public eng::Component {
@@ -31,7 +31,9 @@ class BuildStrategySelector : public eng::Component {
     std::vector<UserStrategy> userStrategyList;
     eng::Node* scrollViewContents = nullptr;
     std::string strategyTip = "StrategyTip"; // the scene template of a tile
-    BuildDeckManager* deckManager = nullptr;
+    // Set by BuildDeckManager: a tile was tapped (its strategy); the strategy in deck slot 1 to 5.
+    std::function<void(int strategyId)> onSelect;
+    std::function<int(int slot)> deckSlot;
     std::vector<StrategyTip*> tips;
 
   private:

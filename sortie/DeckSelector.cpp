@@ -3,16 +3,12 @@
 #include "master/StrategyMaster.h"
 #include "persistence/ZDatabase.h"
 #include "sortie/DeckSlots.h"
-#include "sortie/SelectDeckManager.h"
 
 #include <stdexcept>
 
 void DeckSelector::awake() {
     DeckList = sortie::bindDeckSlots(*this, [this](int tab) { SelectDeck(tab); });
     selectTip = &require("SelectTip");
-    selectDeckManager = sortie::componentAbove<SelectDeckManager>(node());
-    if (!selectDeckManager)
-        throw std::runtime_error("DeckSelector: no SelectDeckManager above " + node().path());
 }
 
 void DeckSelector::SelectDeck(int tab) {
@@ -32,5 +28,5 @@ void DeckSelector::SetStrategyInfo(int t, const StrategyMaster& strategy) {
 }
 
 void DeckSelector::SetStrategy(int t) {
-    selectDeckManager->SetStrategy(t + 1);
+    if (onChoose) onChoose(t + 1);
 }

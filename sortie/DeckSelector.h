@@ -1,15 +1,15 @@
 // The five deck slots of the deck selection panel ("Canvas/Deck/DeckSelector"). Each slot is a
 // button named "Deck1" … "Deck5" showing its strategy's card, with the children "Level" (level
 // badge, hidden for level 1) and "Image" (the mark that motivation is short for it); "SelectTip"
-// marks the chosen slot. Tapping a slot chooses its strategy in SelectDeckManager.
+// marks the chosen slot. Tapping a slot chooses its strategy through onChoose (set by SelectDeckManager).
 #pragma once
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <vector>
 
 struct StrategyMaster;
-class SelectDeckManager;
 
 class DeckSelector : public eng::Component {
   public:
@@ -27,5 +27,6 @@ class DeckSelector : public eng::Component {
     int selectDeckId = 0;
     std::vector<eng::Node*> DeckList;
     eng::Node* selectTip = nullptr;
-    SelectDeckManager* selectDeckManager = nullptr;
+    // Told the deck slot (1 to 5) whose strategy is chosen.
+    std::function<void(int slot)> onChoose;
 };

@@ -25,11 +25,4 @@ void highlightDeckSlot(const std::vector<eng::Node*>& slots, eng::Node& selectTi
 // out of range (nothing is shown then).
 eng::Node* showStrategyInSlot(const std::vector<eng::Node*>& slots, int t, const StrategyMaster& strategy);
 
-// The nearest component of type T on the node's ancestors (the node itself not included).
-template <class T> T* componentAbove(const eng::Node& from) {
-    for (eng::Node* n = from.parent(); n; n = n->parent())
-        if (T* t = n->get<T>()) return t;
-    return nullptr;
-}
-
 } // namespace sortie

@@ -54,6 +54,7 @@ void SelectDeckManager::awake() {
     if (!armTip || !stageTip || !deckSelector)
         throw std::runtime_error(
             "SelectDeckManager: ArmTip, StageTip and DeckSelector need their components");
+    deckSelector->onChoose = [this](int slot) { SetStrategy(slot); };
     deckInfo = &require("DeckInfo");
     percentText = &sortie::textOf(require("Rate/PercentText"));
     plusPowerText = &sortie::textOf(require("Rate/PlusPowerText"));

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 
-class BuildDeckManager;
+#include <functional>
 
 class StrategyTip : public eng::Component {
   public:
@@ -13,5 +13,6 @@ class StrategyTip : public eng::Component {
     void SelectStrategy();
 
     int strategyId = 0;
-    BuildDeckManager* deckManager = nullptr;
+    // Told this tile's strategy when it is tapped.
+    std::function<void(int strategyId)> onSelect;
 };

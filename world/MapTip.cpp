@@ -1,8 +1,6 @@
 #include "world/MapTip.h"
 
 #include "engine/Widgets.h"
-#include "world/SceneLookup.h"
-#include "world/WorldMapManager.h"
 
 void MapTip::awake() {
     NumberText = require("NumberText").get<eng::Text>();
@@ -23,5 +21,5 @@ void MapTip::SetMapTip(int _number, const std::string& _title, const std::string
 }
 
 void MapTip::onClick() {
-    if (auto* map = world::findComponent<WorldMapManager>(node(), "WorldSelect")) map->SelectMapTip(Number);
+    if (onSelect) onSelect(Number);
 }

@@ -1,5 +1,5 @@
 // One area tile of the world map: its number, the area's name (kept, not shown) and its state
-// picture. Tapping it selects the area on the map ("WorldSelect", WorldMapManager::SelectMapTip).
+// picture. Tapping it selects the area on the map (onSelect, which the world map sets).
 //
 // Layout: a node with a button and this component, children "MapTipImage" (image) and
 // "NumberText" (text).
@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -31,6 +32,8 @@ class MapTip : public eng::Component {
     int Number = 0;
     std::string Title;
     MAPTYPE Type = MAPTYPE::STILL;
+    // Told the tile's area number when it is tapped.
+    std::function<void(int number)> onSelect;
 
     eng::Text* NumberText = nullptr;
     eng::Text* TitleText = nullptr; // optional: the name is stored, not shown

@@ -2,8 +2,6 @@
 
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
-#include "world/SceneLookup.h"
-#include "world/WorldMapManager.h"
 
 namespace {
 eng::Text* textAt(PlayerMapTip& tip, const char* path) {
@@ -46,5 +44,5 @@ void PlayerMapTip::SetPlayerMapTip(int _number, const std::string& _title, const
 }
 
 void PlayerMapTip::onClick() {
-    if (auto* map = world::findComponent<WorldMapManager>(node(), "WorldSelect")) map->SelectArea();
+    if (onOpen) onOpen();
 }

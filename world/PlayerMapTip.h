@@ -1,6 +1,6 @@
 // The player's marker on the world map: it stands on the selected area in place of its tile and
 // shows the area's number, name and picture and the stars held out of the area's total. Tapping
-// it opens the area's stage list ("WorldSelect", WorldMapManager::SelectArea).
+// it opens the area's stage list (onOpen, which the world map sets).
 //
 // Layout: a node with a button and this component, children "MapTipImage" (image), "NumberText"
 // (text) and the plate below it, "Plate/TitleText", "Plate/AllStar", "Plate/GetStar" (texts); an
@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -28,6 +29,8 @@ class PlayerMapTip : public eng::Component {
 
     int Number = 0;
     std::string Title;
+    // Told when the marker is tapped.
+    std::function<void()> onOpen;
 
     eng::Text* NumberText = nullptr;
     eng::Text* TitleText = nullptr;

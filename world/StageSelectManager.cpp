@@ -14,7 +14,6 @@
 #include "world/StageTip.h"
 #include "world/TalkViewManager.h"
 #include "world/WorldCommon.h"
-#include "world/WorldMapManager.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -50,6 +49,11 @@ void StageSelectManager::bindScene() {
     Tabbar = MGTabBar::Of(node());
     if (!talkView || !Tabbar)
         throw std::runtime_error("StageSelectManager: the scene lacks TalkView or Canvas/TabBar");
+    // Back from the talk returns to this list.
+    talkView->onBack = [this] {
+        node().setActive(true);
+        SetBackEvent();
+    };
 }
 
 void StageSelectManager::update(float) {
@@ -99,6 +103,7 @@ void StageSelectManager::SetStageTip(int areaId, int currentStage) {
         if (!tip)
             throw std::runtime_error("StageSelectManager: template " + tileTemplate + " has no StageTip");
         stageTipList.push_back(tip);
+        tip->onSelect = [this](StageTip& t) { SelectStage(t.id, t.title, t.weakList, t.rank); };
         tip->SetStageTip(
             row.stage_id, StageTip::titleOf(row.stage_id, row.title),
             {record.WeakType1, record.WeakType2, record.WeakType3, record.WeakType4, record.WeakType5},
@@ -133,7 +138,7 @@ void StageSelectManager::BackEvent() {
     ZDatabase::WriteEnc(prefkey::Open_Stage, 0);
     close.commit();
     clearTiles();
-    if (auto* map = world::findComponent<WorldMapManager>(node(), "WorldSelect")) map->SetBackEvent();
+    if (onClose) onClose();
     node().setActive(false);
 }
 

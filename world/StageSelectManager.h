@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "master/StageMaster.h"
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class StageSelectManager : public eng::Component {
     eng::Text* areaTitle = nullptr;
     TalkViewManager* talkView = nullptr;
     MGTabBar* Tabbar = nullptr;
+    // Told when the list closes (the world map takes the back button again).
+    std::function<void()> onClose;
 
   private:
     void bindScene();

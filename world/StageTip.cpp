@@ -3,8 +3,6 @@
 #include "engine/Game.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
-#include "world/SceneLookup.h"
-#include "world/StageSelectManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -96,9 +94,7 @@ void StageTip::SetStageTip(int stageId, const std::string& _title, const std::ve
 }
 
 void StageTip::onClick() {
-    eng::Node* list = world::findNamed(node(), "StageSelect");
-    if (!list) return;
-    if (auto* manager = list->get<StageSelectManager>()) manager->SelectStage(id, title, weakList, rank);
+    if (onSelect) onSelect(*this);
 }
 
 StageTip* StageTip::Create(eng::Node& parent, const std::string& name) {

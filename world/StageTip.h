@@ -11,12 +11,12 @@
 //   tip->SetStageTip(10304, "4. 血の池サウナ", {3, 100, 0, 0, 0}, 2);
 //
 // A tile whose node carries a button is a stage-list entry: tapping it opens the talk of its
-// stage through the scene's "StageSelect" (StageSelectManager::SelectStage). Without a button
-// the tile only shows.
+// stage through onSelect, which the stage list sets. Without a button the tile only shows.
 #pragma once
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +47,8 @@ class StageTip : public eng::Component {
     std::string title;
     std::vector<int> weakList;
     int rank = 0;
+    // Told when the tile is tapped (the stage list opens the talk of its stage).
+    std::function<void(StageTip& tip)> onSelect;
 
     eng::Text* TitleText = nullptr;
     std::vector<eng::Image*> starList;

@@ -7,8 +7,6 @@
 #include "persistence/ZDatabase.h"
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
-#include "world/SceneLookup.h"
-#include "world/StageSelectManager.h"
 #include "world/StageTip.h"
 #include "world/TalkColumn.h"
 #include "world/WorldCommon.h"
@@ -34,11 +32,9 @@ void TalkViewManager::awake() {
 }
 
 void TalkViewManager::bindScene() {
-    if (stageSelect) return;
-    stageSelect = world::findComponent<StageSelectManager>(node(), "StageSelect");
+    if (Tabbar) return;
     Tabbar = MGTabBar::Of(node());
-    if (!stageSelect || !Tabbar)
-        throw std::runtime_error("TalkViewManager: the scene lacks StageSelect or Canvas/TabBar");
+    if (!Tabbar) throw std::runtime_error("TalkViewManager: the scene lacks Canvas/TabBar");
 }
 
 void TalkViewManager::update(float) {
@@ -69,8 +65,7 @@ void TalkViewManager::BackEvent() {
     bindScene();
     ZDatabase::WriteEnc(prefkey::Open_Stage, 0);
     clearBubbles();
-    stageSelect->node().setActive(true);
-    stageSelect->SetBackEvent();
+    if (onBack) onBack();
     node().setActive(false);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "master/TalkMaster.h"
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@ namespace eng {
 class ScrollView;
 }
 class MGTabBar;
-class StageSelectManager;
 class StageTip;
 
 class TalkViewManager : public eng::Component {
@@ -43,7 +43,8 @@ class TalkViewManager : public eng::Component {
     eng::ScrollView* scrollRect = nullptr;
     std::string rightTemplate = "TalkTipRight";
     std::string leftTemplate = "TalkTipLeft";
-    StageSelectManager* stageSelect = nullptr;
+    // Told when the talk closes for the stage list (set by the stage list).
+    std::function<void()> onBack;
     MGTabBar* Tabbar = nullptr;
 
   private:

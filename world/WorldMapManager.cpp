@@ -50,13 +50,16 @@ void WorldMapManager::awake() {
         if (!n) break;
         auto* tip = n->get<MapTip>();
         if (!tip) throw std::runtime_error("WorldMapManager: " + n->path() + " has no MapTip");
+        tip->onSelect = [this](int n) { SelectMapTip(n); };
         mapTipList.push_back(tip);
     }
     playerMapTip = require("MapScroll/Contents/Target/PlayerMapTip").get<PlayerMapTip>();
     if (!playerMapTip) throw std::runtime_error("WorldMapManager: the marker has no PlayerMapTip");
+    playerMapTip->onOpen = [this] { SelectArea(); };
     presentButton = &require("PresentButton");
     selector_ = node().get<WorldSelector>();
     if (!selector_) throw std::runtime_error("WorldMapManager: " + node().path() + " has no WorldSelector");
+    selector_->drawRegion = [this](int region, int currentStage) { SetWorldTip(region, currentStage); };
 }
 
 // The other panels and the shared widgets live elsewhere in the scene; they all exist once the
@@ -70,6 +73,7 @@ void WorldMapManager::bindScene() {
     if (!stageSelect || !talkView || !dialog || !Tabbar)
         throw std::runtime_error(
             "WorldMapManager: the scene lacks StageSelect, TalkView, Canvas/Dialog or Canvas/TabBar");
+    stageSelect->onClose = [this] { SetBackEvent(); };
 }
 
 void WorldMapManager::start() {

@@ -5,7 +5,6 @@
 #include "master/WorldMaster.h"
 #include "persistence/ZDatabase.h"
 #include "world/WorldCommon.h"
-#include "world/WorldMapManager.h"
 
 void WorldSelector::awake() {
     title = require("WorldTitle").get<eng::Image>();
@@ -16,14 +15,12 @@ void WorldSelector::awake() {
     if (!title || !left_title || !right_title)
         throw std::runtime_error("WorldSelector: " + node().path() +
                                  ": WorldTitle, LeftArrow/Title and RightArrow/Title must be images");
-    worldManager = node().get<WorldMapManager>();
-    if (!worldManager)
-        throw std::runtime_error("WorldSelector: " + node().path() + " has no WorldMapManager");
     if (auto* b = left_button->get<eng::Button>()) b->addListener([this] { LeftShift(); });
     if (auto* b = right_button->get<eng::Button>()) b->addListener([this] { RightShift(); });
 }
 
 void WorldSelector::start() {
+    if (!drawRegion) throw std::runtime_error("WorldSelector: " + node().path() + " has no WorldMapManager");
     // The arrows nudge outwards now and then, so that the way to the next region is seen.
     for (auto [arrow, dx] : {std::pair{left_button, -12.0f}, std::pair{right_button, 12.0f}}) {
         eng::Vec3 p = arrow->localPosition();
@@ -47,7 +44,7 @@ void WorldSelector::ShowLog() {
     setTitle(title, select_world);
     left_button->setActive(true);
     right_button->setActive(true);
-    worldManager->SetWorldTip(select_world + 1, current);
+    if (drawRegion) drawRegion(select_world + 1, current);
 
     if (current_world == 0) {
         // Still in the first region: nowhere to go.

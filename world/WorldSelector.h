@@ -8,13 +8,13 @@
 
 #include "engine/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
 class Image;
 class Button;
 } // namespace eng
-class WorldMapManager;
 
 class WorldSelector : public eng::Component {
   public:
@@ -39,7 +39,9 @@ class WorldSelector : public eng::Component {
     eng::Image* right_title = nullptr;
     eng::Node* left_button = nullptr;
     eng::Node* right_button = nullptr;
-    WorldMapManager* worldManager = nullptr;
+    // Draws 1-based region `region` for the progress frontier `currentStage` (set by the world map
+    // beside it).
+    std::function<void(int region, int currentStage)> drawRegion;
 
   private:
     void setTitle(eng::Image* image, int region0);
