@@ -1,10 +1,10 @@
 #include "tools/assetgen/Text.h"
 
+#include "platform/render/FontLibrary.h"
+
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -33,9 +33,9 @@ TTF_Font* fontAt(int px, int outline = 0) {
     if (it != gFonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
-    std::string path = labelFontPath();
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, 0);
-    if (!f) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+    render::FontFace face = labelFont();
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    if (!f) throw std::runtime_error("cannot open font " + face.file + ": " + TTF_GetError());
     TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(f, outline);
     gFonts[{px, outline}] = f;
@@ -43,29 +43,10 @@ TTF_Font* fontAt(int px, int outline = 0) {
 }
 } // namespace
 
-std::string labelFontPath() {
-    static std::string cached = [] {
-        const char* fixed[] = {"/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf",
-                               "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"};
-        for (const char* p : fixed)
-            if (std::filesystem::exists(p)) return std::string(p);
-        std::string found;
-        if (FcInit()) {
-            FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-            FcDefaultSubstitute(pat);
-            FcResult res;
-            FcPattern* match = FcFontMatch(nullptr, pat, &res);
-            FcChar8* file = nullptr;
-            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-                found = (const char*)file;
-            if (match) FcPatternDestroy(match);
-            FcPatternDestroy(pat);
-        }
-        return found;
-    }();
-    if (cached.empty()) throw std::runtime_error("no Japanese font found (install fonts-vlgothic)");
-    return cached;
+render::FontFace labelFont() {
+    // The game's own face, so that the pictures' labels look like its texts.
+    static const render::FontFace face = render::findJapaneseFont();
+    return face;
 }
 
 void closeFonts() {

@@ -1,6 +1,7 @@
 // Japanese labels for pictures: text rendered through SDL_ttf into coverage masks.
 #pragma once
 
+#include "platform/render/FontLibrary.h"
 #include "tools/assetgen/Canvas.h"
 
 #include <string>
@@ -9,9 +10,9 @@ namespace zk::art {
 
 enum class Align { Left, Center, Right };
 
-// The font file used for every label: VL Gothic when installed, else fontconfig's
-// "sans-serif:lang=ja" match. Throws std::runtime_error when neither is there.
-std::string labelFontPath();
+// The face of every label: the game's Japanese font (render::findJapaneseFont), found once.
+// Throws render::FontError when the machine has none.
+render::FontFace labelFont();
 
 // Coverage of `utf8` at pixel size `px` (bold), with its top-left corner at (x, y) in picture
 // coordinates. Lines are split at '\n'. Thread-safe.
