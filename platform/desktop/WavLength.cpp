@@ -1,24 +1,44 @@
 #include "platform/desktop/WavLength.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace desktop {
 
-double wavLength(const std::vector<unsigned char>& b) {
+std::optional<WavLayout> readWavLayout(const std::vector<unsigned char>& b) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return 0;
+        return std::nullopt;
     auto le32 = [&](size_t o) {
         return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
     };
-    uint32_t byteRate = 0;
+    auto le16 = [&](size_t o) { return int(b[o] | b[o + 1] << 8); };
+    WavLayout w;
     for (size_t o = 12; o + 8 <= b.size();) {
         uint32_t len = le32(o + 4);
-        if (std::memcmp(b.data() + o, "fmt ", 4) == 0 && o + 20 <= b.size()) byteRate = le32(o + 16);
-        if (std::memcmp(b.data() + o, "data", 4) == 0) return byteRate ? double(len) / byteRate : 0;
-        o += 8 + static_cast<size_t>(len) + (len & 1);
+        size_t body = o + 8, avail = b.size() - body;
+        if (std::memcmp(b.data() + o, "fmt ", 4) == 0 && len >= 16 && avail >= 16) {
+            w.hasFormat = true;
+            w.format = le16(body);
+            w.channels = le16(body + 2);
+            w.rate = le32(body + 4);
+            w.byteRate = le32(body + 8);
+            w.bits = le16(body + 14);
+        } else if (std::memcmp(b.data() + o, "data", 4) == 0) {
+            w.hasData = true;
+            w.dataOffset = body;
+            w.dataSize = len;
+            w.dataAvailable = std::min<size_t>(len, avail);
+            break;
+        }
+        o = body + static_cast<size_t>(len) + (len & 1);
     }
-    return 0;
+    return w;
+}
+
+double wavLength(const std::vector<unsigned char>& b) {
+    auto w = readWavLayout(b);
+    return w && w->hasData && w->byteRate ? double(w->dataSize) / w->byteRate : 0;
 }
 
 double oggVorbisLength(const std::vector<unsigned char>& b) {

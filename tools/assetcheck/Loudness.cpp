@@ -1,5 +1,7 @@
 #include "tools/assetcheck/Loudness.h"
 
+#include "platform/desktop/WavLength.h"
+
 #include <ebur128.h>
 #include <sqlite3.h>
 #include <vorbis/vorbisfile.h>
@@ -19,39 +21,24 @@ bool startsWith(const std::string& s, const char* p) {
     return s.compare(0, std::strlen(p), p) == 0;
 }
 
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 uint16_t le16(const uint8_t* p) {
     return uint16_t(p[0] | p[1] << 8);
 }
 
 DecodedSound decodeWav(const std::vector<uint8_t>& b) {
+    auto w = desktop::readWavLayout(b);
+    if (!w || !w->hasData) throw std::runtime_error("WAV file without data");
+    if (w->format != 1 || w->bits != 16 || w->channels < 1 || int(w->rate) < 1)
+        throw std::runtime_error("not a 16-bit PCM WAV file");
     DecodedSound d;
     d.format = "wav";
-    size_t p = 12;
-    int bits = 0, format = 0;
-    while (p + 8 <= b.size()) {
-        uint32_t size = le32(b.data() + p + 4);
-        const uint8_t* body = b.data() + p + 8;
-        size_t avail = b.size() - (p + 8);
-        if (!std::memcmp(b.data() + p, "fmt ", 4) && size >= 16 && avail >= 16) {
-            format = le16(body);
-            d.channels = le16(body + 2);
-            d.rate = int(le32(body + 4));
-            bits = le16(body + 14);
-        } else if (!std::memcmp(b.data() + p, "data", 4)) {
-            if (format != 1 || bits != 16 || d.channels < 1 || d.rate < 1)
-                throw std::runtime_error("not a 16-bit PCM WAV file");
-            size_t n = std::min<size_t>(size, avail) / 2;
-            d.samples.resize(n);
-            for (size_t i = 0; i < n; ++i)
-                d.samples[i] = float(int16_t(le16(body + 2 * i))) / 32768.0f;
-            return d;
-        }
-        p += 8 + size + (size & 1);
-    }
-    throw std::runtime_error("WAV file without data");
+    d.channels = w->channels;
+    d.rate = int(w->rate);
+    size_t n = w->dataAvailable / 2;
+    d.samples.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        d.samples[i] = float(int16_t(le16(b.data() + w->dataOffset + 2 * i))) / 32768.0f;
+    return d;
 }
 
 struct MemoryFile {
