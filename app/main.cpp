@@ -108,14 +108,15 @@ int play(const zarvok::CommandLine& cl) {
     // Held until the window closes; a second game on this folder stops here (SaveFolderInUse).
     SaveLock saveLock(w.saveDir);
     eng::Platform p;
-    p.settings = zarvok::resolveSettings(cl);
+    auto settings = std::make_shared<GameSettings>(zarvok::resolveSettings(cl));
+    p.settings = settings;
     p.dataDirs = dataDirs;
     // Progress lines only with --verbose; warnings and errors always reach the terminal.
     auto log = std::make_shared<DesktopLog>(w.saveDir, cl.verbose ? DesktopLog::Echo::Everything
                                                                   : DesktopLog::Echo::Problems);
     p.log = log;
     p.prefs = zarvok::integrations::openSave(w.saveDir, log.get());
-    SaveSafety::requireReadable(*p.prefs, p.settings, w.saveDir);
+    SaveSafety::requireReadable(*p.prefs, *settings, w.saveDir);
     bool developer = cl.developer;
     return sdl::runWindowed(w, p, [developer](eng::Game& g) {
         if (developer) GameInitializer::SetDeveloperMode(g, true);

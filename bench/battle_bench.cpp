@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     std::filesystem::path save = std::filesystem::temp_directory_path() / "zk-battle-bench-save";
     std::filesystem::remove_all(save);
 
-    eng::Settings settings = zarvok::parseSettings(buildinfo::settingsText(), "build settings");
+    GameSettings settings = zarvok::parseSettings(buildinfo::settingsText(), "build settings");
     driver::Session s(zarvok::headlessOptions(
         save.string(), {buildinfo::sourceDataDir(), buildinfo::generatedDataDir()}, settings));
     // A running sortie on a stage whose coins count twice, an hour from its end.

@@ -4,6 +4,7 @@
 // beside the naive form that derives key and IV afresh for every value. Also the burst of twenty
 // writes that one frame may ask for (each a set and a save), against the 16.7 ms of a frame.
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 #include "persistence/SaveDatabase.h"
 #include "persistence/ZCryptoExtensions.h"
 #include "persistence/ZDatabase.h"
@@ -22,8 +23,8 @@
 namespace {
 
 // A fixed pair for measuring only (never the build's).
-eng::Settings benchSettings() {
-    eng::Settings s;
+GameSettings benchSettings() {
+    GameSettings s;
     s.pref_password = std::string(100, 'b');
     for (int i = 0; i < 100; ++i)
         s.pref_password[size_t(i)] = char('!' + (i * 7) % 90);
@@ -40,7 +41,7 @@ struct BenchGame {
         dir = ::mkdtemp(tmpl);
         eng::Platform p;
         p.prefs = std::make_shared<SaveDatabase>(dir, nullptr);
-        p.settings = benchSettings();
+        p.settings = std::make_shared<GameSettings>(benchSettings());
         game = std::make_unique<eng::Game>(std::move(p));
         active = std::make_unique<eng::Game::Activation>(*game);
     }
@@ -59,7 +60,7 @@ const char* kValue = "638725824000000000"; // a time stamp, the longest value th
 
 // The derivation as a per-value implementation would run it: the key, then the IV again from a
 // restarted derivation.
-AesCipher naiveDerive(const eng::Settings& s) {
+AesCipher naiveDerive(const GameSettings& s) {
     Bytes salt = ZCryptoExtensions::FromBase64(s.pref_salt);
     AesCipher c;
     PKCS5_PBKDF2_HMAC(s.pref_password.data(), int(s.pref_password.size()), salt.data(), int(salt.size()),
@@ -86,8 +87,9 @@ BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
 // and synced to the disk, as the save's commit is.
 void BM_Raw_AesBase64_WriteSyncedFile(benchmark::State& state) {
     BenchGame g;
-    AesCipher c = ZCryptoExtensions::DeriveAESKeys(
-        g.game->settings().pref_password, ZCryptoExtensions::FromBase64(g.game->settings().pref_salt));
+    AesCipher c =
+        ZCryptoExtensions::DeriveAESKeys(GameSettings::of(*g.game).pref_password,
+                                         ZCryptoExtensions::FromBase64(GameSettings::of(*g.game).pref_salt));
     int fd = ::open((g.dir + "/raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     long n = 0;
     for (auto _ : state) {
@@ -110,8 +112,9 @@ BENCHMARK(BM_ZDatabase_ReadEnc);
 
 void BM_Raw_AesBase64_Encrypt(benchmark::State& state) {
     BenchGame g;
-    AesCipher c = ZCryptoExtensions::DeriveAESKeys(
-        g.game->settings().pref_password, ZCryptoExtensions::FromBase64(g.game->settings().pref_salt));
+    AesCipher c =
+        ZCryptoExtensions::DeriveAESKeys(GameSettings::of(*g.game).pref_password,
+                                         ZCryptoExtensions::FromBase64(GameSettings::of(*g.game).pref_salt));
     for (auto _ : state)
         benchmark::DoNotOptimize(ZCryptoExtensions::ToBase64(
             ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(kValue), c)));
@@ -120,8 +123,9 @@ BENCHMARK(BM_Raw_AesBase64_Encrypt);
 
 void BM_Raw_AesBase64_Decrypt(benchmark::State& state) {
     BenchGame g;
-    AesCipher c = ZCryptoExtensions::DeriveAESKeys(
-        g.game->settings().pref_password, ZCryptoExtensions::FromBase64(g.game->settings().pref_salt));
+    AesCipher c =
+        ZCryptoExtensions::DeriveAESKeys(GameSettings::of(*g.game).pref_password,
+                                         ZCryptoExtensions::FromBase64(GameSettings::of(*g.game).pref_salt));
     std::string stored = ZCryptoExtensions::ToBase64(
         ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(kValue), c));
     for (auto _ : state)
@@ -135,7 +139,7 @@ void BM_Naive_DerivePerValue_Write(benchmark::State& state) {
     eng::IPrefStorage& prefs = g.game->prefs();
     long n = 0;
     for (auto _ : state) {
-        AesCipher c = naiveDerive(g.game->settings());
+        AesCipher c = naiveDerive(GameSettings::of(*g.game));
         prefs.set("Battle_FinishTime", ZCryptoExtensions::ToBase64(ZCryptoExtensions::EncryptWithAES(
                                            ZCryptoExtensions::StringToBytes(changing(n++)), c)));
         prefs.save();
@@ -148,7 +152,7 @@ void BM_Naive_DerivePerValue_Read(benchmark::State& state) {
     ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
     eng::IPrefStorage& prefs = g.game->prefs();
     for (auto _ : state) {
-        AesCipher c = naiveDerive(g.game->settings());
+        AesCipher c = naiveDerive(GameSettings::of(*g.game));
         benchmark::DoNotOptimize(ZCryptoExtensions::BytesToString(ZCryptoExtensions::DecryptWithAES(
             ZCryptoExtensions::FromBase64(prefs.get("Battle_FinishTime")), c)));
     }

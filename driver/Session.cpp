@@ -46,7 +46,7 @@ Session::Session(Options options)
     rec_.app = std::make_shared<headless::RecordingApp>(options_.saveDir);
     rec_.log->verbose = options_.verboseLog;
     rec_.log->forward = options_.logSink;
-    rec_.video->ready = options_.settings.video_ready;
+    rec_.video->ready = !options_.settings || options_.settings->video_ready;
     if (!options_.saveDir.empty()) eng::makePrivateFolder(options_.saveDir);
 }
 

@@ -30,7 +30,8 @@ class Session;
 struct Options {
     std::string saveDir;
     std::vector<std::string> dataDirs;
-    eng::Settings settings;
+    // The build's settings (the game's own type); none: all empty.
+    std::shared_ptr<const eng::Settings> settings;
     // Starts the game inside a new eng::Game (registers components, loads the first scene).
     std::function<void(eng::Game&)> launch;
     // Opens the save folder's preference storage; called at every launch.

@@ -118,6 +118,7 @@ Platform withDefaults(Platform p) {
     if (!p.analytics) p.analytics = std::make_shared<NullAnalytics>();
     if (!p.notifications) p.notifications = std::make_shared<NullNotifications>();
     if (!p.textMeasurer) p.textMeasurer = std::make_shared<ApproxTextMeasurer>();
+    if (!p.settings) p.settings = std::make_shared<Settings>();
     return p;
 }
 
@@ -180,6 +181,10 @@ Game::Game(Platform platform)
         if (auto model = resources_.readText("Text/phrase_breaks"))
             PhraseBreaks::install(PhraseBreaks::parse(*model, "Text/phrase_breaks.txt"));
     persistentScene_->sortOrder = 1000;
+}
+
+const Settings& Game::settings() const {
+    return *platform_.settings;
 }
 
 Game::~Game() {

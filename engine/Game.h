@@ -39,7 +39,8 @@ struct Platform {
     std::shared_ptr<IAnalytics> analytics;
     std::shared_ptr<INotifications> notifications;
     std::shared_ptr<ITextMeasurer> textMeasurer;
-    Settings settings;
+    // The build's settings (the game's own type, derived from Settings); none: all empty.
+    std::shared_ptr<const Settings> settings;
     std::vector<std::string> dataDirs;
 };
 
@@ -87,7 +88,7 @@ class Game {
     IAnalytics& analytics() { return *platform_.analytics; }
     INotifications& notifications() { return *platform_.notifications; }
     const ITextMeasurer& textMeasurer() const { return *platform_.textMeasurer; }
-    const Settings& settings() const { return platform_.settings; }
+    const Settings& settings() const;
     Platform& platform() { return platform_; }
 
     // ---- engine parts ----

@@ -55,12 +55,13 @@ class SaveRefused : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Build settings: secrets of the preference cipher, addresses and advert ids.
+// The build's settings that the platform's services use: the addresses the game may open or
+// share, the main account's handle and whether rewarded videos are ready. A game keeps its own
+// settings in a type of its own derived from this one (Game::settings() is that object).
 struct Settings {
+    virtual ~Settings() = default;
     // Where these settings came from, for messages ("the build's settings", a --settings file).
     std::string source;
-    std::string pref_password; // the 100-character password of the key derivation
-    std::string pref_salt;     // the 1024-byte salt, standard Base64
     std::string web_url;
     std::string store_url;
     std::string main_account_url;
@@ -68,16 +69,12 @@ struct Settings {
     std::string main_account_handle;
     std::string share_url_template;
     bool video_ready = true;
-    std::string advert_game_id;
-    std::string advert_banner_id;
-    std::string notification_class;
 };
 
 // Application services: platform, addresses, quit, folders, screen capture.
 class IApp {
   public:
     virtual ~IApp() = default;
-    virtual bool isAndroid() const { return false; }
     // Opens an external address. Implementations refuse anything that is not an https address
     // taken from the settings.
     virtual void openUrl(const std::string& url) = 0;

@@ -13,6 +13,7 @@
 // With ZARVOK_FUZZ_WRITE_SEEDS=DIR the program writes its seed values (as stored texts) into DIR
 // and exits: that is how fuzz/corpus/stored/ was made.
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 #include "persistence/ZConversionExtensions.h"
 #include "persistence/ZCryptoExtensions.h"
 #include "persistence/ZDatabase.h"
@@ -35,8 +36,8 @@ void check(bool ok) {
 
 // The fixed development pair of the tests (tests/support): 100 printable characters and a
 // 1024-byte salt.
-eng::Settings fuzzSettings() {
-    eng::Settings t;
+GameSettings fuzzSettings() {
+    GameSettings t;
     t.pref_password = std::string("TestPassword-0123456789-abcdefghijklmnopqrstuvwxyz-"
                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ-!#$%&()*+,-./:;<=>?@[]^_");
     t.pref_password.resize(100, 'x');
@@ -51,7 +52,7 @@ struct FuzzGame {
     FuzzGame()
         : game([] {
               eng::Platform p;
-              p.settings = fuzzSettings();
+              p.settings = std::make_shared<GameSettings>(fuzzSettings());
               return p;
           }()),
           active(game) {}

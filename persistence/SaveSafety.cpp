@@ -28,7 +28,7 @@ bool decodes(const std::string& stored, const AesCipher& cipher) {
 
 } // namespace
 
-void SaveSafety::requireReadable(const eng::IPrefStorage& storage, const eng::Settings& settings,
+void SaveSafety::requireReadable(const eng::IPrefStorage& storage, const GameSettings& settings,
                                  const std::string& saveDir) {
     auto keys = storage.keys();
     if (keys.empty()) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Services.h"
+#include "persistence/GameSettings.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ class SaveSafety {
     // Throws eng::SaveRefused when the storage holds values and not one of them decodes with the
     // settings' cipher pair: the save was written by a build with another pair (or the settings
     // lack the build's own), and reading it as a first launch would wipe it.
-    static void requireReadable(const eng::IPrefStorage& storage, const eng::Settings& settings,
+    static void requireReadable(const eng::IPrefStorage& storage, const GameSettings& settings,
                                 const std::string& saveDir);
     // Copies the save files of `saveDir` (the database with its journal, the older preference
     // file) into a new folder "backup-<time>" inside it, with a note of `why`. Returns the folder;

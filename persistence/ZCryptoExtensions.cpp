@@ -1,6 +1,7 @@
 #include "persistence/ZCryptoExtensions.h"
 
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 
 #include <openssl/evp.h>
 
@@ -208,13 +209,13 @@ int b64Value(char c) {
 // ---- secrets ---------------------------------------------------------------------------------
 
 std::string ZCryptoExtensions::PublicKey2Str() {
-    const std::string& pw = eng::currentGame().settings().pref_password;
+    const std::string& pw = GameSettings::of(eng::currentGame()).pref_password;
     if (pw.empty()) throw std::runtime_error("the preference cipher has no password (pref_password)");
     return pw;
 }
 
 Bytes ZCryptoExtensions::PublicKey() {
-    const std::string& text = eng::currentGame().settings().pref_salt;
+    const std::string& text = GameSettings::of(eng::currentGame()).pref_salt;
     if (text.empty()) throw std::runtime_error("the preference cipher has no salt (pref_salt)");
     // Decoded once per salt text; a thread-local slot keeps this free of locks.
     thread_local SaltCache cache;
@@ -229,7 +230,7 @@ Bytes ZCryptoExtensions::PublicKey() {
 }
 
 const AesCipher& ZCryptoExtensions::CurrentCipher() {
-    const eng::Settings& s = eng::currentGame().settings();
+    const GameSettings& s = GameSettings::of(eng::currentGame());
     // Fast path: the same secrets as last time on this thread.
     thread_local AesCipher last;
     thread_local bool haveLast = false;

@@ -4,6 +4,7 @@
 #include "engine/Widgets.h"
 #include "master/StageMaster.h"
 #include "persistence/DataService.h"
+#include "persistence/GameSettings.h"
 #include "persistence/SaveAction.h"
 #include "persistence/SaveSafety.h"
 #include "persistence/ZDatabase.h"
@@ -133,7 +134,7 @@ void RootManager::start() {
     if (eng::Node* clear = find("Title/ClearButton")) clear->setActive(GameInitializer::DeveloperMode(g));
     if (loading) loading->setActive(true);
 
-    g.banner().request(g.settings().advert_banner_id);
+    g.banner().request(GameSettings::of(g).advert_banner_id);
     if (Tabbar) Tabbar->isBackButton(false);
 
     bool firstLogin = ZDatabase::ReadEnc(prefkey::Status_isFirstLogin);

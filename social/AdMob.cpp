@@ -1,6 +1,7 @@
 #include "social/AdMob.h"
 
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 
 AdMob& AdMob::Instance() {
     eng::Game& g = eng::currentGame();
@@ -10,7 +11,7 @@ AdMob& AdMob::Instance() {
 
 void AdMob::RequestBanner() {
     eng::Game& g = eng::currentGame();
-    g.banner().request(g.settings().advert_banner_id);
+    g.banner().request(GameSettings::of(g).advert_banner_id);
     g.banner().show();
     bannerView = true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
+#include "persistence/GameSettings.h"
 #include "persistence/Keys.h"
 #include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
@@ -17,7 +18,7 @@ void adSound(const char* id) {
 } // namespace
 
 void MovieAd::awake() {
-    game().video().initialize(game().settings().advert_game_id);
+    game().video().initialize(GameSettings::of(game()).advert_game_id);
 }
 
 void MovieAd::start() {

@@ -1,6 +1,7 @@
 #include "sortie/LocalPush.h"
 
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 
 std::string LocalPush::AttackText(const std::string& stageTitle) {
     return "ミルテたちが" + stageTitle + "の侵略から帰ってきたよ！";
@@ -15,9 +16,9 @@ std::int64_t LocalPush::UnixSeconds(std::int64_t localTicks, std::int64_t utcOff
 }
 
 bool LocalPush::Available(eng::Game& game) {
-    // The phone build finds its native class by the configured name; the desktop build always has
-    // the platform's notification service.
-    return !game.app().isAndroid() || !game.settings().notification_class.empty();
+    // The phone build finds its native class by the configured name; the desktop and browser
+    // builds always have the platform's notification service.
+    return !kPhoneBuild || !GameSettings::of(game).notification_class.empty();
 }
 
 void LocalPush::sendNotificationTry(eng::Game& game, std::int64_t time, int id, const std::string& text) {

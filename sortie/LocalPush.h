@@ -29,6 +29,12 @@ class LocalPush : public eng::Component {
     static constexpr int kId = 100;
     // Title of the notification on platforms that show one.
     static constexpr const char* kTitle = "Zarvok";
+    // Whether this is the phone build (its notifications go through the native plug-in).
+#ifdef __ANDROID__
+    static constexpr bool kPhoneBuild = true;
+#else
+    static constexpr bool kPhoneBuild = false;
+#endif
 
     // "ミルテたちが" + stage title + "の侵略から帰ってきたよ！"
     static std::string AttackText(const std::string& stageTitle);

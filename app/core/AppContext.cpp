@@ -60,29 +60,28 @@ std::string resolveSaveDir(const CommandLine& cl) {
     return desktop::defaultSaveDirPath();
 }
 
-eng::Settings parseSettings(const std::string& text, const std::string& source) {
+GameSettings parseSettings(const std::string& text, const std::string& source) {
     return integrations::parseSettingsText(text, source);
 }
 
-eng::Settings resolveSettings(const CommandLine& cl) {
-    eng::Settings s = parseSettings(buildinfo::settingsText(), "build settings");
+GameSettings resolveSettings(const CommandLine& cl) {
+    GameSettings s = parseSettings(buildinfo::settingsText(), "build settings");
     s.source = std::string("the build's settings (") + buildinfo::settingsPath() + ")";
     if (cl.settingsFile) {
         std::string text = integrations::readSettingsFile(*cl.settingsFile);
-        eng::Settings over = parseSettings(text, *cl.settingsFile);
-        std::string buildSource = s.source;
-        s = integrations::mergeSettings(s, over, text);
-        s.source = "--settings " + *cl.settingsFile + " over " + buildSource;
+        // Only the keys the file sets replace the build's.
+        integrations::applySettingsText(s, text, *cl.settingsFile);
+        s.source = "--settings " + *cl.settingsFile + " over " + s.source;
     }
     return s;
 }
 
 driver::Options headlessOptions(const std::string& saveDir, std::vector<std::string> dataDirs,
-                                eng::Settings settings) {
+                                GameSettings settings) {
     driver::Options o;
     o.saveDir = saveDir;
     o.dataDirs = std::move(dataDirs);
-    o.settings = std::move(settings);
+    o.settings = std::make_shared<GameSettings>(std::move(settings));
     o.launch = [](eng::Game& g) { launch(g); };
     integrations::fillHeadless(o);
     registerAutoplayCommands(o);

@@ -5,6 +5,7 @@
 #include "app/core/CommandLine.h"
 #include "driver/Session.h"
 #include "engine/Services.h"
+#include "persistence/GameSettings.h"
 
 #include <string>
 #include <vector>
@@ -19,12 +20,12 @@ void checkGameData(const CommandLine& cl, const std::vector<std::string>& dirs);
 // --save-dir, else $XDG_DATA_HOME/zarvok (~/.local/share/zarvok).
 std::string resolveSaveDir(const CommandLine& cl);
 // The build's settings, overridden by --settings FILE. Throws with the file and line on errors.
-eng::Settings resolveSettings(const CommandLine& cl);
-eng::Settings parseSettings(const std::string& text, const std::string& source);
+GameSettings resolveSettings(const CommandLine& cl);
+GameSettings parseSettings(const std::string& text, const std::string& source);
 
 // Options for a headless session: the real game, the real preference storage and database in
 // `saveDir`, recording services, offscreen screenshots.
 driver::Options headlessOptions(const std::string& saveDir, std::vector<std::string> dataDirs,
-                                eng::Settings settings);
+                                GameSettings settings);
 
 } // namespace zarvok

@@ -5,6 +5,7 @@
 #include "collection/CollectionComponents.h"
 #include "engine/Game.h"
 #include "maker/MakerComponents.h"
+#include "persistence/GameSettings.h"
 #include "persistence/SaveSafety.h"
 #include "shell/GameInitializer.h"
 #include "shell/ShellComponents.h"
@@ -32,7 +33,7 @@ void registerAllComponents(eng::ComponentRegistry& r) {
 void launch(eng::Game& game) {
     eng::Game::Activation active(game);
     // A save this build cannot read is refused before anything could take it for a first launch.
-    SaveSafety::requireReadable(game.prefs(), game.settings(), game.app().persistentDataPath());
+    SaveSafety::requireReadable(game.prefs(), GameSettings::of(game), game.app().persistentDataPath());
     registerAllComponents(game.registry());
     // The objects that live for the whole run: the record database service (the game's object
     // DataService), the music and effect players (nodes under the persistent root).

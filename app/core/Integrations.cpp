@@ -5,7 +5,6 @@
 #include "persistence/SaveSafety.h"
 #include "persistence/ZDatabase.h"
 #include "platform/desktop/FilePrefStorage.h"
-#include "platform/desktop/SettingsFile.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/TtfTextMeasurer.h"
 
@@ -17,18 +16,29 @@
 
 namespace zarvok::integrations {
 
-eng::Settings parseSettingsText(const std::string& text, const std::string& source) {
-    return ::parseSettingsText(text, source);
+std::vector<SettingKey> settingKeys(GameSettings& s) {
+    std::vector<SettingKey> keys = platformSettingKeys(s);
+    auto into = [](std::string& field) { return [&field](const std::string& v) { field = v; }; };
+    keys.push_back({"pref_password", SettingKind::Password, into(s.pref_password)});
+    keys.push_back({"pref_salt", SettingKind::Salt, into(s.pref_salt)});
+    keys.push_back({"advert_game_id", SettingKind::Name, into(s.advert_game_id)});
+    keys.push_back({"advert_banner_id", SettingKind::Name, into(s.advert_banner_id)});
+    keys.push_back({"notification_class", SettingKind::Name, into(s.notification_class)});
+    return keys;
+}
+
+GameSettings parseSettingsText(const std::string& text, const std::string& source) {
+    GameSettings s;
+    applySettingsText(s, text, source);
+    return s;
+}
+
+void applySettingsText(GameSettings& settings, const std::string& text, const std::string& source) {
+    ::applySettingsText(settingKeys(settings), text, source);
 }
 
 std::string readSettingsFile(const std::string& path) {
     return ::readSettingsFile(path);
-}
-
-eng::Settings mergeSettings(const eng::Settings& base, const eng::Settings&, const std::string& overText) {
-    eng::Settings s = base;
-    applySettingsText(s, overText, "settings override");
-    return s;
 }
 
 namespace {

@@ -4,17 +4,22 @@
 
 #include "driver/Session.h"
 #include "engine/Services.h"
+#include "persistence/GameSettings.h"
+#include "platform/desktop/SettingsFile.h"
 
 #include <string>
+#include <vector>
 
 namespace zarvok::integrations {
 
-eng::Settings parseSettingsText(const std::string& text, const std::string& source);
+// Every key of a settings file: the platform's and the game's, stored into `settings`.
+std::vector<SettingKey> settingKeys(GameSettings& settings);
+// A whole settings text parsed into fresh settings. Throws std::runtime_error ("SOURCE:LINE: ...").
+GameSettings parseSettingsText(const std::string& text, const std::string& source);
+// Only the keys a settings text sets replace those of `settings` (an override over the build's own).
+void applySettingsText(GameSettings& settings, const std::string& text, const std::string& source);
 // The text of a settings file (a regular file of bounded size); throws naming it.
 std::string readSettingsFile(const std::string& path);
-// `over` parsed from `overText`: only the keys that text sets replace those of `base`.
-eng::Settings mergeSettings(const eng::Settings& base, const eng::Settings& over,
-                            const std::string& overText);
 void fillHeadless(driver::Options& options);
 // Opens the save of a folder as the game does: the save database, with the stored values of an
 // older save (prefs.journal) moved into it on the first start (the old file is copied aside and

@@ -93,7 +93,7 @@ int prefsDump(const CommandLine& cl, std::ostream& out) {
         throw std::runtime_error("no save folder at " + saveDir +
                                  " (nothing was ever saved there; name the folder with --save-dir DIR)");
     eng::Platform p;
-    p.settings = resolveSettings(cl);
+    p.settings = std::make_shared<GameSettings>(resolveSettings(cl));
     p.dataDirs = resolveDataDirs(cl);
     p.prefs = integrations::openSave(saveDir, nullptr, true);
     eng::Game game(p);

@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -54,7 +55,21 @@ constexpr long kSaltBytes = 1024;
 
 } // namespace
 
-void applySettingsText(eng::Settings& s, const std::string& text, const std::string& sourceName) {
+std::vector<SettingKey> platformSettingKeys(eng::Settings& s) {
+    auto into = [](std::string& field) { return [&field](const std::string& v) { field = v; }; };
+    return {
+        {"web_url", SettingKind::Address, into(s.web_url)},
+        {"store_url", SettingKind::Address, into(s.store_url)},
+        {"main_account_url", SettingKind::Address, into(s.main_account_url)},
+        {"info_account_url", SettingKind::Address, into(s.info_account_url)},
+        {"share_url_template", SettingKind::Address, into(s.share_url_template)},
+        {"video_ready", SettingKind::Flag, [&s](const std::string& v) { s.video_ready = v == "true"; }},
+        {"main_account_handle", SettingKind::Name, into(s.main_account_handle)},
+    };
+}
+
+void applySettingsText(const std::vector<SettingKey>& keys, const std::string& text,
+                       const std::string& sourceName) {
     std::string_view all = text;
     if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
     std::set<std::string, std::less<>> seen;
@@ -77,71 +92,36 @@ void applySettingsText(eng::Settings& s, const std::string& text, const std::str
         if (key.empty()) fail("missing key before \"=\"");
         if (!seen.insert(key).second) fail("\"" + key + "\" is set twice");
 
-        if (key == "pref_password") {
+        auto k = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& c) { return c.name == key; });
+        if (k == keys.end()) fail("unknown key \"" + key + "\"");
+        switch (k->kind) {
+        case SettingKind::Password:
             // Never echo a secret in an error.
             if (value.size() != 100 || !printableAscii(value))
-                fail("pref_password must be 100 printable ASCII characters without spaces (got " +
+                fail(key + " must be 100 printable ASCII characters without spaces (got " +
                      std::to_string(value.size()) + " characters)");
-            s.pref_password = std::string(value);
-        } else if (key == "pref_salt") {
+            break;
+        case SettingKind::Salt: {
             long bytes = base64Size(value);
-            if (bytes < 0) fail("pref_salt is not standard Base64");
+            if (bytes < 0) fail(key + " is not standard Base64");
             if (bytes != kSaltBytes)
-                fail("pref_salt must hold 1024 bytes (it holds " + std::to_string(bytes) + ")");
-            s.pref_salt = std::string(value);
-        } else if (key == "web_url" || key == "store_url" || key == "main_account_url" ||
-                   key == "info_account_url" || key == "share_url_template") {
-            if (!httpsAddress(value)) fail(key + " must be an https:// address without spaces");
-            std::string v(value);
-            if (key == "web_url")
-                s.web_url = v;
-            else if (key == "store_url")
-                s.store_url = v;
-            else if (key == "main_account_url")
-                s.main_account_url = v;
-            else if (key == "info_account_url")
-                s.info_account_url = v;
-            else
-                s.share_url_template = v;
-        } else if (key == "video_ready") {
-            if (value == "true")
-                s.video_ready = true;
-            else if (value == "false")
-                s.video_ready = false;
-            else
-                fail("video_ready must be true or false");
-        } else if (key == "main_account_handle" || key == "advert_game_id" || key == "advert_banner_id" ||
-                   key == "notification_class") {
-            if (!noControls(value)) fail(key + " holds a control character");
-            std::string v(value);
-            if (key == "main_account_handle")
-                s.main_account_handle = v;
-            else if (key == "advert_game_id")
-                s.advert_game_id = v;
-            else if (key == "advert_banner_id")
-                s.advert_banner_id = v;
-            else
-                s.notification_class = v;
-        } else {
-            fail("unknown key \"" + key + "\"");
+                fail(key + " must hold 1024 bytes (it holds " + std::to_string(bytes) + ")");
+            break;
         }
+        case SettingKind::Address:
+            if (!httpsAddress(value)) fail(key + " must be an https:// address without spaces");
+            break;
+        case SettingKind::Flag:
+            if (value != "true" && value != "false") fail(key + " must be true or false");
+            break;
+        case SettingKind::Name:
+            if (!noControls(value)) fail(key + " holds a control character");
+            break;
+        }
+        k->store(std::string(value));
     }
-}
-
-eng::Settings parseSettingsText(const std::string& text, const std::string& sourceName) {
-    eng::Settings s;
-    applySettingsText(s, text, sourceName);
-    return s;
 }
 
 std::string readSettingsFile(const std::string& path) {
     return eng::readRegularFile(path, kMaxSettingsBytes, "settings file");
-}
-
-eng::Settings loadSettingsFile(const std::string& path) {
-    return parseSettingsText(readSettingsFile(path), path);
-}
-
-void applySettingsFile(eng::Settings& settings, const std::string& path) {
-    applySettingsText(settings, readSettingsFile(path), path);
 }

@@ -134,7 +134,8 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         try {
             std::string saveDir =
                 options.saveDir.empty() ? desktop::defaultSaveDir() : desktop::ensureFolder(options.saveDir);
-            services = desktop::DesktopServices::make(saveDir, platform.settings, log, platform.clock);
+            services = desktop::DesktopServices::make(
+                saveDir, platform.settings ? *platform.settings : eng::Settings{}, log, platform.clock);
         } catch (const std::exception& e) {
             std::cerr << "zarvok: " << e.what() << "\n";
             window.reset();

@@ -1,4 +1,5 @@
 #include "platform/desktop/SettingsFile.h"
+#include "app/core/Integrations.h"
 #include "persistence/PersistenceTestKit.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,14 @@
 #include <sys/stat.h>
 
 namespace {
+
+using zarvok::integrations::applySettingsText;
+using zarvok::integrations::parseSettingsText;
+
+// A settings file read and parsed as the app reads --settings.
+GameSettings loadSettingsFile(const std::string& path) {
+    return parseSettingsText(readSettingsFile(path), path);
+}
 
 std::string validText() {
     return "# build settings for tests\n"
@@ -31,7 +40,7 @@ std::string validText() {
 }
 
 TEST(SettingsFile, ReadsEveryKey) {
-    eng::Settings s = parseSettingsText(validText(), "test.settings");
+    GameSettings s = parseSettingsText(validText(), "test.settings");
     EXPECT_EQ(s.pref_password, kit::testPassword());
     EXPECT_EQ(s.pref_salt, kit::base64(kit::testSaltBytes()));
     EXPECT_EQ(s.web_url, "https://zarvok.test/");
@@ -50,7 +59,7 @@ TEST(SettingsFile, AcceptsCrLfAndAByteOrderMark) {
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    eng::Settings s = parseSettingsText("\xEF\xBB\xBF" + crlf, "crlf.settings");
+    GameSettings s = parseSettingsText("\xEF\xBB\xBF" + crlf, "crlf.settings");
     EXPECT_EQ(s.pref_password, kit::testPassword());
     EXPECT_EQ(s.notification_class, "net.zarvok.notify.Bridge");
 }
@@ -89,8 +98,8 @@ TEST(SettingsFile, OverridesApplyOnlyTheKeysTheyName) {
     kit::TempFolder dir;
     kit::writeFile(dir.file("base.settings"), validText());
     kit::writeFile(dir.file("over.settings"), "web_url = https://other.test/\nvideo_ready = true\n");
-    eng::Settings s = loadSettingsFile(dir.file("base.settings"));
-    applySettingsFile(s, dir.file("over.settings"));
+    GameSettings s = loadSettingsFile(dir.file("base.settings"));
+    applySettingsText(s, readSettingsFile(dir.file("over.settings")), dir.file("over.settings"));
     EXPECT_EQ(s.web_url, "https://other.test/");
     EXPECT_TRUE(s.video_ready);
     EXPECT_EQ(s.pref_password, kit::testPassword());

@@ -112,11 +112,11 @@ TEST_F(Crypto, DerivationGivesTheKeyAndItsPrefixAsIvAndIsCached) {
 
 TEST(ZCryptoExtensionsSecrets, MissingSecretsAreAClearErrorNotABuiltInKey) {
     kit::TempFolder dir;
-    eng::Settings none;
+    GameSettings none;
     kit::TestGame g(dir.str(), {}, none);
     EXPECT_THROW(ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes("1")),
                  std::runtime_error);
-    eng::Settings badSalt = kit::testSettings();
+    GameSettings badSalt = kit::testSettings();
     badSalt.pref_salt = "not base64!";
     kit::TestGame g2(dir.str() + "/2", {}, badSalt);
     EXPECT_THROW(ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes("1")),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 #include "persistence/SaveDatabase.h"
 #include "persistence/ZCryptoExtensions.h"
 #include "platform/desktop/FilePrefStorage.h"
@@ -60,8 +61,8 @@ inline std::vector<std::uint8_t> testSaltBytes() {
 inline std::string base64(const std::vector<std::uint8_t>& b) {
     return ZCryptoExtensions::ToBase64(b);
 }
-inline eng::Settings testSettings() {
-    eng::Settings s;
+inline GameSettings testSettings() {
+    GameSettings s;
     s.pref_password = testPassword();
     s.pref_salt = base64(testSaltBytes());
     return s;
@@ -107,7 +108,7 @@ class FolderApp : public eng::IApp {
 class TestGame {
   public:
     explicit TestGame(const std::string& saveDir, std::vector<std::string> dataDirs = {},
-                      eng::Settings settings = testSettings(), bool separateFiles = false)
+                      GameSettings settings = testSettings(), bool separateFiles = false)
         : log(std::make_shared<CapturingLog>()) {
         eng::Platform p;
         p.log = log;
@@ -117,7 +118,7 @@ class TestGame {
             prefs = std::make_shared<SaveDatabase>(saveDir, log.get());
         p.prefs = prefs;
         p.app = std::make_shared<FolderApp>(saveDir);
-        p.settings = std::move(settings);
+        p.settings = std::make_shared<GameSettings>(std::move(settings));
         p.dataDirs = std::move(dataDirs);
         game = std::make_unique<eng::Game>(std::move(p));
         active = std::make_unique<eng::Game::Activation>(*game);

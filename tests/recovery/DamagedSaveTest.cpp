@@ -177,10 +177,10 @@ TEST_F(DamagedSave, ASaveOfAnotherCipherPairIsRefusedAndLeftUntouched) {
             before[e.path().filename().string()] = contents(e.path());
 
     // Another build's generated pair: the same settings with another password.
-    eng::Settings other = testsupport::testSettings();
+    GameSettings other = testsupport::testSettings();
     other.pref_password[0] = other.pref_password[0] == 'Q' ? 'R' : 'Q';
     other.source = "another build's settings";
-    reopen([&](driver::Options& o) { o.settings = other; });
+    reopen([&](driver::Options& o) { o.settings = std::make_shared<GameSettings>(other); });
     try {
         launch();
         ADD_FAILURE() << "the game started on a save it cannot read";

@@ -218,7 +218,7 @@ Verdict checkSave(const std::string& dir) {
     auto save = std::make_shared<SaveDatabase>(dir, &quiet);
     if (!save->movedAsidePath().empty()) return {"the database does not open: it was moved aside"};
     eng::Platform p;
-    p.settings = testsupport::testSettings();
+    p.settings = std::make_shared<GameSettings>(testsupport::testSettings());
     p.prefs = save;
     eng::Game game(p);
     eng::Game::Activation active(game);

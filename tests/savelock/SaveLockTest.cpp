@@ -41,7 +41,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
 }
 
 std::string settingsFile(const fs::path& dir) {
-    const eng::Settings& s = testsupport::testSettings();
+    const GameSettings& s = testsupport::testSettings();
     fs::path path = dir / "test.settings";
     std::ofstream(path) << "pref_password = " << s.pref_password << "\npref_salt = " << s.pref_salt
                         << "\nweb_url = " << s.web_url << "\n";
@@ -308,7 +308,7 @@ TEST(PrefsDumpTool, ADamagedOrMissingSaveIsNeverASuccess) {
 
     // Two values stored the game's way, then the second one's record damaged.
     fs::path save = dir.path() / "save";
-    const eng::Settings& s = testsupport::testSettings();
+    const GameSettings& s = testsupport::testSettings();
     auto enc = [&](const std::string& text) {
         return ZCryptoExtensions::ToBase64(
             ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(text), s.pref_password,

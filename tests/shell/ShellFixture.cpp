@@ -20,8 +20,8 @@ namespace shelltest {
 
 namespace fs = std::filesystem;
 
-eng::Settings testSettings() {
-    eng::Settings s;
+GameSettings testSettings() {
+    GameSettings s;
     s.pref_password = std::string(100, 'k');
     for (int i = 0; i < 100; ++i)
         s.pref_password[static_cast<size_t>(i)] = static_cast<char>('!' + (i * 7) % 90);
@@ -106,7 +106,7 @@ void ShellGameTest::launch() {
     p.app = rec_.app;
     p.audio = rec_.audio;
     p.banner = rec_.banner;
-    p.settings = testSettings();
+    p.settings = std::make_shared<GameSettings>(testSettings());
     p.dataDirs = dataDirs_.empty() ? std::vector<std::string>{data_.string(), ZK_TEST_SRC_DATA} : dataDirs_;
     p.prefs = std::make_shared<SaveDatabase>(save_.string(), rec_.log.get());
     rec_.audio->stopMusic();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Game.h"
+#include "persistence/GameSettings.h"
 #include "platform/headless/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,6 @@ class ShellGameTest : public ::testing::Test {
 };
 
 // Test secrets of the preference cipher.
-eng::Settings testSettings();
+GameSettings testSettings();
 
 } // namespace shelltest

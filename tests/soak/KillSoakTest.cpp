@@ -30,7 +30,7 @@ struct NullLog : eng::ILog {
 };
 
 std::string settingsFile(const testsupport::TempDir& dir) {
-    const eng::Settings& s = testsupport::testSettings();
+    const GameSettings& s = testsupport::testSettings();
     std::string path = (dir.path() / "test.settings").string();
     std::ofstream(path) << "pref_password = " << s.pref_password << "\npref_salt = " << s.pref_salt
                         << "\nweb_url = " << s.web_url << "\n";
@@ -101,7 +101,7 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         bool ok = true;
         NullLog log;
         eng::Platform p;
-        p.settings = testsupport::testSettings();
+        p.settings = std::make_shared<GameSettings>(testsupport::testSettings());
         std::shared_ptr<SaveDatabase> prefs;
         try {
             prefs = std::make_shared<SaveDatabase>(save, &log);

@@ -5,9 +5,9 @@
 
 namespace testsupport {
 
-const eng::Settings& testSettings() {
-    static const eng::Settings s = [] {
-        eng::Settings t;
+const GameSettings& testSettings() {
+    static const GameSettings s = [] {
+        GameSettings t;
         // A fixed test pair: 100 printable characters and 1024 bytes (Base64).
         t.pref_password = std::string("TestPassword-0123456789-abcdefghijklmnopqrstuvwxyz-"
                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ-!#$%&()*+,-./:;<=>?@[]^_");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "driver/Session.h"
+#include "persistence/GameSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 namespace testsupport {
 
 // Fixed secrets and addresses for tests (never the build's).
-const eng::Settings& testSettings();
+const GameSettings& testSettings();
 // The shipped data folders (source tables and layouts, generated pictures and sounds).
 std::vector<std::string> dataDirs();
 
