@@ -1,4 +1,4 @@
-// Small helpers of the result and rest screens: the record database, music played once, and the
+// Small helpers of the result and rest screens: the record database and the
 // stage record the stage list would create.
 #pragma once
 
@@ -14,8 +14,6 @@ namespace aftermath {
 
 // The game's record database; throws when it is not set up.
 DataService& database();
-// Plays a track once ("b_10") if the music player exists.
-void playMusicOnce(const std::string& id);
 // A fresh record of a stage, as the stage list makes it.
 using stagerecord::newStageRecord;
 

@@ -2,16 +2,18 @@
 
 #include "aftermath/AftermathCommon.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
 #include "shell/Flavour.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
 #include "social/TwitterPost.h"
-#include "sortie/SortieCommon.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -20,10 +22,10 @@ void RestManager::awake() {
     Gauge = &require("Rest/Gauge");
     frame_ = &require("Rest/Gauge/Frame");
     volume_ = &require("Rest/Gauge/Volume");
-    sortie::imageOf(*volume_);
-    HPText = &sortie::textOf(require("Rest/HPText"));
-    suzuneComment = &sortie::textOf(require("Rest/Comment/SuzuneComment"));
-    sortie::buttonOf(require("TapArea")).addListener([this] { OnClick(); });
+    eng::imageOf(*volume_);
+    HPText = &eng::textOf(require("Rest/HPText"));
+    suzuneComment = &eng::textOf(require("Rest/Comment/SuzuneComment"));
+    eng::buttonOf(require("TapArea")).addListener([this] { OnClick(); });
 }
 
 void RestManager::start() {
@@ -31,7 +33,7 @@ void RestManager::start() {
     // not replayed by the next start-up. The recovery and the marks are one commit.
     SaveAction action;
     ZDatabase::WriteEnc(prefkey::SceneState, 0);
-    aftermath::playMusicOnce("b_13");
+    shell::playMusic(game(), "b_13", false);
     headder = MGHeadder::Of(node());
     tabBar = MGTabBar::Of(node());
     if (headder) headder->Start();
@@ -42,7 +44,7 @@ void RestManager::start() {
 
     if (ZDatabase::ReadEnc(prefkey::First_Rest) == 0) {
         ZDatabase::WriteEnc(prefkey::First_Rest, 1);
-        sortie::layMiniStory(game(), 1004);
+        shell::layMiniStory(game(), 1004);
     }
     ZDatabase::WriteEnc(prefkey::Tweet_Rest, 0);
     action.commit();
@@ -87,7 +89,7 @@ void RestManager::SetHP(int pastHp) {
         eng::tween::scaleXTo(*volume_, static_cast<float>(value) / static_cast<float>(pastHp), 1.5f);
     }
 
-    sortie::imageOf(*volume_).setSprite(barPicture(value, ceiling));
+    eng::imageOf(*volume_).setSprite(barPicture(value, ceiling));
     HPText->setText(label(value, ceiling));
 }
 
@@ -100,7 +102,7 @@ void RestManager::SetAdvice() {
 void RestManager::OnClick() {
     if (clicked_) return;
     clicked_ = true;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     steps().wait(0.1f).then([this] { ChangeScene(); });
 }
 

@@ -2,20 +2,22 @@
 
 #include "aftermath/AftermathCommon.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Random.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
 #include "shell/DefineCharacter.h"
 #include "shell/Flavour.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
 #include "shell/StoryManagement.h"
 #include "sortie/ArmTip.h"
-#include "sortie/SortieCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,14 +50,14 @@ int masterWeak(const StageMaster& s, int slot) {
 void ResultManager::awake() {
     armTip = require("Result/Card/ArmTip").get<ArmTip>();
     if (!armTip) throw std::runtime_error("ResultManager: Result/ArmTip needs the ArmTip component");
-    armText = &sortie::textOf(require("Result/Card/ArmText"));
-    coinText = &sortie::textOf(require("Result/Card/CoinText"));
-    adviceText = &sortie::textOf(require("Result/Advice/AdviceText"));
-    resultPanel = &sortie::imageOf(require("Result/ResultPanel"));
-    resultBackGround = &sortie::imageOf(require("ResultBackGround"));
-    star1 = &sortie::imageOf(require("Result/Stars/Star1"));
-    star2 = &sortie::imageOf(require("Result/Stars/Star2"));
-    star3 = &sortie::imageOf(require("Result/Stars/Star3"));
+    armText = &eng::textOf(require("Result/Card/ArmText"));
+    coinText = &eng::textOf(require("Result/Card/CoinText"));
+    adviceText = &eng::textOf(require("Result/Advice/AdviceText"));
+    resultPanel = &eng::imageOf(require("Result/ResultPanel"));
+    resultBackGround = &eng::imageOf(require("ResultBackGround"));
+    star1 = &eng::imageOf(require("Result/Stars/Star1"));
+    star2 = &eng::imageOf(require("Result/Stars/Star2"));
+    star3 = &eng::imageOf(require("Result/Stars/Star3"));
     weakObjList.clear();
     for (int i = 1; i <= 5; ++i) {
         eng::Node& slot = require("Result/Card/Weak/Weak" + std::to_string(i));
@@ -63,7 +65,7 @@ void ResultManager::awake() {
         require("Result/Card/Weak/Weak" + std::to_string(i) + "/New").setActive(false);
         weakObjList.push_back(&slot);
     }
-    sortie::buttonOf(require("TapArea")).addListener([this] { OnClick(); });
+    eng::buttonOf(require("TapArea")).addListener([this] { OnClick(); });
 }
 
 // ---- set-up ----
@@ -142,11 +144,11 @@ void ResultManager::SetWin() {
 
     // The sortie is reported once, by the set-up, when the weapon and the strategy are known too.
     if (isWin) {
-        aftermath::playMusicOnce("b_10");
+        shell::playMusic(game(), "b_10", false);
         resultBackGround->node().setActive(false);
         steps().wait(6.0f).then([this] { WinSE(); });
     } else {
-        aftermath::playMusicOnce("b_11");
+        shell::playMusic(game(), "b_11", false);
         resultPanel->setSprite("result_faild");
         resultBackGround->setSprite("BackGround/result_faild_bg");
         resultBackGround->node().setActive(true);
@@ -154,7 +156,7 @@ void ResultManager::SetWin() {
 }
 
 void ResultManager::WinSE() {
-    sortie::playSE("s_19");
+    shell::playEffect(game(), "s_19");
 }
 
 void ResultManager::SetStar(float _percent) {
@@ -258,7 +260,7 @@ void ResultManager::SetStage(int _stageId) {
         int value = *weakField(record, i);
         weakObjList[i]->setActive(value != 0);
         if (value != 0)
-            sortie::imageOf(*weakObjList[i]->find("Icon")).setSprite(kWeakIcon + std::to_string(value));
+            eng::imageOf(*weakObjList[i]->find("Icon")).setSprite(kWeakIcon + std::to_string(value));
     }
 
     int tally = ZDatabase::ReadEnc(prefkey::Battle_GetCoin);
@@ -325,7 +327,7 @@ void ResultManager::SetNextStage(int _stageId) {
 void ResultManager::OnClick() {
     if (clicked_) return;
     clicked_ = true;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     steps().wait(0.1f).then([this] { ChangeScene(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/BattleCommon.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 
@@ -48,7 +49,7 @@ void BattleCharacter::awake() {
     image = node().get<eng::Image>();
     if (!image) throw std::runtime_error("BattleCharacter: " + node().path() + " has no image");
     reaction = &require(reactionPath_);
-    if (!shadowPath_.empty()) shadow = &battle::sceneNode(node(), shadowPath_);
+    if (!shadowPath_.empty()) shadow = &eng::requireInScene(node(), shadowPath_);
 }
 
 void BattleCharacter::show(const std::string& key) {

@@ -4,6 +4,7 @@
 #include "engine/Game.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
+#include "shell/SEListener.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,5 +50,5 @@ void BattleCoin::OnClick() {
 }
 
 void BattleCoin::Sound() {
-    battle::playSE("s_14");
+    shell::playEffect(game(), "s_14");
 }

@@ -3,6 +3,7 @@
 #include "battle/BattleCoin.h"
 #include "battle/BattleCommon.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,7 @@ void BattleCoinManager::configure(const nlohmann::json& params) {
 }
 
 void BattleCoinManager::awake() {
-    userCoin = &battle::sceneNode(node(), userCoinPath_);
+    userCoin = &eng::requireInScene(node(), userCoinPath_);
 }
 
 void BattleCoinManager::SplashCoin(bool) {

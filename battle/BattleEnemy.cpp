@@ -1,10 +1,12 @@
 #include "battle/BattleEnemy.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
+#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 
 #include <algorithm>
@@ -27,8 +29,8 @@ void BattleEnemy::awake() {
     if (!image) throw std::runtime_error("BattleEnemy: " + node().path() + " has no image");
     gauge = require(gaugePath_).get<eng::Image>();
     attackEffect = require(attackEffectPath_).get<eng::Image>();
-    bossHP = &battle::sceneNode(node(), bossHPPath_);
-    bossGauge = battle::sceneNode(node(), bossGaugePath_).get<eng::Image>();
+    bossHP = &eng::requireInScene(node(), bossHPPath_);
+    bossGauge = eng::requireInScene(node(), bossGaugePath_).get<eng::Image>();
     if (!gauge || !attackEffect || !bossGauge)
         throw std::runtime_error("BattleEnemy: " + node().path() + ": bars and effect need images");
     animator = node().get<eng::Animator>();
@@ -102,7 +104,7 @@ void BattleEnemy::recordMet(int enemyId) {
 }
 
 void BattleEnemy::StartDamage(int type) {
-    battle::playSE("s_11");
+    shell::playEffect(game(), "s_11");
     damageType = type;
     _state = Damage;
     timeleft = 0;

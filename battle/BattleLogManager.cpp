@@ -3,7 +3,9 @@
 #include "battle/BattleCharacter.h"
 #include "battle/BattleCommon.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
+#include "shell/SEListener.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -29,7 +31,7 @@ void BattleLogManager::awake() {
     scrollViewContents = &require(contentPath_);
     viewPort = &require(viewportPath_);
     for (size_t i = 0; i < battleCharacter.size() && i < partyPaths_.size(); ++i)
-        battleCharacter[i] = battle::sceneNode(node(), partyPaths_[i]).get<BattleCharacter>();
+        battleCharacter[i] = eng::requireInScene(node(), partyPaths_[i]).get<BattleCharacter>();
 }
 
 void BattleLogManager::start() {
@@ -120,10 +122,10 @@ void BattleLogManager::act(const BattleLogMaster& row) {
         if (BattleCharacter* c = battleCharacter[static_cast<size_t>(index)])
             c->AttachCharacter(index, false);
     } else if (row.hit == 1 && row.character_id == kNoOne) {
-        battle::playSE("s_10");
+        shell::playEffect(game(), "s_10");
         if (onEnemyAttack) onEnemyAttack();
     } else {
-        battle::playSE("s_7");
+        shell::playEffect(game(), "s_7");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "battle/FlowerShower.h"
 #include "battle/TimerSystem.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/SaveAction.h"
@@ -23,6 +24,7 @@
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
 #include "shell/QuitQuestion.h"
+#include "shell/SEListener.h"
 #include "social/BattleTweetButton.h"
 
 #include <algorithm>
@@ -56,15 +58,6 @@ constexpr const char* kTweetButton = "TweetButton";
 
 constexpr float kPunchPi = 3.14159265358979f;
 
-void music(const std::string& id, bool loop) {
-    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM(id, loop);
-}
-
-template <class T> T& componentAt(eng::Node& n, const char* what) {
-    T* c = n.get<T>();
-    if (!c) throw std::runtime_error(std::string("BattleManager: ") + n.path() + " has no " + what);
-    return *c;
-}
 } // namespace
 
 // ============================================================================================
@@ -80,23 +73,23 @@ void BattleManager::findParts() {
     tabBar = MGTabBar::Of(node());
     dialog = MGDialogView::Of(node());
     if (!headder) throw std::runtime_error("BattleManager: the scene has no Canvas/Headder");
-    HPGauge = &battle::sceneNode(node(), kHPGauge);
+    HPGauge = &eng::requireInScene(node(), kHPGauge);
     bossHPGauge = &require(kBossHP);
-    backGround = &componentAt<BattleBackGround>(require(kBackGround), "BattleBackGround");
-    coinManager = &componentAt<BattleCoinManager>(require(kCoinManager), "BattleCoinManager");
+    backGround = &eng::need<BattleBackGround>(require(kBackGround), "BattleBackGround");
+    coinManager = &eng::need<BattleCoinManager>(require(kCoinManager), "BattleCoinManager");
     BattleStage = &require(kBattleStage);
     RestStage = &require(kRestStage);
     for (int i = 0; i < 3; ++i)
-        character[static_cast<size_t>(i)] = &componentAt<BattleCharacter>(
+        character[static_cast<size_t>(i)] = &eng::need<BattleCharacter>(
             require(std::string(kBattleStage) + "/Chara" + std::to_string(i)), "BattleCharacter");
-    enemy = &componentAt<BattleEnemy>(require(kEnemy), "BattleEnemy");
+    enemy = &eng::need<BattleEnemy>(require(kEnemy), "BattleEnemy");
     flash = &require(kFlash);
     flashAnimator_ = flash->get<eng::Animator>();
-    flower = &componentAt<FlowerShower>(require(kFlower), "FlowerShower");
-    attackEffect = &componentAt<AttackEffect>(require(kAttackEffect), "AttackEffect");
-    criticalEffect = &componentAt<CriticalEffectAnimation>(battle::sceneNode(node(), kCriticalEffect),
-                                                           "CriticalEffectAnimation");
-    logMaster = &componentAt<BattleLogManager>(require(kLog), "BattleLogManager");
+    flower = &eng::need<FlowerShower>(require(kFlower), "FlowerShower");
+    attackEffect = &eng::need<AttackEffect>(require(kAttackEffect), "AttackEffect");
+    criticalEffect = &eng::need<CriticalEffectAnimation>(eng::requireInScene(node(), kCriticalEffect),
+                                                         "CriticalEffectAnimation");
+    logMaster = &eng::need<BattleLogManager>(require(kLog), "BattleLogManager");
     BattleStartAnimation = &require(kStartBanner);
     BattleEndAnimation = &require(kEndBanner);
     warningAnimtion = &require(kWarning);
@@ -151,7 +144,7 @@ void BattleManager::start() {
     headder->Start();
     hp = ZDatabase::ReadEnc(prefkey::User_HP);
     maxHp = ZDatabase::ReadEnc(prefkey::User_MaxHP);
-    baseWidth = battle::requireChild(*HPGauge, "Volume").size().x;
+    baseWidth = eng::requireChild(*HPGauge, "Volume").size().x;
 
     // 2.-3. The stage, its scenery, and the preview of this sortie's motivation change.
     LoadMaster();
@@ -218,7 +211,7 @@ void BattleManager::setUpResumeOrNew(int tutorial) {
             enemy->setAnimatorOn(false);
             enemy->SetHPGouge();
         } else {
-            music(stageMusic, true);
+            shell::playMusic(game(), stageMusic, true);
         }
         BattleStartAnimation->setActive(false);
         return;
@@ -231,16 +224,16 @@ void BattleManager::setUpResumeOrNew(int tutorial) {
         playBanner(warningAnimtion);
         SetDefault();
         if (auto* bgm = BGMListener::Instance()) bgm->stopBGM();
-        battle::playSE("s_13");
+        shell::playEffect(game(), "s_13");
     } else {
-        music(stageMusic, true);
+        shell::playMusic(game(), stageMusic, true);
         playBanner(BattleStartAnimation);
         log("♦侵略を開始した！");
     }
 }
 
 void BattleManager::setUpRest() {
-    music("b_12", true);
+    shell::playMusic(game(), "b_12", true);
     ZDatabase::WriteEnc(prefkey::Battle_BGM, 12);
     isRest = 1;
     BattleStage->setActive(false);
@@ -309,7 +302,7 @@ eng::Node* BattleManager::costVolume() {
     if (eng::Node* n = HPGauge->find("CostVolume")) return n;
     // The shared header has no preview bar; the battle screen lays one over the volume.
     eng::Node* n = HPGauge->createChild("CostVolume");
-    eng::Node& volume = battle::requireChild(*HPGauge, "Volume");
+    eng::Node& volume = eng::requireChild(*HPGauge, "Volume");
     n->setSiblingIndex(volume.siblingIndex() + 1);
     n->setAnchor({0, 0.5f});
     n->setPivot({0, 0.5f});
@@ -326,8 +319,8 @@ void BattleManager::SetBattleCost() {
     eng::Node* cv = costVolume();
     cv->setActive(true);
     if (cost == 0 || maxHp <= 0) return;
-    eng::Node& frame = battle::requireChild(*HPGauge, "Frame");
-    eng::Node& volume = battle::requireChild(*HPGauge, "Volume");
+    eng::Node& frame = eng::requireChild(*HPGauge, "Frame");
+    eng::Node& volume = eng::requireChild(*HPGauge, "Volume");
     float frameWidth = frame.size().x;
     if (cost < 0) {
         if (auto* img = cv->get<eng::Image>()) img->setSprite("Headder/motivation_gage_red");
@@ -392,7 +385,7 @@ void BattleManager::SetEncounter(int enemyId) {
 
 void BattleManager::SetBattle() {
     if (isBossMode) {
-        music("boss_1", true);
+        shell::playMusic(game(), "boss_1", true);
         log("♦" + bossName() + "があらわれた！");
         enemy->showSmallBar(false);
         bossHPGauge->setActive(true);
@@ -423,7 +416,7 @@ void BattleManager::SetWin() {
         log("♦てきをたおした！");
         enemy->playState("EnemyDelete");
     }
-    battle::playSE("s_17");
+    shell::playEffect(game(), "s_17");
     if (isWin)
         WinEnd(2);
     else
@@ -514,7 +507,7 @@ void BattleManager::StartAttackAnimation(int chara, bool critical) {
         criticalEffect->StartAttack(0.3f, isWin);
         return;
     }
-    battle::playSE("s_6");
+    shell::playEffect(game(), "s_6");
     attackEffect->node().setActive(true);
     attackEffect->StartAnimation(0.3f);
     FinishAttackEffect(0.3f, chara);
@@ -560,16 +553,16 @@ void BattleManager::StartAttackEnemyAnimation() {
 
 void BattleManager::DamageCharacter(float delay) {
     after(delay, [this] {
-        battle::playSE("s_11");
+        shell::playEffect(game(), "s_11");
         for (int i = 0; i < 3; ++i)
             character[static_cast<size_t>(i)]->DamageCharacter(i);
     });
 }
 
 void BattleManager::StartCriticalEnemyAttack() {
-    battle::playSE("s_12");
+    shell::playEffect(game(), "s_12");
     PunchView({100, 20, 0}, 2.0f, 20, eng::Ease::InOutElastic, [this] {
-        battle::playSE("s_11");
+        shell::playEffect(game(), "s_11");
         for (int i = 0; i < 3; ++i)
             character[static_cast<size_t>(i)]->DethCharacter(i);
     });
@@ -599,7 +592,7 @@ void BattleManager::SetWinBoss() {
 
 void BattleManager::SetWinBossDelay(float delay, bool) {
     after(delay, [this] {
-        battle::playSE("s_17");
+        shell::playEffect(game(), "s_17");
         allParty(BattleCharacter::Win);
         playBanner(BattleEndAnimation);
         FinishEnd(1);
@@ -673,7 +666,7 @@ void BattleManager::Finish() {
 }
 
 void BattleManager::FinishEnd(float delay) {
-    battle::playSE("s_15");
+    shell::playEffect(game(), "s_15");
     after(delay, [this] {
         log("♦侵略終了！");
         log("♦今回の侵略結果は...");
@@ -720,7 +713,7 @@ void BattleManager::LoseBoss() {
 
 void BattleManager::TapCharacter(int chara) {
     if (state == Battle || state == Win) return;
-    battle::playSE("s_16");
+    shell::playEffect(game(), "s_16");
     if (chara == 100) chara = game().random().range(0, 3);
     if (chara < 0 || chara > 2) return;
     if (isRest == 1)
@@ -740,7 +733,7 @@ void BattleManager::ConfirmKill(int button) {
 
 void BattleManager::ShowNotificationIOS(int button) {
     if (button == MGDialogView::DIALOGBUTTONTYPE::SINGLE) {
-        battle::playSE("s_1");
+        shell::playEffect(game(), "s_1");
         ZDatabase::WriteEnc(prefkey::isNotification, 1);
     }
     if (dialog) dialog->Hide();

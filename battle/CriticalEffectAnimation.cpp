@@ -3,6 +3,7 @@
 #include "battle/BattleCommon.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
+#include "shell/SEListener.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,7 @@ std::string CriticalEffectAnimation::cutInSprite(int character, int index) {
 }
 
 void CriticalEffectAnimation::StartAnimation(float t, int chara) {
-    battle::playSE("s_8");
+    shell::playEffect(game(), "s_8");
     character = chara;
     isAnimation = true;
     timeleft = time = t;
@@ -57,7 +58,7 @@ void CriticalEffectAnimation::updateCutIn(float dt) {
         if (cutInIndex < 10) {
             ++cutInIndex;
         } else {
-            battle::playSE("s_9");
+            shell::playEffect(game(), "s_9");
             state = FLASH;
             cutIn->node().setActive(false);
             if (onCutInEnd) onCutInEnd(character);

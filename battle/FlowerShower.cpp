@@ -1,6 +1,7 @@
 #include "battle/FlowerShower.h"
 
 #include "battle/BattleCommon.h"
+#include "engine/Lookup.h"
 #include "engine/Tween.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@ void FlowerShower::configure(const nlohmann::json& params) {
 void FlowerShower::awake() {
     Character.clear();
     for (auto& p : paths_)
-        Character.push_back(&battle::sceneNode(node(), p));
+        Character.push_back(&eng::requireInScene(node(), p));
 }
 
 void FlowerShower::Flower(int chara) {

@@ -2,9 +2,11 @@
 
 #include "collection/CollectionCommon.h"
 #include "collection/MiniArmTip.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "shell/SEListener.h"
 #include "sortie/ArmTip.h"
 
 #include <algorithm>
@@ -37,8 +39,8 @@ void CollectionArm::SetArmList() {
             eng::Node* header = addTile("WeakSort", 580, -g * 460.0f - 60.0f);
             std::string title =
                 g < static_cast<int>(effectStrList.size()) ? effectStrList[static_cast<size_t>(g)] : "";
-            collection::setText(header->find("Title"), "[" + title + "]");
-            collection::setSprite(header->find("Plate/Weak"), "Weak/weak" + std::to_string(g + 1));
+            eng::setText(header->find("Title"), "[" + title + "]");
+            eng::setSprite(header->find("Plate/Weak"), "Weak/weak" + std::to_string(g + 1));
             int n = static_cast<int>(std::count_if(
                 owned.begin(), owned.end(), [&](const UserWeapon& w) { return w.ArmId / 100 == g + 101; }));
             std::string crown = n <= 4 ? "" : n <= 7 ? "crown_0" : n <= 9 ? "crown_1" : "crown_2";
@@ -78,8 +80,8 @@ void CollectionArm::SetArmList() {
     } else if (ArmInfo) {
         // Nothing met yet: the detail says so instead of showing an empty card.
         if (armTip) armTip->node().setActive(false);
-        collection::setText(ArmInfo->find("Title"), "まだ 武器が ないのじゃ");
-        collection::setText(ArmInfo->find("Description"), "出撃して 武器を ガチャで 手に入れるのじゃ！");
+        eng::setText(ArmInfo->find("Title"), "まだ 武器が ないのじゃ");
+        eng::setText(ArmInfo->find("Description"), "出撃して 武器を ガチャで 手に入れるのじゃ！");
         if (eng::Node* rank = ArmInfo->find("Rank")) rank->setActive(false);
         if (eng::Node* share = find("ShareButton")) share->setActive(false);
     }
@@ -92,7 +94,7 @@ void CollectionArm::CountArm() {
 }
 
 void CollectionArm::SelectArm(int armId, int lv) {
-    if (!isFirst) collection::playSE("s_4");
+    if (!isFirst) shell::playEffect(game(), "s_4");
     isFirst = false;
     selectedArmId = armId;
     for (MiniArmTip* t : armTips)
@@ -105,12 +107,11 @@ void CollectionArm::SelectArm(int armId, int lv) {
             armTip->SetArmTip(arm.weakType - 1, arm.arm_id % 100 - 1, arm.rarity, lv);
         }
         if (ArmInfo) {
-            collection::setText(ArmInfo->find("Title"), arm.title);
-            collection::setText(ArmInfo->find("Description"), arm.description);
+            eng::setText(ArmInfo->find("Title"), arm.title);
+            eng::setText(ArmInfo->find("Description"), arm.description);
             if (eng::Node* rank = ArmInfo->find("Rank")) {
                 rank->setActive(true);
-                collection::setSprite(rank,
-                                      "Arm/rarity_small_" + std::to_string(ArmTip::reality(arm.rarity)));
+                eng::setSprite(rank, "Arm/rarity_small_" + std::to_string(ArmTip::reality(arm.rarity)));
             }
         }
         tweetString = "『" + arm.title + "』" + arm.description;

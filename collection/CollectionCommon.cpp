@@ -5,7 +5,6 @@
 #include "master/StageMaster.h"
 #include "persistence/DataService.h"
 #include "shell/BGMListener.h"
-#include "shell/SEListener.h"
 #include "shell/StageRecord.h"
 #include "shell/SystemBase.h"
 
@@ -18,10 +17,6 @@ DataService& database() {
     DataService* ds = SystemBase<DataService>::Instance();
     if (!ds) throw std::runtime_error("collection: the record database (DataService) is not running");
     return *ds;
-}
-
-void playSE(const std::string& id) {
-    if (SEListener* se = SEListener::Instance()) se->playSE(id);
 }
 
 std::string crownOf(int met, int total) {
@@ -60,16 +55,6 @@ void applyMusicRule() {
     std::string playing = bgm->currentBGM();
     if (!playing.empty() && isSortieMusic(playing)) return;
     bgm->changeBGM("b_2", true);
-}
-
-void setText(eng::Node* n, const std::string& text) {
-    if (!n) return;
-    if (auto* t = n->get<eng::Text>()) t->setText(text);
-}
-
-void setSprite(eng::Node* n, const std::string& sprite) {
-    if (!n) return;
-    if (auto* img = n->get<eng::Image>()) img->setSprite(sprite);
 }
 
 std::vector<StageMaster> stagesOf(int worldId, StageCache* cache) {

@@ -1,4 +1,4 @@
-// Pieces every page of the collection shares: the record database, effects, the completion
+// Pieces every page of the collection shares: the record database, the completion
 // crown, the music rule of the screen and the collection's share post.
 #pragma once
 
@@ -18,8 +18,6 @@ namespace collection {
 
 // The game's record database; throws when the game has none.
 DataService& database();
-// Plays an effect by id (nothing when the effect player or the sound is missing).
-void playSE(const std::string& id);
 // The crown of `met` out of `total`: "" (no crown) below half, "crown_0" from half, "crown_1" from
 // 80 %, "crown_2" when complete.
 std::string crownOf(int met, int total);
@@ -33,10 +31,6 @@ std::string prefectureCrownOf(int completed);
 void applyMusicRule();
 // Whether a track id belongs to a running sortie.
 bool isSortieMusic(const std::string& id);
-// Sets the text of the Text widget on `n`, if any.
-void setText(eng::Node* n, const std::string& text);
-// Sets the picture of the Image widget on `n`, if any.
-void setSprite(eng::Node* n, const std::string& sprite);
 
 // The stage tables already read, by region (a visit of the screen reads each once).
 using StageCache = std::map<int, std::vector<StageMaster>>;

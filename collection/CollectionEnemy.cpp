@@ -2,9 +2,11 @@
 
 #include "collection/CollectionCommon.h"
 #include "collection/MiniEnemyTip.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "shell/SEListener.h"
 
 #include <algorithm>
 
@@ -33,7 +35,7 @@ void CollectionEnemy::SetEnemyList() {
             bool seen =
                 std::any_of(met.begin(), met.end(), [&](const UserEnemy& u) { return u.EnemyId == e.id; });
             eng::Node* picture = tile->find("Enemy");
-            collection::setSprite(picture, "Enemy/enemy_" + std::to_string(e.id));
+            eng::setSprite(picture, "Enemy/enemy_" + std::to_string(e.id));
             if (picture) picture->setColor(seen ? eng::Color{1, 1, 1, 1} : eng::Color{0, 0, 0, 1});
             if (auto* button = tile->get<eng::Button>()) button->interactable = seen;
             if (auto* forward = tile->get<MiniEnemyTip>()) {
@@ -51,8 +53,8 @@ void CollectionEnemy::SetEnemyList() {
         SelectEnemy(firstId);
     } else if (EnemyInfo) {
         if (enemy) enemy->setActive(false);
-        collection::setText(EnemyInfo->find("Title"), "まだ だれも 倒してないのじゃ");
-        collection::setText(EnemyInfo->find("Description"), "侵略に 出かけて てきを やっつけるのじゃ！");
+        eng::setText(EnemyInfo->find("Title"), "まだ だれも 倒してないのじゃ");
+        eng::setText(EnemyInfo->find("Description"), "侵略に 出かけて てきを やっつけるのじゃ！");
         if (eng::Node* share = find("ShareButton")) share->setActive(false);
     }
 }
@@ -65,7 +67,7 @@ void CollectionEnemy::CountEnemy() {
 }
 
 void CollectionEnemy::SelectEnemy(int id) {
-    if (!isFirst) collection::playSE("s_4");
+    if (!isFirst) shell::playEffect(game(), "s_4");
     isFirst = false;
     const EnemyMaster* row = nullptr;
     for (const EnemyMaster& e : StaticMasterLoader::GetEnemyMaster())
@@ -76,12 +78,12 @@ void CollectionEnemy::SelectEnemy(int id) {
     if (!row) return;
     if (enemy) {
         enemy->setActive(true);
-        collection::setSprite(enemy, "Enemy/enemy_" + std::to_string(id));
+        eng::setSprite(enemy, "Enemy/enemy_" + std::to_string(id));
         if (auto* img = enemy->get<eng::Image>()) img->setNativeSize();
     }
     if (EnemyInfo) {
-        collection::setText(EnemyInfo->find("Title"), row->name);
-        collection::setText(EnemyInfo->find("Description"), row->desc);
+        eng::setText(EnemyInfo->find("Title"), row->name);
+        eng::setText(EnemyInfo->find("Description"), row->desc);
     }
     tweetString = "『" + row->name + "』" + row->desc;
 }

@@ -4,6 +4,7 @@
 #include "collection/CollectionPage.h"
 #include "collection/CollectionStage.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
@@ -11,6 +12,7 @@
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
 
 #include <string>
 
@@ -33,7 +35,7 @@ void CollectionManager::start() {
     tabBar = MGTabBar::Of(node());
     if (tabBar) tabBar->isBackButton(false);
     loading->setActive(true);
-    collection::setSprite(loading->find("Image"), "comic_" + std::to_string(game().random().range(1, 5)));
+    eng::setSprite(loading->find("Image"), "comic_" + std::to_string(game().random().range(1, 5)));
     CountAll();
     collection::applyMusicRule();
 }
@@ -64,8 +66,7 @@ void CollectionManager::update(float) {
 namespace {
 
 void fillCounter(eng::Node& button, const std::string& label, int met, int total) {
-    collection::setText(button.find("Text"),
-                        label + " [" + std::to_string(met) + "/" + std::to_string(total) + "]");
+    eng::setText(button.find("Text"), label + " [" + std::to_string(met) + "/" + std::to_string(total) + "]");
     eng::Node* crown = button.find("Crown");
     if (crown) crown->setActive(true);
     collection::showCrown(crown, met, total);
@@ -122,7 +123,7 @@ eng::Node* CollectionManager::page(int buttonId) const {
 void CollectionManager::OnClick(int buttonId) {
     eng::Node* p = page(buttonId);
     if (!p) return;
-    collection::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     if (auto* c = p->get<CollectionPage>()) c->SetBackEvent();
     p->setActive(true);
     if (tabBar) tabBar->isBackButton(true);

@@ -1,9 +1,11 @@
 #include "collection/CollectionPage.h"
 
 #include "collection/CollectionCommon.h"
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
 #include "social/TwitterPost.h"
 
 #include <stdexcept>
@@ -41,7 +43,7 @@ void CollectionPage::BackEvent() {
 }
 
 void CollectionPage::Share() {
-    collection::playSE("s_3");
+    shell::playEffect(game(), "s_3");
     ::TwitterPost::callback_method() = nullptr;
     ::TwitterPost::CaptureScreen();
     after(0.2f, [this] { Post(); });
@@ -63,8 +65,7 @@ eng::Node* CollectionPage::addTile(const std::string& name, float x, float y) {
 
 void CollectionPage::setStatus(const std::string& prefix, int met, int total) {
     if (!statusObject) return;
-    collection::setText(statusObject->find("Text"),
-                        prefix + std::to_string(met) + "/" + std::to_string(total));
+    eng::setText(statusObject->find("Text"), prefix + std::to_string(met) + "/" + std::to_string(total));
     collection::showCrown(statusObject->find("Crown"), met, total);
 }
 

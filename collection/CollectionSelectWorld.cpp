@@ -2,9 +2,11 @@
 
 #include "collection/CollectionCommon.h"
 #include "collection/MiniStageTip.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "shell/SEListener.h"
 #include "world/StageTip.h"
 
 void CollectionSelectWorld::awake() {
@@ -24,7 +26,7 @@ void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
     const WorldMaster* world = nullptr;
     for (const WorldMaster& w : StaticMasterLoader::GetWorldMaster())
         if (w.world_id == worldId) world = &w;
-    if (worldSort) collection::setText(worldSort->find("Title"), world ? world->title : "");
+    if (worldSort) eng::setText(worldSort->find("Title"), world ? world->title : "");
     setContentHeight(static_cast<float>(stageMasterList.size()) * 320.0f);
 
     std::vector<UserStage> records = collection::database().Read<UserStage>();
@@ -61,13 +63,13 @@ void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
 }
 
 void CollectionSelectWorld::SelectStage(int stageId) {
-    if (!isFirst) collection::playSE("s_3");
+    if (!isFirst) shell::playEffect(game(), "s_3");
     isFirst = false;
     for (const StageMaster& s : stageMasterList) {
         if (s.stage_id != stageId) continue;
         if (stageInfo) {
-            collection::setText(stageInfo->find("Title"), std::to_string(stageId % 100) + ". " + s.title);
-            collection::setText(stageInfo->find("Description"), s.description);
+            eng::setText(stageInfo->find("Title"), std::to_string(stageId % 100) + ". " + s.title);
+            eng::setText(stageInfo->find("Description"), s.description);
         }
         tweetString = "『" + s.title + "』" + s.description;
     }

@@ -3,9 +3,11 @@
 #include "collection/CollectionCommon.h"
 #include "collection/CollectionSelectWorld.h"
 #include "collection/MiniWorldTip.h"
+#include "engine/Lookup.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
+#include "shell/SEListener.h"
 
 #include <algorithm>
 
@@ -71,10 +73,9 @@ void CollectionStage::SetStageList() {
             column = 0;
             eng::Node* header = addTile("StageSort", 570, y - 60);
             y -= 120;
-            collection::setText(header->find("Title"),
-                                region >= 1 && region <= static_cast<int>(worldStrList.size())
-                                    ? worldStrList[static_cast<size_t>(region - 1)]
-                                    : "");
+            eng::setText(header->find("Title"), region >= 1 && region <= static_cast<int>(worldStrList.size())
+                                                    ? worldStrList[static_cast<size_t>(region - 1)]
+                                                    : "");
             int regionDone = 0, regionTotal = 0;
             for (const WorldMaster& other : StaticMasterLoader::GetWorldMaster()) {
                 if (other.world_id / 100 > region) continue;
@@ -90,7 +91,7 @@ void CollectionStage::SetStageList() {
         eng::Node* tile = addTile("MiniWorldTip", 210 + column * 360.0f, y - 70);
         ++column;
         rowOpen = true;
-        collection::setText(tile->find("BackGround/Text"), w->title);
+        eng::setText(tile->find("BackGround/Text"), w->title);
         int level = CountStageCrown(w->world_id, &stageMasterCache);
         if (level == 3) ++completed;
         eng::Node* crown = tile->find("BackGround/Crown");
@@ -103,14 +104,13 @@ void CollectionStage::SetStageList() {
     if (rowOpen) y -= 140;
     setContentHeight(std::max(-y + 40, static_cast<float>(listed.size() / 3) * 300.0f));
     if (statusObject) {
-        collection::setText(statusObject->find("Text"),
-                            "コンプリートした県 " + std::to_string(completed) + "/47");
+        eng::setText(statusObject->find("Text"), "コンプリートした県 " + std::to_string(completed) + "/47");
         collection::showCrownSprite(statusObject->find("Crown"), collection::prefectureCrownOf(completed));
     }
 }
 
 void CollectionStage::SelectStage(int worldId) {
-    collection::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     if (!selectWorldObject) return;
     selectWorldObject->setActive(true);
     auto* page = selectWorldObject->get<CollectionSelectWorld>();

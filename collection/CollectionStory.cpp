@@ -3,20 +3,22 @@
 #include "collection/CollectionCommon.h"
 #include "collection/MiniStoryTip.h"
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 
 #include <algorithm>
 
 namespace {
 
 void fillStoryTile(eng::Node* tile, const std::string& text, bool open, CollectionStory* page, int id) {
-    collection::setText(tile->find("Button/Text"), text);
-    collection::setSprite(tile->find("Button"), open ? "story_red" : "story_gray");
+    eng::setText(tile->find("Button/Text"), text);
+    eng::setSprite(tile->find("Button"), open ? "story_red" : "story_gray");
     if (eng::Node* b = tile->find("Button"))
         if (auto* button = b->get<eng::Button>()) button->interactable = open;
     if (auto* forward = tile->getInChildren<MiniStoryTip>()) {
@@ -48,7 +50,7 @@ void CollectionStory::SetStoryList() {
 }
 
 void CollectionStory::SelectStory(int id) {
-    collection::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     ZDatabase::WriteEnc(std::string(prefkey::StoryOpenFromCollection.name), 1);
     if (id == 0) {
         game().scenes().load(MGSceneManager::Opening, eng::SceneManager::Mode::Additive);

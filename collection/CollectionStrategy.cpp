@@ -2,9 +2,11 @@
 
 #include "collection/CollectionCommon.h"
 #include "collection/CollectionTip.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
+#include "shell/SEListener.h"
 
 #include <algorithm>
 
@@ -15,11 +17,11 @@ namespace {
 
 // The picture and level badge of a strategy: "strategy/strategy_<family>", "level<n>" hidden for 1.
 void drawStrategy(eng::Node* picture, eng::Node* level, int id) {
-    collection::setSprite(picture, "strategy/strategy_" + std::to_string(id / 100));
+    eng::setSprite(picture, "strategy/strategy_" + std::to_string(id / 100));
     if (!level) return;
     int lv = id % 100;
     level->setActive(lv != 1);
-    if (lv != 1) collection::setSprite(level, "level" + std::to_string(lv));
+    if (lv != 1) eng::setSprite(level, "level" + std::to_string(lv));
 }
 
 } // namespace
@@ -43,8 +45,8 @@ void CollectionStrategy::SetStrategyList() {
             return section == 0 ? s.StrategyId < 2100 : s.StrategyId >= 2100;
         }));
         int size = effectIntList[static_cast<size_t>(section)];
-        collection::setText(header->find("Title"), effectStrList[static_cast<size_t>(section)] + " " +
-                                                       std::to_string(have) + "/" + std::to_string(size));
+        eng::setText(header->find("Title"), effectStrList[static_cast<size_t>(section)] + " " +
+                                                std::to_string(have) + "/" + std::to_string(size));
         collection::showCrown(header->find("Crown"), have, size);
     };
 
@@ -78,8 +80,8 @@ void CollectionStrategy::SetStrategyList() {
         SelectStrategy(firstId);
     } else if (StrategyInfo) {
         if (strategy) strategy->setActive(false);
-        collection::setText(StrategyInfo->find("Title"), "まだ 作戦が ないのじゃ");
-        collection::setText(StrategyInfo->find("Description"), "ショップで 作戦を 手に入れるのじゃ！");
+        eng::setText(StrategyInfo->find("Title"), "まだ 作戦が ないのじゃ");
+        eng::setText(StrategyInfo->find("Description"), "ショップで 作戦を 手に入れるのじゃ！");
         if (eng::Node* share = find("ShareButton")) share->setActive(false);
     }
 }
@@ -91,7 +93,7 @@ void CollectionStrategy::CountStrategy() {
 }
 
 void CollectionStrategy::SelectStrategy(int id) {
-    if (!isFirst) collection::playSE("s_4");
+    if (!isFirst) shell::playEffect(game(), "s_4");
     isFirst = false;
     for (CollectionTip* t : strategyTips)
         if (eng::Node* overlay = t->node().find("Overlay")) overlay->setActive(t->id != id || t->id == 0);
@@ -102,8 +104,8 @@ void CollectionStrategy::SelectStrategy(int id) {
             drawStrategy(strategy, strategy->find("Level"), id);
         }
         if (StrategyInfo) {
-            collection::setText(StrategyInfo->find("Title"), row.title);
-            collection::setText(StrategyInfo->find("Description"), row.description);
+            eng::setText(StrategyInfo->find("Title"), row.title);
+            eng::setText(StrategyInfo->find("Description"), row.description);
         }
         tweetString = "『" + row.title + "』" + row.description;
         break;

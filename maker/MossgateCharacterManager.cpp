@@ -65,7 +65,7 @@ void MossgateCharacterManager::SetCharacter(int characterId) {
 }
 
 void MossgateCharacterManager::TwitterReply() {
-    if (SEListener* se = SEListener::Instance()) se->playSE("SE/s_3");
+    shell::playEffect(game(), "SE/s_3");
     TwitterPost::callback_method() = nullptr;
     std::string text = "@" + game().settings().main_account_handle + " 【" + character_name + "へ】 ";
     TwitterPost::twitterShareAction(text, "", false);

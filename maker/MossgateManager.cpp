@@ -9,10 +9,6 @@
 
 namespace {
 
-void playSE(const std::string& id) {
-    if (SEListener* se = SEListener::Instance()) se->playSE(id);
-}
-
 // A sortie's music (battle, boss or "b_12") keeps playing on this page; anything else gives way
 // to "b_2".
 void applyMusicRule() {
@@ -46,7 +42,7 @@ void MossgateManager::start() {
 }
 
 void MossgateManager::OpenCharacterDetail(int id) {
-    playSE("s_1");
+    shell::playEffect(game(), "s_1");
     if (!CharacterDetail) return;
     CharacterDetail->setActive(true);
     if (auto* page = CharacterDetail->get<MossgateCharacterManager>()) {
@@ -56,7 +52,7 @@ void MossgateManager::OpenCharacterDetail(int id) {
 }
 
 void MossgateManager::OpenApplication() {
-    playSE("s_3");
+    shell::playEffect(game(), "s_3");
     if (!Dialog) return;
     Dialog->SetDoubleDialog(applicationQuestion, "いいえ", "はい");
     Dialog->InitDialog([this](int button) { mossgateApplication(button); });
@@ -65,16 +61,16 @@ void MossgateManager::OpenApplication() {
 
 void MossgateManager::mossgateApplication(int button) {
     if (button == 1) { // right
-        playSE("s_1");
+        shell::playEffect(game(), "s_1");
         openAddress(game().settings().store_url, "store_url");
     } else if (button == 2) { // left
-        playSE("s_2");
+        shell::playEffect(game(), "s_2");
     }
     if (Dialog) Dialog->Hide();
 }
 
 void MossgateManager::OpenTwitterAccount(int tag) {
-    playSE("s_3");
+    shell::playEffect(game(), "s_3");
     openTag = tag;
     if (!Dialog) return;
     if (tag == 0) Dialog->SetDoubleDialog("もすげーとぱーてぃ\nに飛びますか？", "いいえ", "はい");
@@ -85,12 +81,12 @@ void MossgateManager::OpenTwitterAccount(int tag) {
 
 void MossgateManager::mossgateTwitter(int button) {
     if (button == 1) {
-        playSE("s_1");
+        shell::playEffect(game(), "s_1");
         const auto& s = game().settings();
         if (openTag == 0) openAddress(s.main_account_url, "main_account_url");
         if (openTag == 1) openAddress(s.info_account_url, "info_account_url");
     } else if (button == 2) {
-        playSE("s_2");
+        shell::playEffect(game(), "s_2");
     }
     if (Dialog) Dialog->Hide();
 }

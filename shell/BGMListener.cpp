@@ -43,9 +43,22 @@ void BGMListener::start() {
 }
 
 BGMListener* BGMListener::Instance() {
-    BGMListener* b = SystemBase<BGMListener>::Instance();
-    if (!b) eng::currentGame().log().error(" DataManager Instance Error ");
+    return Instance(eng::currentGame());
+}
+
+BGMListener* BGMListener::Instance(eng::Game& game) {
+    BGMListener* b = SystemBase<BGMListener>::Instance(game);
+    if (!b) game.log().error(" DataManager Instance Error ");
     return b;
+}
+
+void shell::playMusic(eng::Game& game, const std::string& id, bool loop) {
+    if (BGMListener* bgm = BGMListener::Instance(game)) bgm->changeBGM(id, loop);
+}
+
+std::string shell::currentMusic(eng::Game& game) {
+    BGMListener* bgm = BGMListener::Instance(game);
+    return bgm ? bgm->currentBGM() : std::string();
 }
 
 LoopListener* BGMListener::loop() {

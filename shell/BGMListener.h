@@ -1,7 +1,7 @@
 // The music player: one for the whole run (made at app start on the persistent object
 // "BGMListener", together with its LoopListener). Tracks come from the "musicasset" archive by id.
 //
-//   if (auto* bgm = BGMListener::Instance()) bgm->changeBGM("b_2", true);   // loop
+//   shell::playMusic(game(), "b_2");                                          // loop
 //   BGMListener::Instance()->changeBGM("b_10", false);                       // once
 //   BGMListener::Instance()->stopBGM();
 // Asking for the track that already plays does not restart it. Tracks of the loop-point table
@@ -22,6 +22,7 @@ class BGMListener : public eng::Component {
 
     // The single instance; nothing (and " DataManager Instance Error " logged) if there is none.
     static BGMListener* Instance();
+    static BGMListener* Instance(eng::Game& game);
 
     void changeBGM(const std::string& _bgmPath, bool _isLoop);
     void stopBGM();
@@ -36,3 +37,11 @@ class BGMListener : public eng::Component {
   private:
     LoopListener* loop();
 };
+
+namespace shell {
+// Plays track `id` ("b_2") through the music player of `game`, looping unless `loop` is false;
+// nothing (and the instance error logged) when the game has none.
+void playMusic(eng::Game& game, const std::string& id, bool loop = true);
+// Id of the track playing ("" when none, or when the game has no music player).
+std::string currentMusic(eng::Game& game);
+} // namespace shell

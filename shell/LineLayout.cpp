@@ -1,33 +1,14 @@
 #include "shell/LineLayout.h"
 
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 
 #include <cmath>
 
-namespace {
-eng::Node* findInScene(const eng::Node& from, const char* name) {
-    eng::Scene* s = from.scene();
-    if (!s) return nullptr;
-    // By name anywhere in the scene, as the objects are found by name.
-    eng::Node* found = nullptr;
-    std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
-        if (found) return;
-        if (n.name() == name && !n.destroyed()) {
-            found = &n;
-            return;
-        }
-        for (auto& c : n.children())
-            walk(*c);
-    };
-    walk(s->root());
-    return found;
-}
-} // namespace
-
 void LineLayout::update(float) {
-    eng::Node* line = findInScene(node(), "Line1");
-    eng::Node* a = findInScene(node(), "Table1");
-    eng::Node* b = findInScene(node(), "Table2");
+    eng::Node* line = eng::findNamed(node(), "Line1");
+    eng::Node* a = eng::findNamed(node(), "Table1");
+    eng::Node* b = eng::findNamed(node(), "Table2");
     if (!line || !a || !b) return;
     from_ = a->worldPixels();
     to_ = b->worldPixels();

@@ -1,5 +1,6 @@
 #include "shell/MGDialogView.h"
 
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 
@@ -17,18 +18,11 @@ void MGDialogView::awake() {
     LeftButton->addListener([this] { LeftAction(); });
 }
 
-namespace {
-void setLabel(eng::Button& b, const std::string& text) {
-    if (eng::Node* n = b.node().find("Text"))
-        if (auto* t = n->get<eng::Text>()) t->setText(text);
-}
-} // namespace
-
 void MGDialogView::SetSingleDialog(const std::string& text, const std::string& buttonText) {
     SingleUI->setActive(true);
     DoubleUI->setActive(false);
     MessageText->setText(text);
-    setLabel(*SingleButton, buttonText);
+    eng::setText(SingleButton->node().find("Text"), buttonText);
 }
 
 void MGDialogView::SetDoubleDialog(const std::string& text, const std::string& leftText,
@@ -36,8 +30,8 @@ void MGDialogView::SetDoubleDialog(const std::string& text, const std::string& l
     SingleUI->setActive(false);
     DoubleUI->setActive(true);
     MessageText->setText(text);
-    setLabel(*LeftButton, leftText);
-    setLabel(*RightButton, rightText);
+    eng::setText(LeftButton->node().find("Text"), leftText);
+    eng::setText(RightButton->node().find("Text"), rightText);
 }
 
 void MGDialogView::SingleAction() {

@@ -53,3 +53,8 @@ MGSceneManager* MGSceneManager::Of(const eng::Node& anyNode) {
     eng::Node* canvas = s->find("Canvas");
     return canvas ? canvas->get<MGSceneManager>() : nullptr;
 }
+
+void shell::layMiniStory(eng::Game& game, int storyId) {
+    ZDatabase::WriteEnc(prefkey::Load_StoryId, storyId);
+    game.scenes().load(MGSceneManager::MiniStoryScene, eng::SceneManager::Mode::Additive);
+}

@@ -54,3 +54,8 @@ class MGSceneManager : public eng::Component {
     // The MGSceneManager on "Canvas" of the scene that holds `anyNode` (nothing if none).
     static MGSceneManager* Of(const eng::Node& anyNode);
 };
+
+namespace shell {
+// Writes the story id to Load_StoryId and lays "MiniStoryScene" over the current scene.
+void layMiniStory(eng::Game& game, int storyId);
+} // namespace shell

@@ -86,7 +86,7 @@ void MGTabBar::SelectTab(int tab) {
     tabId = tab;
     if (tab == 0) {
         if (backEvent) {
-            if (auto* se = SEListener::Instance()) se->playSE("s_2");
+            shell::playEffect(game(), "s_2");
             auto fn = backEvent; // the event may replace itself
             fn();
         }
@@ -94,7 +94,7 @@ void MGTabBar::SelectTab(int tab) {
         return;
     }
     if (tab >= 1 && tab <= 5) {
-        if (auto* se = SEListener::Instance()) se->playSE("s_3");
+        shell::playEffect(game(), "s_3");
         eng::Scene* scene = node().scene();
         eng::Node* canvas = scene ? scene->find("Canvas") : nullptr;
         MGSceneManager* sm = canvas ? canvas->get<MGSceneManager>() : nullptr;

@@ -27,7 +27,7 @@ void PlaceholderScreen::start() {
 }
 
 void PlaceholderScreen::next() {
-    if (auto* se = SEListener::Instance()) se->playSE("s_1");
+    shell::playEffect(game(), "s_1");
     eng::Scene* scene = node().scene();
     std::string self = scene ? scene->name() : "";
     if (self == MGSceneManager::StoryScene)

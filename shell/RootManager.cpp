@@ -22,10 +22,6 @@
 
 namespace {
 
-void playSE(const char* id) {
-    if (auto* se = SEListener::Instance()) se->playSE(id);
-}
-
 DataService& dataService() {
     DataService* ds = SystemBase<DataService>::Instance();
     if (!ds)
@@ -163,8 +159,8 @@ void RootManager::start() {
     }
 
     SwitchScene();
-    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM("b_2", true);
-    playSE("s_21");
+    shell::playMusic(game(), "b_2");
+    shell::playEffect(game(), "s_21");
     after(1.0f, [this] {
         if (loading) loading->setActive(false);
     });
@@ -181,7 +177,7 @@ void RootManager::SwitchScene() {
 void RootManager::ChangeScene() {
     if (starting_) return; // one start per visit of the title
     starting_ = true;
-    playSE("s_1");
+    shell::playEffect(game(), "s_1");
     after(0.1f, [] {
         int tutorial = ZDatabase::ReadEnc(prefkey::User_Tutorial);
         if (tutorial >= 1 && tutorial <= 3) {
@@ -200,14 +196,14 @@ void RootManager::askReset() {
         Reset();
         return;
     }
-    playSE("s_3");
+    shell::playEffect(game(), "s_3");
     dialog_->InitDialog([this](int button) {
         if (button != MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-            playSE("s_2");
+            shell::playEffect(game(), "s_2");
             dialog_->Hide();
             return;
         }
-        playSE("s_1");
+        shell::playEffect(game(), "s_1");
         Reset();
         dialog_->InitDialog([this](int) { dialog_->Hide(); });
         dialog_->SetSingleDialog("データをリセットしました。\nつぎの起動から、さいしょの侵略がはじまります。",

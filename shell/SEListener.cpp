@@ -9,9 +9,17 @@ void SEListener::start() {
 }
 
 SEListener* SEListener::Instance() {
-    SEListener* s = SystemBase<SEListener>::Instance();
-    if (!s) eng::currentGame().log().error(" DataManager Instance Error ");
+    return Instance(eng::currentGame());
+}
+
+SEListener* SEListener::Instance(eng::Game& game) {
+    SEListener* s = SystemBase<SEListener>::Instance(game);
+    if (!s) game.log().error(" DataManager Instance Error ");
     return s;
+}
+
+void shell::playEffect(eng::Game& game, const std::string& id) {
+    if (SEListener* se = SEListener::Instance(game)) se->playSE(id);
 }
 
 std::string SEListener::effectId(const std::string& name) {

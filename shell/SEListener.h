@@ -1,7 +1,7 @@
 // The sound-effect player: one for the whole run (made at app start on the persistent object
 // "SEListener"). Effects come from the "musicasset" archive by id and mix on top of each other.
 //
-//   if (auto* se = SEListener::Instance()) se->playSE("s_1");
+//   shell::playEffect(game(), "s_1");
 // Resource-style names ("SE/s_3") play the effect named by their last part ("s_3").
 #pragma once
 
@@ -15,6 +15,7 @@ class SEListener : public eng::Component {
 
     // The single instance; nothing (and " DataManager Instance Error " logged) if there is none.
     static SEListener* Instance();
+    static SEListener* Instance(eng::Game& game);
     // Plays an effect by id from "musicasset"; nothing when the archive or the sound is missing.
     void playSE(const std::string& _bgmPath);
     // Stops the effects playing (the platform mixes effects freely, so this only forgets them).
@@ -25,3 +26,9 @@ class SEListener : public eng::Component {
 
     bool DontDestroyEnabled = true;
 };
+
+namespace shell {
+// Plays effect `id` through the effect player of `game`; nothing (and the instance error logged)
+// when the game has none.
+void playEffect(eng::Game& game, const std::string& id);
+} // namespace shell

@@ -20,8 +20,9 @@
 template <class T> class SystemBase {
   public:
     // The cached instance; on the first call, the first live object of type T. Nothing if none.
-    static T* Instance() {
-        eng::Game& g = eng::currentGame();
+    static T* Instance() { return Instance(eng::currentGame()); }
+    // The same in game `g`.
+    static T* Instance(eng::Game& g) {
         Cache& c = cache(g);
         if (c.get()) return c.get();
         if constexpr (std::is_base_of_v<eng::Component, T>) {

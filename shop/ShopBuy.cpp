@@ -1,6 +1,7 @@
 #include "shop/ShopBuy.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
@@ -9,9 +10,9 @@
 #include "persistence/ZDatabase.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 #include "shop/ShopLoader.h"
-#include "sortie/SortieCommon.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,10 +33,10 @@ template <class Row> const Row& entryOf(const std::vector<Row>& list, int itemId
 } // namespace
 
 void ShopBuy::awake() {
-    BuyText = &sortie::textOf(require("Window/BuyText"));
-    BuyButtonText = &sortie::textOf(require("Window/YesButton/Text"));
-    sortie::buttonOf(require("Window/YesButton")).addListener([this] { Buy(); });
-    sortie::buttonOf(require("Window/NoButton")).addListener([this] { Close(false); });
+    BuyText = &eng::textOf(require("Window/BuyText"));
+    BuyButtonText = &eng::textOf(require("Window/YesButton/Text"));
+    eng::buttonOf(require("Window/YesButton")).addListener([this] { Buy(); });
+    eng::buttonOf(require("Window/NoButton")).addListener([this] { Close(false); });
 }
 
 std::string ShopBuy::StrategyQuestion(const std::string& name, int payment) {
@@ -132,7 +133,7 @@ void ShopBuy::buyItem(int coinBefore) {
 }
 
 void ShopBuy::Buy() {
-    sortie::playSE("s_5");
+    shell::playEffect(game(), "s_5");
     int coinBefore = ZDatabase::ReadEnc(prefkey::User_Coin);
     // The good, its record and the payment: all or nothing.
     SaveAction action;
@@ -157,6 +158,6 @@ void ShopBuy::Close(bool buy) {
     itemId = 0;
     strategyId = 0;
     payment = 0;
-    if (!buy) sortie::playSE("s_2");
+    if (!buy) shell::playEffect(game(), "s_2");
     node().setActive(false);
 }

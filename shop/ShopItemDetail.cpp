@@ -1,8 +1,8 @@
 #include "shop/ShopItemDetail.h"
 
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "persistence/ZDatabase.h"
-#include "sortie/SortieCommon.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ template <class Goods> void showGoods(ShopItemDetail& d, const Goods& item, bool
 } // namespace
 
 void ShopItemDetail::awake() {
-    TitleText = &sortie::textOf(require("Title"));
-    DescriptionText = &sortie::textOf(require("Description"));
-    CostText = &sortie::textOf(require("Cost"));
-    PaymentText = &sortie::textOf(require("Payment"));
+    TitleText = &eng::textOf(require("Title"));
+    DescriptionText = &eng::textOf(require("Description"));
+    CostText = &eng::textOf(require("Cost"));
+    PaymentText = &eng::textOf(require("Payment"));
     shopBuyButton = &require("BuyButton");
-    sortie::buttonOf(*shopBuyButton);
-    sortie::imageOf(require("BuyButton/Image"));
+    eng::buttonOf(*shopBuyButton);
+    eng::imageOf(require("BuyButton/Image"));
     lock_ = &require("Lock");
-    sortie::textOf(require("Lock/Text"));
+    eng::textOf(require("Lock/Text"));
 }
 
 std::string ShopItemDetail::CostLine(int cost) {
@@ -79,7 +79,7 @@ void ShopItemDetail::isCheckCanPayment(bool isSoldOut, int payment, int star) {
     int userStar = ZDatabase::ReadEnc(prefkey::User_Star);
     if (!StarsReached(userStar, star)) {
         lock_->setActive(true);
-        sortie::textOf(*lock_->find("Text")).setText(LockLine(star));
+        eng::textOf(*lock_->find("Text")).setText(LockLine(star));
         return;
     }
     lock_->setActive(false);
@@ -92,7 +92,7 @@ void ShopItemDetail::isCheckCanPayment(bool isSoldOut, int payment, int star) {
 }
 
 void ShopItemDetail::setButton(bool interactable, const char* picture, bool redPrice) {
-    sortie::buttonOf(*shopBuyButton).interactable = interactable;
-    sortie::imageOf(*shopBuyButton->find("Image")).setSprite(picture);
+    eng::buttonOf(*shopBuyButton).interactable = interactable;
+    eng::imageOf(*shopBuyButton->find("Image")).setSprite(picture);
     PaymentText->textColor = redPrice ? kRed : kWhite;
 }

@@ -1,16 +1,17 @@
 #include "shop/ShopItemList.h"
 
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
+#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 #include "shop/ShopBuy.h"
 #include "shop/ShopItemDetail.h"
 #include "shop/ShopItemTip.h"
 #include "shop/ShopLoader.h"
-#include "sortie/SortieCommon.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -50,11 +51,6 @@ void sortSoldLast(std::vector<Row>& list, const std::vector<UserShop>& shops, in
                      [](const Row& a, const Row& b) { return a.bought_flag < b.bought_flag; });
 }
 
-eng::Node& need(eng::Node& parent, const std::string& path) {
-    if (eng::Node* n = parent.find(path)) return *n;
-    throw std::runtime_error("ShopItemList: missing node " + parent.path() + "/" + path);
-}
-
 const eng::Color kSelected{1, 1, 1, 1};
 const eng::Color kUnselected{0.55f, 0.55f, 0.55f, 1};
 
@@ -90,17 +86,17 @@ eng::Node& ShopItemList::addTile(int i, const std::string& picture, bool soldOut
     tile->setName("Tip" + std::to_string(i));
     eng::Vec2 size = tile->size();
     tile->setLocalPosition(size.x / 2 + 50 + (i % 5) * 210, -(i / 5) * 255 - (size.y / 2 + 20));
-    sortie::imageOf(*tile).setSprite(picture);
+    eng::imageOf(*tile).setSprite(picture);
     auto* tip = tile->get<ShopItemTip>();
     if (!tip) throw std::runtime_error("ShopItemList: the tile template needs a ShopItemTip");
     tip->index = i;
     tip->onSelect = [this](ShopItemTip& t) { SelectItem(t.index, t.isSoldout, true); };
     tip->isSoldout = soldOut;
-    need(*tile, "Soldout").setActive(soldOut);
-    eng::Node& lock = need(*tile, "Lock");
+    eng::requireChild(*tile, "Soldout").setActive(soldOut);
+    eng::Node& lock = eng::requireChild(*tile, "Lock");
     if (ZDatabase::ReadEnc(prefkey::User_Star) < star) {
         lock.setActive(true);
-        sortie::textOf(*lock.find("Num")).setText("×" + std::to_string(star));
+        eng::textOf(*lock.find("Num")).setText("×" + std::to_string(star));
     } else {
         lock.setActive(false);
     }
@@ -129,10 +125,10 @@ void ShopItemList::SetStrategy() {
         eng::Node& tile =
             addTile(static_cast<int>(i), "strategy/strategy_" + std::to_string(row.strategy_id / 100),
                     bought(shops, 0, row.item_id), row.star);
-        eng::Node& level = need(tile, "Level");
+        eng::Node& level = eng::requireChild(tile, "Level");
         int lv = row.strategy_id % 100;
         level.setActive(lv != 1);
-        if (lv != 1) sortie::imageOf(level).setSprite("level" + std::to_string(lv));
+        if (lv != 1) eng::imageOf(level).setSprite("level" + std::to_string(lv));
     }
     SelectItem(0, !shopStrategyList.empty() && shopStrategyList[0].bought_flag == soldOutFlag, false);
 }
@@ -149,8 +145,8 @@ void ShopItemList::SetItem() {
     for (size_t i = 0; i < list.size(); ++i) {
         eng::Node& tile =
             addTile(static_cast<int>(i), "green_heart", bought(shops, 1, list[i].item_id), list[i].star);
-        need(tile, "Book").setActive(false);
-        need(tile, "Level").setActive(false);
+        eng::requireChild(tile, "Book").setActive(false);
+        eng::requireChild(tile, "Level").setActive(false);
     }
     SelectItem(0, !list.empty() && list[0].bought_flag == soldOutFlag, false);
 }
@@ -167,8 +163,8 @@ void ShopItemList::SetSpecial() {
     for (size_t i = 0; i < list.size(); ++i) {
         eng::Node& tile =
             addTile(static_cast<int>(i), "special", bought(shops, 2, list[i].item_id), list[i].star);
-        need(tile, "Book").setActive(false);
-        need(tile, "Level").setActive(false);
+        eng::requireChild(tile, "Book").setActive(false);
+        eng::requireChild(tile, "Level").setActive(false);
     }
     SelectItem(0, !list.empty() && list[0].bought_flag == soldOutFlag, false);
 }
@@ -183,7 +179,7 @@ void ShopItemList::SoldRefresh() {
 }
 
 void ShopItemList::SelectItem(int index, bool isSoldout, bool sound) {
-    if (sound && !isFirst) sortie::playSE("s_4");
+    if (sound && !isFirst) shell::playEffect(game(), "s_4");
     isFirst = false;
     selectItemIndex = index;
     RefreshSlectItem();
@@ -225,7 +221,7 @@ void ShopItemList::SetItemDetail(int index, bool isSoldOut) {
 
 void ShopItemList::BuyItem() {
     if (selectItemIndex < 0 || static_cast<size_t>(selectItemIndex) >= entryCount()) return;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     shopBuy->node().setActive(true);
     if (tabId == 0) {
         const ShopStrategyMaster& row = shopStrategyList[selectItemIndex];

@@ -1,14 +1,17 @@
 #include "shop/ShopManager.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
 #include "shell/Flavour.h"
 #include "shell/MGHeadder.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "shop/ShopBuy.h"
 #include "shop/ShopItemDetail.h"
 #include "shop/ShopItemList.h"
-#include "sortie/SortieCommon.h"
 
 #include <stdexcept>
 
@@ -23,32 +26,25 @@ const Tab kTabs[3] = {{"Tabs/Strategy", "shop_window_yellow", "StrategyMask"},
                       {"Tabs/Item", "shop_window_green", "ItemMask"},
                       {"Tabs/Special", "shop_window_blue", "SpecialMask"}};
 
-template <class C> C& componentOn(eng::Node& n, const char* what) {
-    if (C* c = n.get<C>()) return *c;
-    throw std::runtime_error(std::string("ShopManager: ") + n.path() + " has no " + what);
-}
-
 } // namespace
 
 void ShopManager::awake() {
-    rokoneComment = &sortie::textOf(require("Rokona/Comment"));
+    rokoneComment = &eng::textOf(require("Rokona/Comment"));
     ItemFrame = &require("ItemFrame");
-    shopItemList = &componentOn<ShopItemList>(require("ItemFrame/ItemList"), "ShopItemList");
-    auto& detail = componentOn<ShopItemDetail>(require("Detail"), "ShopItemDetail");
-    auto& buy = componentOn<ShopBuy>(sortie::sceneNode(*this, "Canvas/BuyPanel"), "ShopBuy");
+    shopItemList = &eng::need<ShopItemList>(require("ItemFrame/ItemList"), "ShopItemList");
+    auto& detail = eng::need<ShopItemDetail>(require("Detail"), "ShopItemDetail");
+    auto& buy = eng::need<ShopBuy>(eng::requireInScene(node(), "Canvas/BuyPanel"), "ShopBuy");
     shopItemList->shopDetail = &detail;
     shopItemList->shopBuy = &buy;
     buy.onBought = [list = shopItemList] { list->SoldRefresh(); };
     buy.shopLoader = shopLoader.get();
     for (int i = 0; i < 3; ++i)
-        sortie::buttonOf(require(kTabs[i].button)).addListener([this, i] { SelectFrame(i); });
+        eng::buttonOf(require(kTabs[i].button)).addListener([this, i] { SelectFrame(i); });
 }
 
 void ShopManager::start() {
     // The panels have found their widgets by now (awake runs parents first).
-    sortie::buttonOf(*shopItemList->shopDetail->shopBuyButton).addListener([this] {
-        shopItemList->BuyItem();
-    });
+    eng::buttonOf(*shopItemList->shopDetail->shopBuyButton).addListener([this] { shopItemList->BuyItem(); });
     auto& buy = *shopItemList->shopBuy;
     buy.header = MGHeadder::Of(node());
     if (!buy.header) throw std::runtime_error("ShopManager: the scene has no Canvas/Headder");
@@ -58,7 +54,7 @@ void ShopManager::start() {
     shopItemList->shopLoader = shopLoader.get();
     shopItemList->SetStrategy();
     shopTutorial();
-    sortie::playBGM("b_4");
+    shell::playMusic(game(), "b_4");
 }
 
 void ShopManager::SetRokoneComment() {
@@ -85,16 +81,16 @@ void ShopManager::shopTutorial() {
             storyId = 1011;
         }
     }
-    if (storyId != 0) sortie::layMiniStory(game(), storyId);
+    if (storyId != 0) shell::layMiniStory(game(), storyId);
 }
 
 void ShopManager::SelectFrame(int id) {
     if (id == tabId || id < 0 || id > 2) return;
-    sortie::playSE("s_3");
+    shell::playEffect(game(), "s_3");
     tabId = id;
     for (const Tab& tab : kTabs)
         ItemFrame->find(tab.mask)->setActive(false);
-    sortie::imageOf(*ItemFrame).setSprite(kTabs[id].frame);
+    eng::imageOf(*ItemFrame).setSprite(kTabs[id].frame);
     ItemFrame->find(kTabs[id].mask)->setActive(true);
     if (id == 0)
         shopItemList->SetStrategy();

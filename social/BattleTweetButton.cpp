@@ -11,9 +11,6 @@
 
 namespace {
 constexpr float kBob = 12.0f;
-void se(const char* id) {
-    if (auto* s = SEListener::Instance()) s->playSE(id);
-}
 } // namespace
 
 void BattleTweetButton::start() {
@@ -50,7 +47,7 @@ void BattleTweetButton::setPlateText(const std::string& text) {
 
 void BattleTweetButton::TwitterBattlePost() {
     if (dialog) dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
-    se("s_3");
+    shell::playEffect(game(), "s_3");
     bool rest = isRest();
     if (rest)
         TwitterPost::callback_method() = [this] { TweetRestReward(); };
@@ -82,7 +79,7 @@ void BattleTweetButton::reward(const char* key, const char* plateText, const cha
         ZDatabase::WriteEnc(key, 1);
         setPlateText(plateText);
         if (tween) tween->kill();
-        se("s_5");
+        shell::playEffect(game(), "s_5");
         if (dialog) {
             dialog->SetSingleDialog(dialogText, "はい!");
             dialog->Show();
@@ -105,6 +102,6 @@ void BattleTweetButton::TweetRestReward() {
 }
 
 void BattleTweetButton::CloseRewardedAd(int) {
-    se("s_1");
+    shell::playEffect(game(), "s_1");
     if (dialog) dialog->Hide();
 }

@@ -11,12 +11,6 @@
 #include "shell/SEListener.h"
 #include "social/MovieAdTimer.h"
 
-namespace {
-void adSound(const char* id) {
-    if (auto* s = SEListener::Instance()) s->playSE(id);
-}
-} // namespace
-
 void MovieAd::awake() {
     game().video().initialize(GameSettings::of(game()).advert_game_id);
 }
@@ -31,7 +25,7 @@ void MovieAd::start() {
 void MovieAd::ConfirmButton() {
     if (!dialog) return;
     dialog->InitDialog([this](int b) { ShowRewardedAd(b); });
-    adSound("s_3");
+    shell::playEffect(game(), "s_3");
     dialog->SetDoubleDialog(
         "「動画でも見ながら ごろごろ休みましょ」\n(動画再生で<color=#FACC2E>やる気を全回復！</color>)",
         "いいえ", "みる！");
@@ -43,11 +37,11 @@ void MovieAd::ShowRewardedAd(int button) {
     // and the result opens the dialog again.
     if (dialog) dialog->Hide();
     if (button == MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-        adSound("s_1");
+        shell::playEffect(game(), "s_1");
         if (game().video().isReady(placement))
             game().video().show(placement, [this](eng::VideoResult r) { HandleShowResult(r); });
     } else {
-        adSound("s_2");
+        shell::playEffect(game(), "s_2");
     }
 }
 
@@ -78,7 +72,7 @@ void MovieAd::HandleShowResult(int result) {
         timer->StartTimer();
         timer->Pause();
     }
-    adSound("s_5");
+    shell::playEffect(game(), "s_5");
     if (dialog) {
         dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
         dialog->SetSingleDialog("やる気が全回復した！", "はい！");
@@ -87,6 +81,6 @@ void MovieAd::HandleShowResult(int result) {
 }
 
 void MovieAd::CloseRewardedAd(int) {
-    adSound("s_1");
+    shell::playEffect(game(), "s_1");
     if (dialog) dialog->Hide();
 }

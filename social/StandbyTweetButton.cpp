@@ -1,6 +1,7 @@
 #include "social/StandbyTweetButton.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "persistence/Keys.h"
 #include "persistence/ZDatabase.h"
@@ -10,14 +11,6 @@
 
 namespace {
 constexpr float kShareBob = 12.0f;
-void shareSound(const char* id) {
-    if (auto* s = SEListener::Instance()) s->playSE(id);
-}
-void plateText(eng::Node* plate, const std::string& text) {
-    if (!plate) return;
-    if (eng::Node* t = plate->find("Text"))
-        if (auto* w = t->get<eng::Text>()) w->setText(text);
-}
 } // namespace
 
 void StandbyTweetButton::start() {
@@ -31,7 +24,7 @@ void StandbyTweetButton::start() {
     }
     tutorialId = ZDatabase::ReadEnc(prefkey::User_Tutorial);
     if (tutorialId > 2 && ZDatabase::ReadEnc(prefkey::Tweet_Arm) <= 0) {
-        plateText(Plate, "武器ツイートで<color=#FF3636>侵略率UP!</color>");
+        eng::setText(Plate ? Plate->find("Text") : nullptr, "武器ツイートで<color=#FF3636>侵略率UP!</color>");
     } else {
         if (Plate) Plate->setActive(false);
         firstTweet = false;
@@ -40,7 +33,7 @@ void StandbyTweetButton::start() {
 
 void StandbyTweetButton::TwitterStandbyPost() {
     if (dialog) dialog->InitDialog([this](int b) { CloseRewardedAd(b); });
-    shareSound("s_3");
+    shell::playEffect(game(), "s_3");
     TwitterPost::callback_method() = [this] { TweetStandbyReward(); };
     if (Plate) Plate->setActive(ZDatabase::ReadEnc(prefkey::Tweet_Arm) == 0 && tutorialId >= 3);
     // The picture is the one the weapon draw captured when it closed.
@@ -57,9 +50,9 @@ void StandbyTweetButton::TweetStandbyReward() {
     }
     ZDatabase::WriteEnc("Tweet_Arm", 10);
     if (onRateChanged) onRateChanged();
-    plateText(Plate, "<color=#778899>侵略率獲得済み</color>");
+    eng::setText(Plate ? Plate->find("Text") : nullptr, "<color=#778899>侵略率獲得済み</color>");
     if (tween) tween->kill();
-    shareSound("s_5");
+    shell::playEffect(game(), "s_5");
     if (dialog) {
         dialog->SetSingleDialog("今回の侵略の<color=#FACC2E>侵略率が10%アップした！</color>", "はい!");
         dialog->Show();
@@ -69,7 +62,7 @@ void StandbyTweetButton::TweetStandbyReward() {
 }
 
 void StandbyTweetButton::CloseRewardedAd(int) {
-    shareSound("s_1");
+    shell::playEffect(game(), "s_1");
     if (dialog) dialog->Hide();
 }
 

@@ -1,9 +1,10 @@
 #include "sortie/AnimationResult.h"
 
 #include "persistence/ZDatabase.h"
-#include "sortie/SortieCommon.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 
 void AnimationResult::onEnable() {
-    sortie::playSE("s_19");
-    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 1) sortie::layMiniStory(game(), 1002);
+    shell::playEffect(game(), "s_19");
+    if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 1) shell::layMiniStory(game(), 1002);
 }

@@ -1,18 +1,20 @@
 #include "sortie/ArmAnimation.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Random.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
 #include "shell/MGDialogView.h"
 #include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 #include "social/TwitterPost.h"
 #include "sortie/ArmTip.h"
-#include "sortie/SortieCommon.h"
 #include "sortie/StandbyBackGround.h"
 
 #include <algorithm>
@@ -41,27 +43,27 @@ void ArmAnimation::awake() {
     if (!armTip || !resultArmTip)
         throw std::runtime_error("ArmAnimation: the cards need the ArmTip component");
     newIcon = &require("Result/NewIcon");
-    gacha = &sortie::imageOf(require("Machine"));
+    gacha = &eng::imageOf(require("Machine"));
     AnimationResult = &require("Result");
     TweetButton = &require("Result/TweetButton");
-    NextButton = &sortie::buttonOf(require("Result/NextButton"));
-    deckManager = &sortie::sceneNode(*this, "Canvas/Deck");
-    backGround = sortie::sceneNode(*this, "Canvas/Scenery").get<StandbyBackGround>();
+    NextButton = &eng::buttonOf(require("Result/NextButton"));
+    deckManager = &eng::requireInScene(node(), "Canvas/Deck");
+    backGround = eng::requireInScene(node(), "Canvas/Scenery").get<StandbyBackGround>();
 
     armAnimation = node().get<eng::Animator>();
     if (!armAnimation) armAnimation = node().add<eng::Animator>();
     defineReveal();
     armAnimation->setEnabled(false);
 
-    sortie::buttonOf(require("TapArea")).addListener([this] { StartAnimation(); });
+    eng::buttonOf(require("TapArea")).addListener([this] { StartAnimation(); });
     NextButton->addListener([this] { OnClick(); });
-    sortie::buttonOf(*TweetButton).addListener([this] { TwitterPostArm(); });
+    eng::buttonOf(*TweetButton).addListener([this] { TwitterPostArm(); });
 }
 
 void ArmAnimation::start() {
     dialog = MGDialogView::Of(node());
     int s = ZDatabase::ReadEnc(prefkey::SceneState);
-    sortie::playBGM("b_2");
+    shell::playMusic(game(), "b_2");
     if (s == 3) {
         NextScene();
         return;
@@ -83,16 +85,16 @@ void ArmAnimation::start() {
     switch (ZDatabase::ReadEnc(prefkey::User_Tutorial)) {
     case 8:
         ZDatabase::WriteEnc(prefkey::User_Tutorial, 9);
-        sortie::layMiniStory(game(), 1010);
+        shell::layMiniStory(game(), 1010);
         ZDatabase::WriteEnc(prefkey::User_Rank, 3);
         break;
     case 6:
         ZDatabase::WriteEnc(prefkey::User_Tutorial, 7);
-        sortie::layMiniStory(game(), 1008);
+        shell::layMiniStory(game(), 1008);
         ZDatabase::WriteEnc(prefkey::User_Rank, 2);
         break;
     case 1:
-        sortie::layMiniStory(game(), 1001);
+        shell::layMiniStory(game(), 1001);
         break;
     default:
         break;
@@ -188,7 +190,7 @@ void ArmAnimation::SetArm() {
 void ArmAnimation::StartAnimation() {
     if (!isAnimationFirst) return;
     isAnimationFirst = false;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
 
     // The weapon's record and the drawn state: one commit.
     SaveAction action;
@@ -221,7 +223,9 @@ void ArmAnimation::StartAnimation() {
 }
 
 void ArmAnimation::AttackSE() {
-    steps().wait(1.0f).then([] { sortie::playSE("s_20"); }).wait(2.2f).then([] { sortie::playSE("s_18"); });
+    steps().wait(1.0f).then([this] { shell::playEffect(game(), "s_20"); }).wait(2.2f).then([this] {
+        shell::playEffect(game(), "s_18");
+    });
 }
 
 // The reveal's clip: the machine rattles, the card jumps out face down with the first hit, turns
@@ -294,11 +298,11 @@ std::string ArmAnimation::ShareText(const std::string& armTitle, const std::stri
 }
 
 void ArmAnimation::SetResult() {
-    sortie::imageOf(require("Result/Rare")).setSprite("Arm/rarity_big_" + std::to_string(resultArmTip->rare));
-    sortie::textOf(require("Result/Information/Name")).setText(arm.title);
-    sortie::textOf(require("Result/Information/Description")).setText(arm.description);
+    eng::imageOf(require("Result/Rare")).setSprite("Arm/rarity_big_" + std::to_string(resultArmTip->rare));
+    eng::textOf(require("Result/Information/Name")).setText(arm.title);
+    eng::textOf(require("Result/Information/Description")).setText(arm.description);
     int tutorial = ZDatabase::ReadEnc(prefkey::User_Tutorial);
-    sortie::textOf(require("Result/TweetButton/Text")).setText(TweetText(arm.title, tutorial));
+    eng::textOf(require("Result/TweetButton/Text")).setText(TweetText(arm.title, tutorial));
     if (tutorial > 2 && !tween) {
         tween = eng::tween::scaleTo(*TweetButton, {0.96f, 0.96f, 1}, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
@@ -315,7 +319,7 @@ void ArmAnimation::showResult() {
 void ArmAnimation::OnClick() {
     if (leaving_) return;
     leaving_ = true;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 1) {
         ChangeAttackScene();
         return;
@@ -334,7 +338,7 @@ void ArmAnimation::NextDeckSelect() {
 }
 
 void ArmAnimation::NextScene() {
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 1) {
         ChangeAttackScene();
         return;
@@ -368,7 +372,7 @@ void ArmAnimation::captureScreen() {
 
 void ArmAnimation::TwitterPostArm() {
     if (dialog) dialog->InitDialog([this](int button) { CloseRewardedAd(button); });
-    sortie::playSE("s_3");
+    shell::playEffect(game(), "s_3");
     // The slot outlives this screen; a handler left behind after a scene change does nothing.
     TwitterPost::callback_method() = [this, alive = lifetime()] {
         if (!alive.expired()) TweetReward();
@@ -391,13 +395,13 @@ void ArmAnimation::TweetReward() {
     game().analytics().event("Tweet_Arm", {{"Type", "A"}});
     if (ZDatabase::ReadEnc(prefkey::User_Tutorial) <= 3) return;
     ZDatabase::WriteEnc(prefkey::Tweet_Arm, 10);
-    sortie::textOf(require("Result/TweetButton/Text")).setText("<color=#778899>侵略率10%獲得済み</color>");
+    eng::textOf(require("Result/TweetButton/Text")).setText("<color=#778899>侵略率10%獲得済み</color>");
     if (tween) {
         tween->kill();
         tween.reset();
         TweetButton->setLocalScale(1, 1, 1);
     }
-    sortie::playSE("s_5");
+    shell::playEffect(game(), "s_5");
     if (dialog) {
         dialog->SetSingleDialog("今回の侵略の<color=#FACC2E>侵略率が10%アップした！</color>", "はい!");
         dialog->Show();
@@ -406,6 +410,6 @@ void ArmAnimation::TweetReward() {
 
 void ArmAnimation::CloseRewardedAd(int button) {
     (void)button;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     if (dialog) dialog->Hide();
 }

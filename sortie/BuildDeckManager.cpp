@@ -1,14 +1,17 @@
 #include "sortie/BuildDeckManager.h"
 
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
 #include "persistence/ZDatabase.h"
+#include "shell/BGMListener.h"
+#include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 #include "sortie/BuildDeckSelector.h"
 #include "sortie/BuildStrategySelector.h"
 #include "sortie/SelectDeckManager.h"
-#include "sortie/SortieCommon.h"
 
 #include <stdexcept>
 #include <vector>
@@ -45,13 +48,13 @@ void BuildDeckManager::start() {
     deckSelector->RefreshDeck();
     strategySelector->LoadStrategy();
     // During a rest the rest's music keeps playing.
-    std::string now = sortie::currentBGM();
+    std::string now = shell::currentMusic(game());
     if (now.find("battle") == std::string::npos && now.find("boss") == std::string::npos &&
         now.find("b_12") == std::string::npos)
-        sortie::playBGM("b_2");
+        shell::playMusic(game(), "b_2");
     if (ZDatabase::ReadEnc(prefkey::Deck_Tutorial) == 0) {
         ZDatabase::WriteEnc(prefkey::Deck_Tutorial, 1);
-        sortie::layMiniStory(game(), 1007);
+        shell::layMiniStory(game(), 1007);
     }
 }
 
@@ -64,16 +67,16 @@ void BuildDeckManager::SetDeck() {
 }
 
 void BuildDeckManager::SetStrategy(int d) {
-    if (firstSelect != 0) sortie::playSE("s_4");
+    if (firstSelect != 0) shell::playEffect(game(), "s_4");
     firstSelect = 1;
     if (StaticMasterLoader::GetStrategyMaster().empty()) return;
     selectDeckId = d;
     const StrategyMaster* s = d >= 1 && d <= 5 ? findStrategy(strategyDeck[d]) : nullptr;
     if (!s) return;
     selectStrategy = *s;
-    sortie::textOf(*deckInfo->find("Title")).setText(s->title);
-    sortie::textOf(*deckInfo->find("Description")).setText(s->text);
-    sortie::textOf(*deckInfo->find("Cost")).setText(SelectDeckManager::CostText(s->cost));
+    eng::textOf(*deckInfo->find("Title")).setText(s->title);
+    eng::textOf(*deckInfo->find("Description")).setText(s->text);
+    eng::textOf(*deckInfo->find("Cost")).setText(SelectDeckManager::CostText(s->cost));
 }
 
 void BuildDeckManager::SelectStrategy(int s) {

@@ -1,10 +1,10 @@
 #include "sortie/BuildStrategySelector.h"
 
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
-#include "sortie/SortieCommon.h"
 #include "sortie/StrategyTip.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ void BuildStrategySelector::InitStrategy() {
         tip->strategyId = id;
         tip->onSelect = onSelect;
         tile->setName("Strategy" + std::to_string(id));
-        sortie::imageOf(*tile).setSprite("strategy/strategy_" + std::to_string(id / 100));
+        eng::imageOf(*tile).setSprite("strategy/strategy_" + std::to_string(id / 100));
         if (eng::Node* level = tile->find("Level")) {
             level->setActive(id % 100 != 1);
             if (auto* img = level->get<eng::Image>()) img->setSprite("level" + std::to_string(id % 100));

@@ -1,8 +1,8 @@
 #include "sortie/DeckSlots.h"
 
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/StrategyMaster.h"
-#include "sortie/SortieCommon.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ std::vector<eng::Node*> bindDeckSlots(const eng::Component& owner, std::function
     for (int i = 1; i <= 5; ++i) {
         eng::Node& slot = owner.require("Deck" + std::to_string(i));
         slots.push_back(&slot);
-        buttonOf(slot).addListener([onTap, i] { onTap(i - 1); });
+        eng::buttonOf(slot).addListener([onTap, i] { onTap(i - 1); });
     }
     return slots;
 }
@@ -48,7 +48,7 @@ void highlightDeckSlot(const std::vector<eng::Node*>& slots, eng::Node& selectTi
 eng::Node* showStrategyInSlot(const std::vector<eng::Node*>& slots, int t, const StrategyMaster& strategy) {
     if (t < 0 || t >= static_cast<int>(slots.size())) return nullptr;
     eng::Node& slot = *slots[t];
-    imageOf(slot).setSprite("strategy/strategy_" + std::to_string(strategy.strategy_id / 100));
+    eng::imageOf(slot).setSprite("strategy/strategy_" + std::to_string(strategy.strategy_id / 100));
     if (eng::Node* level = slot.find("Level")) {
         int lv = strategy.strategy_id % 100;
         level->setActive(lv != 1);

@@ -1,6 +1,7 @@
 #include "sortie/SelectDeckManager.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "master/AssetLoader.h"
@@ -10,13 +11,13 @@
 #include "persistence/ZDatabase.h"
 #include "shell/MGHeadder.h"
 #include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 #include "social/StandbyTweetButton.h"
 #include "sortie/ArmAnimation.h"
 #include "sortie/ArmTip.h"
 #include "sortie/DeckSelector.h"
 #include "sortie/LocalPush.h"
-#include "sortie/SortieCommon.h"
 #include "world/StageTip.h"
 
 #include <algorithm>
@@ -56,18 +57,18 @@ void SelectDeckManager::awake() {
             "SelectDeckManager: ArmTip, StageTip and DeckSelector need their components");
     deckSelector->onChoose = [this](int slot) { SetStrategy(slot); };
     deckInfo = &require("DeckInfo");
-    percentText = &sortie::textOf(require("Rate/PercentText"));
-    plusPowerText = &sortie::textOf(require("Rate/PlusPowerText"));
-    effectIcon = &sortie::imageOf(require("Rate/EffectIcon"));
-    goAdventure = &sortie::buttonOf(require("GoAdventure"));
+    percentText = &eng::textOf(require("Rate/PercentText"));
+    plusPowerText = &eng::textOf(require("Rate/PlusPowerText"));
+    effectIcon = &eng::imageOf(require("Rate/EffectIcon"));
+    goAdventure = &eng::buttonOf(require("GoAdventure"));
     restButton = &require("RestButton");
     Lecture = &require("Lecture");
-    BackGround = &sortie::imageOf(require("BackGround"));
+    BackGround = &eng::imageOf(require("BackGround"));
     tweetButton = require("TweetButton").get<StandbyTweetButton>();
     if (tweetButton) tweetButton->onRateChanged = [this] { SetBattleLogic(); };
 
     goAdventure->addListener([this] { OnClick(); });
-    sortie::buttonOf(*restButton).addListener([this] { OnRest(); });
+    eng::buttonOf(*restButton).addListener([this] { OnRest(); });
     if (auto* b = Lecture->get<eng::Button>()) b->addListener([this] { Lecture->setActive(false); });
 }
 
@@ -78,7 +79,7 @@ void SelectDeckManager::start() {
     hp = ZDatabase::ReadEnc(prefkey::User_HP);
     maxHp = ZDatabase::ReadEnc(prefkey::User_MaxHP);
     if (MGHeadder* header = MGHeadder::Of(node())) header->Start();
-    HPGauge = &sortie::sceneNode(*this, "Canvas/Headder/HP/Gauge");
+    HPGauge = &eng::requireInScene(node(), "Canvas/Headder/HP/Gauge");
     baseWidth = HPGauge->find("Volume")->size().x;
     costVolume().setActive(false);
 
@@ -110,7 +111,7 @@ void SelectDeckManager::start() {
 void SelectDeckManager::tellStory(int storyId) {
     if (!storyLaid_) {
         storyLaid_ = true;
-        sortie::layMiniStory(game(), storyId);
+        shell::layMiniStory(game(), storyId);
     } else {
         queuedStory_ = storyId;
     }
@@ -126,7 +127,7 @@ void SelectDeckManager::update(float dt) {
         return;
     }
     if (onScreen) return;
-    sortie::layMiniStory(game(), queuedStory_);
+    shell::layMiniStory(game(), queuedStory_);
     queuedStory_ = 0;
 }
 
@@ -190,16 +191,16 @@ std::string SelectDeckManager::CostText(int cost) {
 }
 
 void SelectDeckManager::SetStrategy(int d) {
-    if (firstSelect != 0) sortie::playSE("s_4");
+    if (firstSelect != 0) shell::playEffect(game(), "s_4");
     firstSelect = 1;
     if (StaticMasterLoader::GetStrategyMaster().empty()) return;
     isSecondDeck = d == 2;
     const StrategyMaster* s = d >= 1 && d <= 5 ? findStrategy(strategyDeck[d]) : nullptr;
     if (!s) return;
     selectStrategy = *s;
-    sortie::textOf(*deckInfo->find("Title")).setText(s->title);
-    sortie::textOf(*deckInfo->find("Description")).setText(s->text);
-    sortie::textOf(*deckInfo->find("Cost")).setText(CostText(s->cost));
+    eng::textOf(*deckInfo->find("Title")).setText(s->title);
+    eng::textOf(*deckInfo->find("Description")).setText(s->text);
+    eng::textOf(*deckInfo->find("Cost")).setText(CostText(s->cost));
     showCost(*s);
     showStartButton(hp + s->cost >= 0);
     SetBattleLogic();
@@ -252,7 +253,7 @@ void SelectDeckManager::showCost(const StrategyMaster& s) {
 
 void SelectDeckManager::showStartButton(bool enough) {
     eng::Image* img = goAdventure->node().get<eng::Image>();
-    eng::Text& text = sortie::textOf(*goAdventure->node().find("Text"));
+    eng::Text& text = eng::textOf(*goAdventure->node().find("Text"));
     goAdventure->interactable = enough;
     if (img) img->setSprite(enough ? buttonRed : buttonGray);
     text.setText(enough ? "侵略開始！" : "やる気がたりない...");
@@ -314,7 +315,7 @@ std::int64_t SelectDeckManager::RestLength() {
 void SelectDeckManager::OnClick() {
     if (departing_) return;
     departing_ = true;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     ChangeAttackScene();
 }
 
@@ -346,7 +347,7 @@ void SelectDeckManager::ChangeAttackScene() {
 void SelectDeckManager::OnRest() {
     if (departing_) return;
     departing_ = true;
-    sortie::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     ChangeRestScene();
 }
 
@@ -379,8 +380,8 @@ void SelectDeckManager::ShowLecture() {
     effect.setActive(false);
     auto seq = eng::tween::sequence(character);
     seq->append(eng::tween::scaleTo(character, {0.8f, 0.8f, 0}, 0.4f));
-    seq->appendCallback([&effect] {
-        sortie::playSE("s_11");
+    seq->appendCallback([&effect, g = &game()] {
+        shell::playEffect(*g, "s_11");
         effect.setActive(true);
         eng::tween::fadeTo(effect, 0, 1.5f);
     });

@@ -5,6 +5,7 @@
 #include "persistence/ZDatabase.h"
 #include "shell/MGDialogView.h"
 #include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "story/CharacterManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryManagerGUI.h"
@@ -54,7 +55,7 @@ void MiniStoryManager::NextTalkButton() {
 }
 
 void MiniStoryManager::showNext(bool withSound) {
-    if (withSound && talkIndex != 0) StoryManager::PlaySE("s_4");
+    if (withSound && talkIndex != 0) shell::playEffect(game(), "s_4");
     TalkSetUp();
     ++talkIndex;
     // A line without text is passed over in the same tap.

@@ -7,6 +7,7 @@
 #include "shell/Flavour.h"
 #include "shell/MGDialogView.h"
 #include "shell/MGSceneManager.h"
+#include "shell/SEListener.h"
 #include "story/StoryManager.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void OpeningManager::start() {
 
     TalkSetUp();
     advanceIndex();
-    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM("b_1", true);
+    shell::playMusic(game(), "b_1");
 }
 
 void OpeningManager::update(float dt) {
@@ -114,7 +115,7 @@ void OpeningManager::NextTalkButton() {
 
 void OpeningManager::SkipTalkButton() {
     if (fading_ || ended_) return;
-    StoryManager::PlaySE("s_3");
+    shell::playEffect(game(), "s_3");
     Dialog->SetDoubleDialog(kSkipQuestion, "いいえ", "はい");
     Dialog->Show();
 }
@@ -122,12 +123,12 @@ void OpeningManager::SkipTalkButton() {
 void OpeningManager::talkSkip(int button) {
     Dialog->Hide();
     if (button != MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-        StoryManager::PlaySE("s_2");
+        shell::playEffect(game(), "s_2");
         return;
     }
     eng::Vec3 p = Tarot->localPosition();
     Tarot->setLocalPosition(p.x, kTarotEnd, p.z);
-    StoryManager::PlaySE("s_1");
+    shell::playEffect(game(), "s_1");
     talkIndex = std::max(talkMax - 1, 0);
     skip_flag = true;
     TalkSetUp();

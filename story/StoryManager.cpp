@@ -58,7 +58,7 @@ void StoryManager::start() {
 
     NextTalkButton();
     nextButton->interactable = true;
-    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM("b_14", true);
+    shell::playMusic(game(), "b_14");
 }
 
 void StoryManager::LoadMaster() {
@@ -75,7 +75,7 @@ void StoryManager::NextTalkButton() {
 }
 
 void StoryManager::showNext() {
-    if (talkIndex != 0 && !skip_flag) PlaySE("s_4");
+    if (talkIndex != 0 && !skip_flag) shell::playEffect(game(), "s_4");
     TalkSetUp();
     ++talkIndex;
 }
@@ -93,7 +93,7 @@ void StoryManager::TalkSetUp() {
 
 void StoryManager::SkipTalkButton() {
     if (fading_ || ended_) return;
-    PlaySE("s_3");
+    shell::playEffect(game(), "s_3");
     Dialog->SetDoubleDialog(kSkipQuestion, "いいえ", "はい");
     Dialog->Show();
 }
@@ -101,10 +101,10 @@ void StoryManager::SkipTalkButton() {
 void StoryManager::talkSkip(int button) {
     Dialog->Hide();
     if (button != MGDialogView::DIALOGBUTTONTYPE::RIGHT) {
-        PlaySE("s_2");
+        shell::playEffect(game(), "s_2");
         return;
     }
-    PlaySE("s_1");
+    shell::playEffect(game(), "s_1");
     if (fading_ || ended_ || talkMax == 0) return;
     talkIndex = talkMax - 1;
     skip_flag = true;
@@ -199,7 +199,7 @@ std::string StoryManager::ReturnBGM() {
 }
 
 void StoryManager::RestoreBGM() {
-    if (auto* bgm = BGMListener::Instance()) bgm->changeBGM(ReturnBGM(), true);
+    shell::playMusic(eng::currentGame(), ReturnBGM());
 }
 
 // The title asks the platform for the banner itself (the shell sits below the advert wrapper),
@@ -218,8 +218,4 @@ void StoryManager::BannerShow() {
         ad.BannerShow();
     else
         eng::currentGame().banner().show();
-}
-
-void StoryManager::PlaySE(const char* id) {
-    if (auto* se = SEListener::Instance()) se->playSE(id);
 }

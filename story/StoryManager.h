@@ -58,7 +58,6 @@ class StoryManager : public eng::Component {
     static void RestoreBGM();
     static void BannerHide();
     static void BannerShow();
-    static void PlaySE(const char* id);
 
     int story_manager_id = 101;
     int talkIndex = 0;

@@ -89,7 +89,7 @@ void StoryManagerGUI::findLayout() {
     if (eng::Node* t = find("TypingButton")) {
         if (auto* b = t->get<eng::Button>())
             b->addListener([this] {
-                if (auto* se = SEListener::Instance()) se->playSE("s_3");
+                shell::playEffect(game(), "s_3");
                 SetTyping(!typing);
             });
         if (eng::Node* label = t->find("Text")) typingLabel_ = label->get<eng::Text>();

@@ -1,21 +1,14 @@
 #include "world/PlayerMapTip.h"
 
+#include "engine/Lookup.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 
-namespace {
-eng::Text* textAt(PlayerMapTip& tip, const char* path) {
-    auto* t = tip.require(path).get<eng::Text>();
-    if (!t) throw std::runtime_error("PlayerMapTip: " + tip.node().path() + "/" + path + " has no text");
-    return t;
-}
-} // namespace
-
 void PlayerMapTip::awake() {
-    NumberText = textAt(*this, "NumberText");
-    TitleText = textAt(*this, "Plate/TitleText");
-    AllStar = textAt(*this, "Plate/AllStar");
-    GetStar = textAt(*this, "Plate/GetStar");
+    NumberText = &eng::textOf(require("NumberText"));
+    TitleText = &eng::textOf(require("Plate/TitleText"));
+    AllStar = &eng::textOf(require("Plate/AllStar"));
+    GetStar = &eng::textOf(require("Plate/GetStar"));
     MapTipImage = require("MapTipImage").get<eng::Image>();
     if (!MapTipImage)
         throw std::runtime_error("PlayerMapTip: " + node().path() + "/MapTipImage has no image");

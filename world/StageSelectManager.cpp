@@ -1,6 +1,7 @@
 #include "world/StageSelectManager.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/StageMaster.h"
@@ -9,8 +10,8 @@
 #include "persistence/SaveAction.h"
 #include "persistence/ZDatabase.h"
 #include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
 #include "shell/StageRecord.h"
-#include "world/SceneLookup.h"
 #include "world/StageTip.h"
 #include "world/TalkViewManager.h"
 #include "world/WorldCommon.h"
@@ -40,12 +41,12 @@ void StageSelectManager::awake() {
     if (!scrollRect)
         throw std::runtime_error("StageSelectManager: " + node().path() + "/Scroll is no scroll view");
     scrollViewContents = &require("Scroll/Contents");
-    if (eng::Node* t = world::findNamedBelow(node(), "AreaTitle")) areaTitle = t->get<eng::Text>();
+    if (eng::Node* t = eng::findNamedBelow(node(), "AreaTitle")) areaTitle = t->get<eng::Text>();
 }
 
 void StageSelectManager::bindScene() {
     if (talkView) return;
-    talkView = world::findComponent<TalkViewManager>(node(), "TalkView");
+    talkView = eng::findNamedComponent<TalkViewManager>(node(), "TalkView");
     Tabbar = MGTabBar::Of(node());
     if (!talkView || !Tabbar)
         throw std::runtime_error("StageSelectManager: the scene lacks TalkView or Canvas/TabBar");
@@ -145,7 +146,7 @@ void StageSelectManager::BackEvent() {
 void StageSelectManager::SelectStage(int stageId, const std::string& title, const std::vector<int>& weakList,
                                      int rank) {
     bindScene();
-    world::playSE("s_3");
+    shell::playEffect(game(), "s_3");
     node().setActive(false);
     talkView->node().setActive(true);
     talkView->SetStageTip(stageId, title, weakList, rank);

@@ -7,6 +7,7 @@
 #include "persistence/ZDatabase.h"
 #include "shell/MGSceneManager.h"
 #include "shell/MGTabBar.h"
+#include "shell/SEListener.h"
 #include "world/StageTip.h"
 #include "world/TalkColumn.h"
 #include "world/WorldCommon.h"
@@ -72,7 +73,7 @@ void TalkViewManager::BackEvent() {
 void TalkViewManager::OnClick() {
     if (starting_) return;
     starting_ = true;
-    world::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     steps().wait(0.1f).then([this] {
         // Leaving for the sortie: the map opens on itself next time.
         SaveAction leave;

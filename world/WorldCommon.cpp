@@ -3,7 +3,6 @@
 #include "master/AssetLoader.h"
 #include "master/StaticMasterLoader.h"
 #include "persistence/DataService.h"
-#include "shell/SEListener.h"
 #include "shell/SystemBase.h"
 
 #include <stdexcept>
@@ -14,10 +13,6 @@ DataService& database() {
     DataService* ds = SystemBase<DataService>::Instance();
     if (!ds) throw std::runtime_error("world map: the record database (DataService) is not running");
     return *ds;
-}
-
-void playSE(const std::string& id) {
-    if (SEListener* se = SEListener::Instance()) se->playSE(id);
 }
 
 std::vector<WorldMaster*> regionRows(int region) {

@@ -1,5 +1,5 @@
 // Small pieces the world map, the stage list and the talk view share: the record database, the
-// effects, the areas of a region and the region's pictures from "worldasset".
+// areas of a region and the region's pictures from "worldasset".
 #pragma once
 
 #include <string>
@@ -12,8 +12,6 @@ namespace world {
 
 // The game's record database; throws when the game has none.
 DataService& database();
-// Plays an effect by id (nothing when the effect player or the sound is missing).
-void playSE(const std::string& id);
 // The area rows of 1-based region `region` (world_id / 100 == region) from the shared world
 // master, in table order; pointers into the cached list.
 std::vector<WorldMaster*> regionRows(int region);

@@ -1,6 +1,7 @@
 #include "world/WorldMapManager.h"
 
 #include "engine/Game.h"
+#include "engine/Lookup.h"
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
 #include "master/WorldMaster.h"
@@ -10,8 +11,8 @@
 #include "shell/MGDialogView.h"
 #include "shell/MGTabBar.h"
 #include "shell/QuitQuestion.h"
+#include "shell/SEListener.h"
 #include "world/PlayerMapTip.h"
-#include "world/SceneLookup.h"
 #include "world/StageSelectManager.h"
 #include "world/TalkViewManager.h"
 #include "world/WorldCommon.h"
@@ -66,8 +67,8 @@ void WorldMapManager::awake() {
 // scene has been built.
 void WorldMapManager::bindScene() {
     if (stageSelect) return;
-    stageSelect = world::findComponent<StageSelectManager>(node(), "StageSelect");
-    talkView = world::findComponent<TalkViewManager>(node(), "TalkView");
+    stageSelect = eng::findNamedComponent<StageSelectManager>(node(), "StageSelect");
+    talkView = eng::findNamedComponent<TalkViewManager>(node(), "TalkView");
     dialog = MGDialogView::Of(node());
     Tabbar = MGTabBar::Of(node());
     if (!stageSelect || !talkView || !dialog || !Tabbar)
@@ -80,7 +81,7 @@ void WorldMapManager::start() {
     bindScene();
     selector_->ShowLog();
     SetBackEvent();
-    if (BGMListener* bgm = BGMListener::Instance()) bgm->changeBGM("b_2", true);
+    shell::playMusic(game(), "b_2");
     openAreaId = ZDatabase::ReadEnc(prefkey::Open_Area);
     if (openAreaId != 0) OpenArea();
     // The rewarded video is offered from the first rest on.
@@ -181,7 +182,7 @@ void WorldMapManager::SelectMapTip(int n) {
     scrollRect->setNormalizedPosition({at.x >= 0 ? 1.0f : 0.0f, at.y >= 0 ? 1.0f : 0.0f});
 
     // The selection made while the screen opens is silent.
-    if (firstSelectArea != 0) world::playSE("s_1");
+    if (firstSelectArea != 0) shell::playEffect(game(), "s_1");
     firstSelectArea = 1;
 }
 
@@ -195,7 +196,7 @@ void WorldMapManager::SelectArea() {
     stageSelect->SetStageTip(areaId, ZDatabase::ReadEnc(prefkey::User_CurrentStage));
     stageSelect->SetBackEvent();
     ZDatabase::WriteEnc(prefkey::Open_Area, areaId);
-    world::playSE("s_3");
+    shell::playEffect(game(), "s_3");
 }
 
 void WorldMapManager::OpenArea() {
@@ -227,12 +228,12 @@ void WorldMapManager::ConfirmKill(int button) {
 void WorldMapManager::ConfirmButton() {
     bindScene();
     dialog->InitDialog([this](int button) { CloseRewardedAd(button); });
-    world::playSE("s_3");
+    shell::playEffect(game(), "s_3");
     dialog->SetSingleDialog("ここから先は\n<color=#FACC2E>アップデートをまっててね！</color>", "はい！");
     dialog->Show();
 }
 
 void WorldMapManager::CloseRewardedAd(int) {
-    world::playSE("s_1");
+    shell::playEffect(game(), "s_1");
     dialog->Hide();
 }
