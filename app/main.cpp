@@ -151,6 +151,10 @@ int runMode(int argc, char** argv) {
             return zarvok::checkScreens(cl, std::cout);
         case zarvok::CommandLine::Mode::PrefsDump:
             return zarvok::prefsDump(cl, std::cout);
+        case zarvok::CommandLine::Mode::SaveExport:
+            return zarvok::saveExport(cl, std::cout);
+        case zarvok::CommandLine::Mode::SaveImport:
+            return zarvok::saveImport(cl, std::cout);
         case zarvok::CommandLine::Mode::Play:
             return play(cl);
         case zarvok::CommandLine::Mode::Simulate:

@@ -49,6 +49,20 @@ void makePrivateFolder(const std::string& path) {
         ::chmod(path.c_str(), st.st_mode & ~kOthersBits & 07777);
 }
 
+void makePrivateSubfolder(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        if (S_ISLNK(st.st_mode)) throw linkRefused(path);
+        throw std::runtime_error("cannot create the folder " + path + ": it is " + kindOf(st.st_mode));
+    }
+    makePrivateFolder(path);
+    // Whatever was put in its place meanwhile is looked at once more.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (S_ISLNK(st.st_mode)) throw linkRefused(path);
+        throw std::runtime_error("cannot create the folder " + path);
+    }
+}
+
 int openPrivateFile(const std::string& path, int flags) {
     // O_NONBLOCK: opening a FIFO planted in the file's place must not wait for a writer.
     int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);

@@ -15,6 +15,10 @@ namespace eng {
 // std::runtime_error naming the folder.
 void makePrivateFolder(const std::string& path);
 
+// A folder inside the save folder (shares/, backups/): made and tightened as makePrivateFolder
+// does, but a link in its place is refused, never followed. Throws std::runtime_error.
+void makePrivateSubfolder(const std::string& path);
+
 // Opens a file of the save folder with open(2) `flags` (O_RDWR, O_CREAT, O_APPEND, O_EXCL, …):
 // never through a link, only a regular file, created 0600 and tightened to 0600 when looser.
 // Returns the descriptor; throws std::runtime_error naming the file (a link is named as such).

@@ -28,23 +28,33 @@ bool decodes(const std::string& stored, const AesCipher& cipher) {
 
 } // namespace
 
+bool SaveSafety::valuesReadable(const std::vector<std::string>& storedTexts, const GameSettings& settings,
+                                std::string& problem) {
+    if (storedTexts.empty()) return true;
+    Bytes salt;
+    if (settings.pref_password.empty() || settings.pref_salt.empty()) {
+        problem = "the settings hold no cipher pair (pref_password, pref_salt)";
+        return false;
+    }
+    if (!ZCryptoExtensions::TryFromBase64(settings.pref_salt, salt)) {
+        problem = "the settings' pref_salt is not Base64";
+        return false;
+    }
+    AesCipher cipher = ZCryptoExtensions::DeriveAESKeys(settings.pref_password, salt);
+    for (auto& text : storedTexts)
+        if (decodes(text, cipher)) return true;
+    problem = "none of its " + std::to_string(storedTexts.size()) +
+              " stored values can be read with the cipher pair of these settings";
+    return false;
+}
+
 void SaveSafety::requireReadable(const eng::IPrefStorage& storage, const GameSettings& settings,
                                  const std::string& saveDir) {
-    auto keys = storage.keys();
-    if (keys.empty()) return;
+    std::vector<std::string> texts;
+    for (auto& k : storage.keys())
+        texts.push_back(storage.get(k));
     std::string problem;
-    Bytes salt;
-    if (settings.pref_password.empty() || settings.pref_salt.empty())
-        problem = "the settings hold no cipher pair (pref_password, pref_salt)";
-    else if (!ZCryptoExtensions::TryFromBase64(settings.pref_salt, salt))
-        problem = "the settings' pref_salt is not Base64";
-    if (problem.empty()) {
-        AesCipher cipher = ZCryptoExtensions::DeriveAESKeys(settings.pref_password, salt);
-        for (auto& k : keys)
-            if (decodes(storage.get(k), cipher)) return;
-        problem = "none of its " + std::to_string(keys.size()) +
-                  " stored values can be read with the cipher pair of these settings";
-    }
+    if (valuesReadable(texts, settings, problem)) return;
     std::string source = settings.source.empty() ? "the settings in use" : settings.source;
     throw eng::SaveRefused("the save in " + saveDir + " cannot be read: " + problem +
                            " (settings: " + source +
@@ -59,7 +69,7 @@ std::string SaveSafety::copyAside(const std::string& saveDir, const std::string&
     std::error_code ec;
     for (int n = 2; fs::exists(dir, ec); ++n)
         dir = base.string() + "-" + std::to_string(n);
-    eng::makePrivateFolder(dir.string());
+    eng::makePrivateSubfolder(dir.string());
     for (const char* name : kSaveFiles) {
         fs::path from = fs::path(saveDir) / name;
         if (!fs::is_regular_file(fs::symlink_status(from, ec))) continue;

@@ -7,6 +7,7 @@
 #include "persistence/GameSettings.h"
 
 #include <string>
+#include <vector>
 
 class SaveSafety {
   public:
@@ -15,6 +16,10 @@ class SaveSafety {
     // lack the build's own), and reading it as a first launch would wipe it.
     static void requireReadable(const eng::IPrefStorage& storage, const GameSettings& settings,
                                 const std::string& saveDir);
+    // Whether at least one of the stored texts decodes with the settings' cipher pair (true
+    // when there are none). `problem` says why not.
+    static bool valuesReadable(const std::vector<std::string>& storedTexts, const GameSettings& settings,
+                               std::string& problem);
     // Copies the save files of `saveDir` (the database with its journal, the older preference
     // file) into a new folder "backup-<time>" inside it, with a note of `why`. Returns the folder;
     // throws std::runtime_error when the copy cannot be made (the repair must then not run).

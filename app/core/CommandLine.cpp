@@ -11,10 +11,17 @@ namespace {
 const char* kFooter = R"(
 One game per save folder: the window and `run` hold the folder while they run, and a second
 one on the same folder stops with "another Zarvok is already using the save folder ...".
-`prefs dump` and `check-data` only read and work beside a running game.
+`prefs dump`, `save export` and `check-data` only read and work beside a running game;
+`save import` waits for no one: it stops while a game holds the folder.
+
+The save is SAVE_DIR/mossgate.db. Each start keeps a copy in SAVE_DIR/backups/ (the newest
+three different ones); `zarvok save import SAVE_DIR/backups/FILE` brings one back. Before any
+repair or import the save is copied into SAVE_DIR/backup-<time>/. A save that cannot be written
+(a full disk) stops the game with an error; it keeps everything up to the last saved action.
 
 exit status: 0 done; 1 an error, or a failed expectation in a script; 2 a wrong command line,
-no display, or the save folder in use by another Zarvok)";
+no display, the save folder in use by another Zarvok, or a save written with another cipher
+pair (nothing in it is changed))";
 
 // The text values of the command line, checked once CLI11 has taken it apart.
 struct Raw {
@@ -60,6 +67,14 @@ void describe(CLI::App& app, CommandLine& cl, Raw& raw) {
     CLI::App* prefs = app.add_subcommand("prefs", "the stored player values");
     CLI::App* dump = prefs->add_subcommand("dump", "print the stored player values (decrypted)");
     dump->add_flag("--raw", cl.raw, "print them as stored");
+    CLI::App* save = app.add_subcommand("save", "keep the save in a file of its own, or bring one back");
+    save->add_subcommand("export", "write the whole save into FILE (a versioned file to keep)")
+        ->add_option("FILE", cl.saveFile, "the file to write")
+        ->type_name("");
+    save->add_subcommand("import",
+                         "replace the save with an exported FILE (the current save is copied aside)")
+        ->add_option("FILE", cl.saveFile, "the exported file")
+        ->type_name("");
     CLI::App* simulate =
         app.add_subcommand("simulate", "play thousands of sorties by the game's rules; the balance curves");
     // Everything after the word is the simulator's own command line.
@@ -73,6 +88,9 @@ CommandLine::Mode modeOf(const CLI::App& app) {
     if (app.got_subcommand("check-data")) return CommandLine::Mode::CheckData;
     if (app.got_subcommand("check-screens")) return CommandLine::Mode::CheckScreens;
     if (app.got_subcommand("prefs")) return CommandLine::Mode::PrefsDump;
+    if (app.got_subcommand("save"))
+        return app.get_subcommand("save")->got_subcommand("import") ? CommandLine::Mode::SaveImport
+                                                                    : CommandLine::Mode::SaveExport;
     if (app.got_subcommand("simulate")) return CommandLine::Mode::Simulate;
     return CommandLine::Mode::Play;
 }
@@ -130,6 +148,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         throw std::invalid_argument("run needs a SCRIPT (zarvok run --help lists the script commands)");
     if (cl.mode == CommandLine::Mode::PrefsDump && !app.get_subcommand("prefs")->got_subcommand("dump"))
         throw std::invalid_argument("usage: zarvok prefs dump [--raw]");
+    if (cl.mode == CommandLine::Mode::SaveExport || cl.mode == CommandLine::Mode::SaveImport) {
+        CLI::App* save = app.get_subcommand("save");
+        if (!save->got_subcommand("export") && !save->got_subcommand("import"))
+            throw std::invalid_argument("usage: zarvok save export FILE | zarvok save import FILE");
+        if (cl.saveFile.empty())
+            throw std::invalid_argument(std::string("save ") +
+                                        (cl.mode == CommandLine::Mode::SaveImport ? "import" : "export") +
+                                        " needs a FILE");
+    }
     if (!raw.sorties.empty()) {
         try {
             size_t used = 0;

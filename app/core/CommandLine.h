@@ -22,11 +22,14 @@ struct CommandLine {
         CheckData,
         CheckScreens,
         PrefsDump,
+        SaveExport,
+        SaveImport,
         Simulate,
         Help,
         Version
     } mode = Mode::Play;
     std::string script;                 // run
+    std::string saveFile;               // save export FILE, save import FILE
     std::string checkDir;               // check-data [DIR]
     std::string outDir;                 // check-screens --out DIR: the screenshots
     int sorties = 6;                    // check-screens --sorties N: how far the tour plays

@@ -65,7 +65,11 @@ std::shared_ptr<eng::IPrefStorage> openSave(const std::string& saveDir, eng::ILo
     auto save = std::make_shared<SaveDatabase>(saveDir, log, SaveDatabase::Options{readOnly});
     std::filesystem::path journal = std::filesystem::path(saveDir) / FilePrefStorage::kFileName;
     std::error_code ec;
-    if (!save->valuesTableWasMissing() || !std::filesystem::is_regular_file(journal, ec)) return save;
+    // Anything in the old file's place (a link or a FIFO included) goes to FilePrefStorage, which
+    // reads only a regular file and refuses the rest with a message naming it.
+    if (!save->valuesTableWasMissing() ||
+        !std::filesystem::exists(std::filesystem::symlink_status(journal, ec)))
+        return save;
     if (readOnly)
         return std::make_shared<FilePrefStorage>(saveDir, log, FilePrefStorage::Options{.readOnly = true});
 

@@ -1,11 +1,17 @@
 #include "app/core/Tools.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/BuildInfo.h"
 #include "app/core/GameSetup.h"
 #include "app/core/Integrations.h"
 #include "engine/Game.h"
 #include "master/CheckData.h"
 #include "persistence/PrefsDump.h"
+#include "persistence/SaveBackup.h"
+#include "persistence/SaveDatabase.h"
+#include "persistence/SaveSafety.h"
+#include "platform/desktop/DesktopLog.h"
+#include "platform/desktop/SaveLock.h"
 #include "simulate/SimulateCommand.h"
 #include "tools/assetcheck/AssetCheck.h"
 #include "tools/assetcheck/Loudness.h"
@@ -83,6 +89,60 @@ int checkData(const CommandLine& cl, std::ostream& out) {
         out << " " << d;
     out << "\n";
     return runCheckData(dirs, out, {checkAssets, checkSounds, checkLayouts});
+}
+
+int saveExport(const CommandLine& cl, std::ostream& out) {
+    std::string saveDir = resolveSaveDir(cl);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(saveDir) / SaveDatabase::kFileName, ec))
+        throw std::runtime_error("no save to export in " + saveDir +
+                                 " (nothing was ever saved there; name the folder with --save-dir DIR)");
+    SaveDatabase save(saveDir, nullptr, SaveDatabase::Options{.readOnly = true});
+    if (save.valuesTableWasMissing())
+        throw std::runtime_error(
+            "the save in " + saveDir +
+            " is of an older version of the game; start the game once (it brings the save "
+            "up to date), then export it");
+    SaveBackup::writeFile(save.connection(), cl.saveFile, buildinfo::version());
+    out << "the save of " << saveDir << " was written to " << cl.saveFile << " (save format "
+        << SaveBackup::kFormat << ", Zarvok " << buildinfo::version() << ")\n";
+    return 0;
+}
+
+int saveImport(const CommandLine& cl, std::ostream& out) {
+    std::string saveDir = resolveSaveDir(cl);
+    GameSettings settings = resolveSettings(cl);
+    SaveLock lock(saveDir); // never under a running game
+    SaveBackup::Loaded loaded = [&] {
+        try {
+            return SaveBackup::readFile(cl.saveFile);
+        } catch (const SaveImportError& e) {
+            throw std::runtime_error(std::string(e.what()) + "; the save in " + saveDir + " was not changed");
+        }
+    }();
+    std::string problem;
+    if (!SaveSafety::valuesReadable(loaded.storedTexts(), settings, problem))
+        throw eng::SaveRefused(
+            cl.saveFile + " cannot be imported: " + problem +
+            " (settings: " + (settings.source.empty() ? "the settings in use" : settings.source) +
+            "). It was written with another pair; the save in " + saveDir +
+            " was not changed. Import it with the settings that wrote it (--settings FILE).");
+    DesktopLog log(saveDir, DesktopLog::Echo::Nothing);
+    std::string copy;
+    std::error_code ec;
+    for (const char* name : SaveSafety::kSaveFiles)
+        if (std::filesystem::exists(std::filesystem::path(saveDir) / name, ec)) {
+            copy =
+                SaveSafety::copyAside(saveDir, "the save was replaced by the import of " + cl.saveFile, log);
+            break;
+        }
+    SaveBackup::restore(loaded, saveDir, log);
+    log.info("save: " + cl.saveFile + " imported (Zarvok " + loaded.gameVersion() + ")");
+    out << cl.saveFile << " was imported into the save of " << saveDir << " (written by Zarvok "
+        << loaded.gameVersion() << ")";
+    if (!copy.empty()) out << "; the save it replaced was copied to " << copy;
+    out << "\n";
+    return 0;
 }
 
 int prefsDump(const CommandLine& cl, std::ostream& out) {

@@ -35,7 +35,7 @@ void DesktopShare::share(const eng::SharePost& post, std::function<void()> done)
 
 std::string DesktopShare::write(const eng::SharePost& post) {
     fs::path dir = fs::path(saveDir_) / "shares";
-    eng::makePrivateFolder(dir.string());
+    eng::makePrivateSubfolder(dir.string());
     std::int64_t ms = clock_->unixMillis();
     std::time_t secs = static_cast<std::time_t>(ms / 1000);
     std::tm utc{};

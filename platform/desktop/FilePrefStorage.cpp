@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,11 +58,11 @@ FilePrefStorage::~FilePrefStorage() {
 
 void FilePrefStorage::load() {
     std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the preference file " + path_);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read the preference file " + path_);
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 && errno == ENOENT) return;
+    // Never through a link, only a regular file, of a bounded size (a FIFO or a device planted
+    // in its place would hang the reader or never end).
+    std::string data = eng::readPrivateFile(path_, kMaxFileBytes);
 
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     size_t n = data.size(), pos = 0;
@@ -216,14 +215,15 @@ void FilePrefStorage::save() {
 
 void FilePrefStorage::compact() {
     if (options_.readOnly) throw std::runtime_error("the preference file " + path_ + " is open read-only");
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
+    eng::makePrivateFolder(folder_);
     std::string data(kHeader, sizeof kHeader);
     for (auto& [k, v] : values_)
         appendRecord(data, kSet, k, v);
     std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot write the preference file " + tmp + ": " + errnoText());
+    // Created exclusively: a stale one of a killed run is removed first (a link in its place is
+    // removed, never followed).
+    ::unlink(tmp.c_str());
+    int fd = eng::openPrivateFile(tmp, O_WRONLY | O_CREAT | O_EXCL);
     try {
         writeAll(fd, data);
     } catch (...) {
@@ -245,10 +245,8 @@ void FilePrefStorage::compact() {
 
 void FilePrefStorage::openForAppend() {
     if (fd_ >= 0) return;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw std::runtime_error("cannot write the preference file " + path_ + ": " + errnoText());
+    eng::makePrivateFolder(folder_);
+    fd_ = eng::openPrivateFile(path_, O_WRONLY | O_CREAT | O_APPEND);
     struct stat st {};
     if (::fstat(fd_, &st) == 0) fileSize_ = std::uint64_t(st.st_size);
 }

@@ -22,6 +22,8 @@
 class FilePrefStorage : public eng::IPrefStorage {
   public:
     static constexpr const char* kFileName = "prefs.journal";
+    // The largest preference file read.
+    static constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
     struct Options {
         // Read only: a damaged file is neither moved nor repaired, and save() throws (tools).
@@ -31,7 +33,8 @@ class FilePrefStorage : public eng::IPrefStorage {
     };
 
     // Reads `folder`/prefs.journal (the folder is created on the first save). Throws
-    // std::runtime_error when the file exists but cannot be read at all.
+    // std::runtime_error when the file exists but cannot be read at all, or is a link, a FIFO,
+    // a device or larger than kMaxFileBytes. No file is ever opened through a link.
     FilePrefStorage(std::string folder, eng::ILog* log);
     FilePrefStorage(std::string folder, eng::ILog* log, Options options);
     ~FilePrefStorage() override;

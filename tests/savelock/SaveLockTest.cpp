@@ -266,7 +266,10 @@ TEST(SaveFiles, TheFolderIsPrivateAndLinksPlantedInItAreRefused) {
     struct Case {
         const char* link;
         bool run, window;
-    } cases[] = {{"zarvok.lock", true, true}, {"mossgate.db", true, false}, {"zarvok.log", false, true}};
+    } cases[] = {{"zarvok.lock", true, true},
+                 {"mossgate.db", true, false},
+                 {"zarvok.log", false, true},
+                 {FilePrefStorage::kFileName, true, false}};
     for (auto& c : cases) {
         fs::path folder = dir.path() / (std::string("links-") + c.link);
         fs::create_directories(folder);
@@ -287,6 +290,36 @@ TEST(SaveFiles, TheFolderIsPrivateAndLinksPlantedInItAreRefused) {
             EXPECT_TRUE(fs::is_symlink(folder / c.link)) << c.link;
         }
     }
+}
+
+// The older version's preference file: a FIFO in its place is refused without waiting for a
+// writer, and its temporary file, whatever was planted there, is never written through.
+TEST(SaveFiles, TheOlderPreferenceFileAndItsTemporaryAreNeverFollowed) {
+    testsupport::TempDir dir;
+    std::string settings = settingsFile(dir.path());
+    std::string script = writeScript(dir.path(), "short.zs", "frames 5\n");
+    fs::path fifoSave = dir.path() / "fifo";
+    fs::create_directories(fifoSave);
+    ASSERT_EQ(::mkfifo((fifoSave / FilePrefStorage::kFileName).c_str(), 0600), 0);
+    pid_t pid =
+        spawnZarvok({"run", script, "--save-dir", fifoSave.string(), "--settings", settings}, dir.path());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitExit(pid), 1);
+    EXPECT_NE(readFile(dir.path() / "err.txt").find("it is a FIFO"), std::string::npos)
+        << readFile(dir.path() / "err.txt");
+
+    fs::path save = dir.path() / "save", outside = dir.path() / "outside";
+    std::ofstream(outside) << "not the game's\n";
+    fs::create_directories(save);
+    fs::create_symlink(outside, save / (std::string(FilePrefStorage::kFileName) + ".tmp"));
+    {
+        FilePrefStorage prefs(save.string(), nullptr);
+        prefs.set("User_Coin", "1");
+        prefs.save(); // a new file is written whole under the temporary name
+        prefs.compact();
+    }
+    EXPECT_EQ(readFile(outside), "not the game's\n");
+    EXPECT_EQ(FilePrefStorage(save.string(), nullptr).get("User_Coin"), "1");
 }
 
 // `zarvok prefs dump` never reports a damaged or missing save as a success.
