@@ -8,6 +8,7 @@
 #include "app/core/Tools.h"
 #include "driver/Script.h"
 #include "engine/Widgets.h"
+#include "master/AssetLoader.h"
 #include "persistence/SaveSafety.h"
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/SaveLock.h"
@@ -111,6 +112,7 @@ int play(const zarvok::CommandLine& cl) {
     auto settings = std::make_shared<GameSettings>(zarvok::resolveSettings(cl));
     p.settings = settings;
     p.dataDirs = dataDirs;
+    p.archiveFolder = AssetLoader::kArchiveFolder;
     // Progress lines only with --verbose; warnings and errors always reach the terminal.
     auto log = std::make_shared<DesktopLog>(w.saveDir, cl.verbose ? DesktopLog::Echo::Everything
                                                                   : DesktopLog::Echo::Problems);

@@ -67,6 +67,7 @@ std::unique_ptr<eng::Game> Session::makeGame() {
     p.notifications = rec_.notifications;
     p.settings = options_.settings;
     p.dataDirs = options_.dataDirs;
+    p.archiveFolder = options_.archiveFolder;
     if (options_.openPrefs) p.prefs = options_.openPrefs(options_.saveDir, *rec_.log);
     if (options_.textMeasurer) p.textMeasurer = options_.textMeasurer();
     auto game = std::make_unique<eng::Game>(std::move(p));

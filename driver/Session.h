@@ -30,6 +30,7 @@ class Session;
 struct Options {
     std::string saveDir;
     std::vector<std::string> dataDirs;
+    std::string archiveFolder; // eng::Platform::archiveFolder
     // The build's settings (the game's own type); none: all empty.
     std::shared_ptr<const eng::Settings> settings;
     // Starts the game inside a new eng::Game (registers components, loads the first scene).

@@ -172,7 +172,8 @@ void Scheduler::update(float dt) {
 // ---- Game ----
 
 Game::Game(Platform platform)
-    : platform_(withDefaults(std::move(platform))), resources_(platform_.dataDirs, platform_.log.get()),
+    : platform_(withDefaults(std::move(platform))),
+      resources_(platform_.dataDirs, platform_.archiveFolder, platform_.log.get()),
       random_(static_cast<std::uint64_t>(platform_.clock->tickCountMillis())), tweens_(*this),
       scenes_(*this) {
     persistentScene_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");

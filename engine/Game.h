@@ -42,6 +42,8 @@ struct Platform {
     // The build's settings (the game's own type, derived from Settings); none: all empty.
     std::shared_ptr<const Settings> settings;
     std::vector<std::string> dataDirs;
+    // The data folders' subfolder that holds the game's archives ("@archive/entry" pictures).
+    std::string archiveFolder;
 };
 
 // What escaped a frame, with where it happened.

@@ -118,12 +118,14 @@ bool Resources::staysInside(const std::string& relative) {
 bool Resources::spriteKeyStaysInside(const std::string& key) {
     if (key.empty()) return true; // no picture
     if (key[0] != '@') return staysInside(key);
-    // "@archive/entry": the archive is a file of the data folders' Android/, the entry a name in it.
+    // "@archive/entry": the archive is a file of the data folders' archive folder, the entry a name
+    // in it.
     size_t slash = key.find('/');
     return slash != std::string::npos && staysInside(key.substr(1, slash - 1));
 }
 
-Resources::Resources(std::vector<std::string> dataDirs, ILog* log) : dirs_(std::move(dataDirs)), log_(log) {}
+Resources::Resources(std::vector<std::string> dataDirs, std::string archiveFolder, ILog* log)
+    : archiveFolder_(std::move(archiveFolder)), dirs_(std::move(dataDirs)), log_(log) {}
 
 std::optional<std::string> Resources::findFile(const std::string& relative) const {
     if (!staysInside(relative)) return std::nullopt;
@@ -154,9 +156,10 @@ std::optional<std::string> Resources::readText(const std::string& resourcePath) 
 Archive* Resources::archive(const std::string& name) {
     auto it = archives_.find(name);
     if (it != archives_.end()) return it->second.get();
-    auto file = findFile("Android/" + name);
+    std::string relative = archiveFolder_.empty() ? name : archiveFolder_ + "/" + name;
+    auto file = findFile(relative);
     if (!file) {
-        if (archiveMissing_.insert(name).second && log_) log_->warning("missing archive Android/" + name);
+        if (archiveMissing_.insert(name).second && log_) log_->warning("missing archive " + relative);
         return nullptr;
     }
     auto a = std::make_unique<Archive>(*file);

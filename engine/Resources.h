@@ -48,7 +48,9 @@ class Archive {
 
 class Resources {
   public:
-    Resources(std::vector<std::string> dataDirs, ILog* log);
+    // Archives are files of `archiveFolder` inside the data folders (empty: the data folders
+    // themselves).
+    Resources(std::vector<std::string> dataDirs, std::string archiveFolder, ILog* log);
     const std::vector<std::string>& dataDirs() const { return dirs_; }
 
     // First existing file of a relative path in the data folders; nothing for a path that could
@@ -61,7 +63,7 @@ class Resources {
     static bool spriteKeyStaysInside(const std::string& key);
     // A text table by resource path ("Master/arm_master" -> Master/arm_master.csv, or .txt).
     std::optional<std::string> readText(const std::string& resourcePath) const;
-    // An archive from <data>/Android/<name>, opened once and kept. Nothing when absent.
+    // An archive from <data>/<archive folder>/<name>, opened once and kept. Nothing when absent.
     Archive* archive(const std::string& name);
 
     // Sprites: "Arm/weapon3" is Resources/Arm/weapon3.png; "@bgasset/bg_1_1" is an archive entry.
@@ -83,6 +85,7 @@ class Resources {
     static std::optional<Vec2> pngSize(const std::vector<unsigned char>& bytes);
 
   private:
+    std::string archiveFolder_;
     void missing(const std::string& key);
     std::vector<std::string> dirs_;
     ILog* log_;

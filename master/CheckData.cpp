@@ -6,6 +6,7 @@
 
 #include "engine/Resources.h"
 #include "master/ArmMaster.h"
+#include "master/AssetLoader.h"
 #include "master/BattleLogMaster.h"
 #include "master/EnemyMaster.h"
 #include "master/GachaMaster.h"
@@ -56,7 +57,8 @@ template <class T> struct Table {
 
 class Checker {
   public:
-    Checker(const std::vector<std::string>& dirs, std::ostream& out) : res_(dirs, nullptr), out_(out) {}
+    Checker(const std::vector<std::string>& dirs, std::ostream& out)
+        : res_(dirs, AssetLoader::kArchiveFolder, nullptr), out_(out) {}
 
     void problem(const std::string& where, const std::string& text) {
         out_ << where << ": " << text << "\n";
@@ -325,16 +327,17 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
 
     // Archive entries the game would refuse to read for their size.
     for (const char* name : {"musicasset", "bgasset", "worldasset", "storyresourceassetbundle"}) {
-        auto file = c.resources().findFile(std::string("Android/") + name);
+        std::string path = std::string(AssetLoader::kArchiveFolder) + "/" + name;
+        auto file = c.resources().findFile(path);
         if (!file) continue;
         try {
             eng::Archive archive(*file);
             for (auto& [entry, bytes] : archive.oversized())
-                c.problem(std::string("Android/") + name,
-                          "entry " + entry + " declares " + std::to_string(bytes) + " bytes, more than the " +
-                              std::to_string(eng::Archive::kMaxEntryBytes) + " an entry may hold");
+                c.problem(path, "entry " + entry + " declares " + std::to_string(bytes) +
+                                    " bytes, more than the " + std::to_string(eng::Archive::kMaxEntryBytes) +
+                                    " an entry may hold");
         } catch (const std::exception& e) {
-            c.problem(std::string("Android/") + name, e.what());
+            c.problem(path, e.what());
         }
     }
 

@@ -1,6 +1,7 @@
 #include "simulate/SimTables.h"
 
 #include "engine/Game.h"
+#include "master/AssetLoader.h"
 #include "master/EnemyMaster.h"
 #include "master/StaticMasterLoader.h"
 
@@ -40,6 +41,7 @@ const StrategyMaster* Tables::strategy(int strategyId) const {
 Tables loadTables(const std::vector<std::string>& dataDirs, int lastRegion) {
     eng::Platform p;
     p.dataDirs = dataDirs;
+    p.archiveFolder = AssetLoader::kArchiveFolder;
     eng::Game game(p);
     eng::Game::Activation active(game);
 

@@ -5,6 +5,7 @@
 #include "app/core/BuildInfo.h"
 #include "app/core/GameSetup.h"
 #include "app/core/Integrations.h"
+#include "master/AssetLoader.h"
 #include "platform/desktop/Folders.h"
 
 #include <filesystem>
@@ -81,6 +82,7 @@ driver::Options headlessOptions(const std::string& saveDir, std::vector<std::str
     driver::Options o;
     o.saveDir = saveDir;
     o.dataDirs = std::move(dataDirs);
+    o.archiveFolder = AssetLoader::kArchiveFolder;
     o.settings = std::make_shared<GameSettings>(std::move(settings));
     o.launch = [](eng::Game& g) { launch(g); };
     integrations::fillHeadless(o);

@@ -5,6 +5,7 @@
 #include "app/core/GameSetup.h"
 #include "app/core/Integrations.h"
 #include "engine/Game.h"
+#include "master/AssetLoader.h"
 #include "master/CheckData.h"
 #include "persistence/PrefsDump.h"
 #include "persistence/SaveBackup.h"
@@ -66,6 +67,7 @@ int checkSounds(const std::vector<std::string>& dirs, std::ostream& out) {
 int checkLayouts(const std::vector<std::string>& dirs, std::ostream& out) {
     eng::Platform p;
     p.dataDirs = dirs;
+    p.archiveFolder = AssetLoader::kArchiveFolder;
     eng::Game game(p);
     registerAllComponents(game.registry());
     auto problems = game.scenes().validateAll();
@@ -155,6 +157,7 @@ int prefsDump(const CommandLine& cl, std::ostream& out) {
     eng::Platform p;
     p.settings = std::make_shared<GameSettings>(resolveSettings(cl));
     p.dataDirs = resolveDataDirs(cl);
+    p.archiveFolder = AssetLoader::kArchiveFolder;
     p.prefs = integrations::openSave(saveDir, nullptr, true);
     eng::Game game(p);
     eng::Game::Activation active(game);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Game.h"
+#include "master/AssetLoader.h"
 #include "persistence/GameSettings.h"
 #include "persistence/SaveDatabase.h"
 #include "persistence/ZCryptoExtensions.h"
@@ -120,6 +121,7 @@ class TestGame {
         p.app = std::make_shared<FolderApp>(saveDir);
         p.settings = std::make_shared<GameSettings>(std::move(settings));
         p.dataDirs = std::move(dataDirs);
+        p.archiveFolder = AssetLoader::kArchiveFolder;
         game = std::make_unique<eng::Game>(std::move(p));
         active = std::make_unique<eng::Game::Activation>(*game);
     }

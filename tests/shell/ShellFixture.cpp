@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "master/AssetLoader.h"
 #include "persistence/SaveDatabase.h"
 #include "persistence/ZCryptoExtensions.h"
 #include "persistence/ZDatabase.h"
@@ -107,6 +108,7 @@ void ShellGameTest::launch() {
     p.audio = rec_.audio;
     p.banner = rec_.banner;
     p.settings = std::make_shared<GameSettings>(testSettings());
+    p.archiveFolder = AssetLoader::kArchiveFolder;
     p.dataDirs = dataDirs_.empty() ? std::vector<std::string>{data_.string(), ZK_TEST_SRC_DATA} : dataDirs_;
     p.prefs = std::make_shared<SaveDatabase>(save_.string(), rec_.log.get());
     rec_.audio->stopMusic();
