@@ -1,5 +1,4 @@
-// Small helpers of the result and rest screens: the record database and the
-// stage record the stage list would create.
+// Small helpers of the result and rest screens: the stage record the stage list would create.
 #pragma once
 
 #include "master/StageMaster.h"
@@ -12,8 +11,6 @@ class DataService;
 
 namespace aftermath {
 
-// The game's record database; throws when it is not set up.
-DataService& database();
 // A fresh record of a stage, as the stage list makes it.
 using stagerecord::newStageRecord;
 

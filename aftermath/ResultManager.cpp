@@ -203,7 +203,7 @@ void ResultManager::SetArm(int _armId) {
         return;
     }
     int lv = 0;
-    for (const UserWeapon& w : aftermath::database().Read<UserWeapon>())
+    for (const UserWeapon& w : DataService::of(game()).Read<UserWeapon>())
         if (w.ArmId == _armId) lv = w.Lv;
     armTip->SetArmTip(arm->weakType - 1, arm->arm_id % 100 - 1, arm->rarity, lv);
     armText->setText(arm->title + "...<color=#FF9F27>" + rateText(percent) + "%</color>");
@@ -218,7 +218,7 @@ const StageMaster* ResultManager::stageRow(int stageId) const {
 }
 
 UserStage ResultManager::stageRecord(const StageMaster& row) {
-    DataService& db = aftermath::database();
+    DataService& db = DataService::of(game());
     for (const UserStage& r : db.Read<UserStage>())
         if (r.StageId == row.stage_id) return r;
     // The stage list makes this row before a stage can be played; a save without it (damaged or
@@ -254,7 +254,7 @@ void ResultManager::SetStage(int _stageId) {
                                 ZDatabase::ReadEnc(prefkey::User_Star) + rank - record.Rank);
         record.Rank = rank;
     }
-    aftermath::database().UpdateDB(record);
+    DataService::of(game()).UpdateDB(record);
 
     for (int i = 0; i < 5; ++i) {
         int value = *weakField(record, i);

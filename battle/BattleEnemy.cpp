@@ -94,7 +94,7 @@ void BattleEnemy::ResetEnemy(int enemyId) {
 
 // The collection lists every enemy met once.
 void BattleEnemy::recordMet(int enemyId) {
-    DataService* ds = SystemBase<DataService>::Instance();
+    DataService* ds = DataService::find(game());
     if (!ds || !ds->isOpen()) return;
     std::vector<UserEnemy> met = ds->Read<UserEnemy>();
     if (std::any_of(met.begin(), met.end(), [&](const UserEnemy& e) { return e.EnemyId == enemyId; })) return;

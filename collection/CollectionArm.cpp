@@ -27,7 +27,7 @@ void CollectionArm::awake() {
 
 void CollectionArm::SetArmList() {
     const std::vector<ArmMaster>& arms = StaticMasterLoader::GetArmMaster();
-    std::vector<UserWeapon> owned = collection::database().Read<UserWeapon>();
+    std::vector<UserWeapon> owned = DataService::of(game()).Read<UserWeapon>();
     setContentHeight(static_cast<float>(arms.size() / 10) * 460.0f + 60.0f);
 
     int firstId = 0, firstLv = 0;
@@ -88,7 +88,7 @@ void CollectionArm::SetArmList() {
 }
 
 void CollectionArm::CountArm() {
-    int met = static_cast<int>(collection::database().Read<UserWeapon>().size());
+    int met = static_cast<int>(DataService::of(game()).Read<UserWeapon>().size());
     int total = static_cast<int>(StaticMasterLoader::GetArmMaster().size());
     setStatus("あつめた武器の数 ", met, total);
 }

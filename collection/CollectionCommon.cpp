@@ -13,12 +13,6 @@
 
 namespace collection {
 
-DataService& database() {
-    DataService* ds = SystemBase<DataService>::Instance();
-    if (!ds) throw std::runtime_error("collection: the record database (DataService) is not running");
-    return *ds;
-}
-
 std::string crownOf(int met, int total) {
     double m = met, t = total;
     if (m < t * 0.5) return "";
@@ -85,12 +79,12 @@ std::vector<StageMaster> stagesOf(int worldId, StageCache* cache) {
     return out;
 }
 
-UserStage findOrCreateRecord(const StageMaster& stage, std::vector<UserStage>& records) {
+UserStage findOrCreateRecord(DataService& db, const StageMaster& stage, std::vector<UserStage>& records) {
     auto it = std::find_if(records.begin(), records.end(),
                            [&](const UserStage& r) { return r.StageId == stage.stage_id; });
     if (it != records.end()) return *it;
     UserStage r = stagerecord::newStageRecord(stage);
-    database().Insert(r);
+    db.Insert(r);
     records.push_back(r);
     return r;
 }

@@ -16,8 +16,6 @@ class Node;
 
 namespace collection {
 
-// The game's record database; throws when the game has none.
-DataService& database();
 // The crown of `met` out of `total`: "" (no crown) below half, "crown_0" from half, "crown_1" from
 // 80 %, "crown_2" when complete.
 std::string crownOf(int met, int total);
@@ -39,7 +37,7 @@ using StageCache = std::map<int, std::vector<StageMaster>>;
 std::vector<StageMaster> stagesOf(int worldId, StageCache* cache);
 // The record of a stage, created now (and stored) when there is none: weak points of stages up to
 // 10299 count as found from the start, the others as not found yet.
-UserStage findOrCreateRecord(const StageMaster& stage, std::vector<UserStage>& records);
+UserStage findOrCreateRecord(DataService& db, const StageMaster& stage, std::vector<UserStage>& records);
 // Whether the record has found every weak point the stage has.
 bool allFound(const StageMaster& stage, const UserStage& record);
 

@@ -21,7 +21,7 @@ void CollectionEnemy::awake() {
 void CollectionEnemy::SetEnemyList() {
     const std::vector<EnemyMaster>& enemies = StaticMasterLoader::GetEnemyMaster();
     const std::vector<EnemyMaster>& bosses = StaticMasterLoader::GetBossMaster();
-    std::vector<UserEnemy> met = collection::database().Read<UserEnemy>();
+    std::vector<UserEnemy> met = DataService::of(game()).Read<UserEnemy>();
     setContentHeight(static_cast<float>((enemies.size() + bosses.size()) / 4) * 280.0f + 300.0f);
 
     int firstId = 0;
@@ -60,7 +60,7 @@ void CollectionEnemy::SetEnemyList() {
 }
 
 void CollectionEnemy::CountEnemy() {
-    int met = static_cast<int>(collection::database().Read<UserEnemy>().size());
+    int met = static_cast<int>(DataService::of(game()).Read<UserEnemy>().size());
     int total = static_cast<int>(StaticMasterLoader::GetEnemyMaster().size() +
                                  StaticMasterLoader::GetBossMaster().size());
     setStatus("倒したてきの数 ", met, total);

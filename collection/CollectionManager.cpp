@@ -76,19 +76,19 @@ void fillCounter(eng::Node& button, const std::string& label, int met, int total
 
 void CollectionManager::CountArm() {
     fillCounter(require("Root/ArmButton"), "武器図鑑",
-                static_cast<int>(collection::database().Read<UserWeapon>().size()),
+                static_cast<int>(DataService::of(game()).Read<UserWeapon>().size()),
                 static_cast<int>(StaticMasterLoader::GetArmMaster().size()));
 }
 
 void CollectionManager::CountStrategy() {
     fillCounter(require("Root/StrategyButton"), "作戦図鑑",
-                static_cast<int>(collection::database().Read<UserStrategy>().size()),
+                static_cast<int>(DataService::of(game()).Read<UserStrategy>().size()),
                 static_cast<int>(StaticMasterLoader::GetStrategyMaster().size()));
 }
 
 void CollectionManager::CountEnemy() {
     fillCounter(require("Root/EnemyButton"), "てき図鑑",
-                static_cast<int>(collection::database().Read<UserEnemy>().size()),
+                static_cast<int>(DataService::of(game()).Read<UserEnemy>().size()),
                 static_cast<int>(StaticMasterLoader::GetEnemyMaster().size() +
                                  StaticMasterLoader::GetBossMaster().size()));
 }
@@ -98,7 +98,9 @@ void CollectionManager::CountStage() {
     CollectionStage::StageCache cache;
     int completed = 0;
     for (const WorldMaster& w : StaticMasterLoader::GetWorldMaster())
-        if (w.world_id <= reached && CollectionStage::CountStageCrown(w.world_id, &cache) == 3) ++completed;
+        if (w.world_id <= reached &&
+            CollectionStage::CountStageCrown(DataService::of(game()), w.world_id, &cache) == 3)
+            ++completed;
     collection::showCrownSprite(require("Root/StageButton").find("Crown"),
                                 collection::prefectureCrownOf(completed));
 }

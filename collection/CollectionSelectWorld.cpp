@@ -29,11 +29,11 @@ void CollectionSelectWorld::SetStageTip(int _worldId, int currentStage) {
     if (worldSort) eng::setText(worldSort->find("Title"), world ? world->title : "");
     setContentHeight(static_cast<float>(stageMasterList.size()) * 320.0f);
 
-    std::vector<UserStage> records = collection::database().Read<UserStage>();
+    std::vector<UserStage> records = DataService::of(game()).Read<UserStage>();
     int rankSum = 0, found = 0;
     for (size_t i = 0; i < stageMasterList.size(); ++i) {
         const StageMaster& s = stageMasterList[i];
-        UserStage r = collection::findOrCreateRecord(s, records);
+        UserStage r = collection::findOrCreateRecord(DataService::of(game()), s, records);
         eng::Node* tile = addTile("StageTipItem", 540, -static_cast<float>(i) * 320.0f - 160.0f);
         auto* tip = tile->getInChildren<StageTip>();
         if (tip) {

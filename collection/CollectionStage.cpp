@@ -29,13 +29,13 @@ const WorldMaster* worldRow(int worldId) {
 
 } // namespace
 
-int CollectionStage::CountStageCrown(int worldId, StageCache* cache) {
+int CollectionStage::CountStageCrown(DataService& db, int worldId, StageCache* cache) {
     std::vector<StageMaster> stages = collection::stagesOf(worldId, cache);
     const WorldMaster* world = worldRow(worldId);
-    std::vector<UserStage> records = collection::database().Read<UserStage>();
+    std::vector<UserStage> records = db.Read<UserStage>();
     int rankSum = 0, found = 0;
     for (const StageMaster& s : stages) {
-        UserStage r = collection::findOrCreateRecord(s, records);
+        UserStage r = collection::findOrCreateRecord(db, s, records);
         rankSum += r.Rank;
         if (collection::allFound(s, r)) ++found;
     }
@@ -80,7 +80,8 @@ void CollectionStage::SetStageList() {
             for (const WorldMaster& other : StaticMasterLoader::GetWorldMaster()) {
                 if (other.world_id / 100 > region) continue;
                 ++regionTotal;
-                if (CountStageCrown(other.world_id, &stageMasterCache) == 3) ++regionDone;
+                if (CountStageCrown(DataService::of(game()), other.world_id, &stageMasterCache) == 3)
+                    ++regionDone;
             }
             collection::showCrown(header->find("Crown"), regionDone, regionTotal);
         }
@@ -92,7 +93,7 @@ void CollectionStage::SetStageList() {
         ++column;
         rowOpen = true;
         eng::setText(tile->find("BackGround/Text"), w->title);
-        int level = CountStageCrown(w->world_id, &stageMasterCache);
+        int level = CountStageCrown(DataService::of(game()), w->world_id, &stageMasterCache);
         if (level == 3) ++completed;
         eng::Node* crown = tile->find("BackGround/Crown");
         collection::showCrownSprite(crown, level >= 1 ? "crown_" + std::to_string(level - 1) : "");

@@ -26,7 +26,7 @@ class CollectionStage : public CollectionPage {
     using StageCache = collection::StageCache;
 
     // Crown level 0 to 3 of prefecture `worldId`. `cache` may be null (the table is read afresh).
-    static int CountStageCrown(int worldId, StageCache* cache = nullptr);
+    static int CountStageCrown(DataService& db, int worldId, StageCache* cache = nullptr);
 
     void awake() override;
     void SetStageList();

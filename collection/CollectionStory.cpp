@@ -34,7 +34,7 @@ void CollectionStory::SetStoryList() {
     std::vector<const StoryManagerMaster*> stories;
     for (const StoryManagerMaster& s : StaticMasterLoader::GetStoryManagerMaster())
         if (s.story_manager_id < 1000 || s.story_manager_id >= 2000) stories.push_back(&s);
-    std::vector<UserStory> read = collection::database().Read<UserStory>();
+    std::vector<UserStory> read = DataService::of(game()).Read<UserStory>();
     scrollViewContents->setSize(1200, static_cast<float>(stories.size()) * 170.0f + 170.0f);
 
     fillStoryTile(addTile("MiniStoryTip", 600, -100), "0.こんかい の おはなし", true, this, 0);

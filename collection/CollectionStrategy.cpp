@@ -36,7 +36,7 @@ void CollectionStrategy::awake() {
 
 void CollectionStrategy::SetStrategyList() {
     const std::vector<StrategyMaster>& rows = StaticMasterLoader::GetStrategyMaster();
-    std::vector<UserStrategy> owned = collection::database().Read<UserStrategy>();
+    std::vector<UserStrategy> owned = DataService::of(game()).Read<UserStrategy>();
     setContentHeight(static_cast<float>(rows.size() / 8) * 200.0f + 470.0f);
 
     auto sectionHeader = [&](int section, float y) {
@@ -87,7 +87,7 @@ void CollectionStrategy::SetStrategyList() {
 }
 
 void CollectionStrategy::CountStrategy() {
-    int met = static_cast<int>(collection::database().Read<UserStrategy>().size());
+    int met = static_cast<int>(DataService::of(game()).Read<UserStrategy>().size());
     int total = static_cast<int>(StaticMasterLoader::GetStrategyMaster().size());
     setStatus("あつめた作戦の数 ", met, total);
 }

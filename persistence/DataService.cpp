@@ -34,6 +34,15 @@ std::string quoted(const std::string& name) {
 
 } // namespace
 
+DataService* DataService::find(eng::Game& game) {
+    return game.object<DataService>();
+}
+
+DataService& DataService::of(eng::Game& game) {
+    if (DataService* db = find(game)) return *db;
+    throw std::runtime_error("the record database (DataService) is not set up");
+}
+
 DataService::DataService() = default;
 
 DataService::~DataService() {

@@ -31,12 +31,18 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+class Game;
 class ILog;
-}
+} // namespace eng
 
 class DataService {
   public:
     static constexpr const char* kFileName = "mossgate.db";
+
+    // The record database of `game` (made at start-up by the shell); nullptr when it has none.
+    static DataService* find(eng::Game& game);
+    // The same; throws when the game has none.
+    static DataService& of(eng::Game& game);
 
     DataService();
     ~DataService();

@@ -1,6 +1,6 @@
 // App-start hook: creates the three objects that live for the whole run before the first scene
 // starts. The record database service is the game's object DataService
-// (eng::Game::object<DataService>(), reached with SystemBase<DataService>::Instance()); the music
+// (eng::Game::object<DataService>(), reached with DataService::of(game); the music
 // and effect players are built from the prefabs "BGMListener" and "SEListener"
 // (data/Prefabs/<Name>.json) under the game's persistent root, named exactly so, and survive
 // every scene change.

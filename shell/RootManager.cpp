@@ -22,13 +22,6 @@
 
 namespace {
 
-DataService& dataService() {
-    DataService* ds = SystemBase<DataService>::Instance();
-    if (!ds)
-        throw std::runtime_error("RootManager: no DataService (GameInitializer::Initialize was not run)");
-    return *ds;
-}
-
 // Step 5 of the start-up: the player's first values.
 void writeInitialValues() {
     ZDatabase::WriteEnc(prefkey::Status_isFirstLogin, false);
@@ -137,7 +130,7 @@ void RootManager::start() {
     bool dbCreate = ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
     bool opening = ZDatabase::ReadEnc(prefkey::Status_isOpening);
 
-    DataService& ds = dataService();
+    DataService& ds = DataService::of(game());
     if (!ds.isOpen()) ds.SetUp();
     // A database file that had to be started anew lacks its tables whatever the flag said: opening
     // it raises the flag. (The open file's own "tables missing" mark is not asked: it stays set for
@@ -221,7 +214,7 @@ void RootManager::Reset() {
     bool firstLogin = ZDatabase::ReadEnc(prefkey::Status_isFirstLogin);
     bool dbCreate = ZDatabase::ReadEnc(prefkey::Status_isDBCreate);
     if (firstLogin) writeInitialValues();
-    if (dbCreate) createTables(dataService(), false);
+    if (dbCreate) createTables(DataService::of(game()), false);
     action.commit();
 }
 
@@ -230,7 +223,7 @@ void RootManager::Clear() {
     ZDatabase::WriteEnc(prefkey::User_CurrentStage, 50101);
     ZDatabase::WriteEnc(prefkey::User_SelectStage, 50101);
     ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
-    DataService& ds = dataService();
+    DataService& ds = DataService::of(game());
     std::vector<UserStage> have = ds.Read<UserStage>();
     for (int world = 1; world <= 4; ++world) {
         StageMasterBase base;

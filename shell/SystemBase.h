@@ -1,8 +1,8 @@
-// Single-instance access to the game's long-lived service objects (the record database service,
-// the file loader, the music and effect players).
+// Single-instance access to the game's long-lived components (the file loader, the music and
+// effect players; the record database is DataService::of(game)).
 //
 // Usage:
-//   DataService* db = SystemBase<DataService>::Instance();          // first live one, cached
+//   SEListener* se = SystemBase<SEListener>::Instance(game);         // first live one, cached
 //   FileLoader* fl = SystemBase<FileLoader>::GetInstance("FileLoader"); // by object name
 //
 // A component type is looked for among the live nodes (the persistent root first, then the loaded

@@ -19,11 +19,6 @@
 
 namespace {
 
-DataService& purchaseDatabase() {
-    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
-    throw std::runtime_error("ShopBuy: the record database is not set up");
-}
-
 template <class Row> const Row& entryOf(const std::vector<Row>& list, int itemId) {
     for (const Row& row : list)
         if (row.item_id == itemId) return row;
@@ -91,12 +86,12 @@ void ShopBuy::SetBuySpecialConfirm(int tab, int item) {
 void ShopBuy::buySpecial(int coinBefore) {
     game().analytics().event("Shop_Buy_Special",
                              {{"SpecialId", std::to_string(storyId)}, {"Coin", std::to_string(coinBefore)}});
-    auto stories = purchaseDatabase().Read<UserStory>();
+    auto stories = DataService::of(game()).Read<UserStory>();
     if (std::none_of(stories.begin(), stories.end(),
                      [&](const UserStory& s) { return s.StoryId == storyId; })) {
         UserStory row;
         row.StoryId = storyId;
-        purchaseDatabase().Insert(row);
+        DataService::of(game()).Insert(row);
     }
     ZDatabase::WriteEnc(prefkey::Load_StoryId, storyId);
     ZDatabase::WriteEnc(prefkey::StoryOpenFromCollection, 1);
@@ -114,12 +109,12 @@ int ShopBuy::UpgradedSlot(const std::vector<UserDeck>& deck, int strategyId) {
 void ShopBuy::buyStrategy(int coinBefore) {
     UserStrategy owned;
     owned.StrategyId = strategyId;
-    purchaseDatabase().Insert(owned);
-    std::vector<UserDeck> deck = purchaseDatabase().Read<UserDeck>();
+    DataService::of(game()).Insert(owned);
+    std::vector<UserDeck> deck = DataService::of(game()).Read<UserDeck>();
     int slot = UpgradedSlot(deck, strategyId);
     if (slot >= 0) {
         deck[slot].StrategyId = strategyId;
-        purchaseDatabase().UpdateDB(deck[slot]);
+        DataService::of(game()).UpdateDB(deck[slot]);
     }
     game().analytics().event("Shop_Buy_Strategy", {{"StrategyId", std::to_string(strategyId)},
                                                    {"Coin", std::to_string(coinBefore)}});
@@ -146,7 +141,7 @@ void ShopBuy::Buy() {
     UserShop record;
     record.ItemId = itemId;
     record.TypeId = tabId;
-    purchaseDatabase().Insert(record);
+    DataService::of(game()).Insert(record);
     header->addCoin(-payment);
     action.commit();
     if (onBought) onBought();

@@ -18,11 +18,6 @@
 
 namespace {
 
-DataService& database() {
-    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
-    throw std::runtime_error("ShopItemList: the record database is not set up");
-}
-
 const StrategyMaster* findStrategy(int id) {
     for (const StrategyMaster& s : StaticMasterLoader::GetStrategyMaster())
         if (s.strategy_id == id) return &s;
@@ -113,8 +108,8 @@ void ShopItemList::SetStrategy() {
     tabId = 0;
     ClearItems();
     if (shopLoader->shopStrategyMasterList.empty()) shopLoader->SetLoadStrategy();
-    auto shops = database().Read<UserShop>();
-    auto owned = database().Read<UserStrategy>();
+    auto shops = DataService::of(game()).Read<UserShop>();
+    auto owned = DataService::of(game()).Read<UserStrategy>();
     shopStrategyList.clear();
     for (const ShopStrategyMaster& row : shopLoader->shopStrategyMasterList)
         if (LevelOffered(row.strategy_id, owned)) shopStrategyList.push_back(row);
@@ -137,7 +132,7 @@ void ShopItemList::SetItem() {
     tabId = 1;
     ClearItems();
     if (shopLoader->shopItemMasterList.empty()) shopLoader->SetLoadItem();
-    auto shops = database().Read<UserShop>();
+    auto shops = DataService::of(game()).Read<UserShop>();
     std::vector<ShopItemMaster>& list = shopLoader->shopItemMasterList;
     sortSoldLast(list, shops, 1);
     shopItemList = list;
@@ -155,7 +150,7 @@ void ShopItemList::SetSpecial() {
     tabId = 2;
     ClearItems();
     if (shopLoader->shopSpecialMasterList.empty()) shopLoader->SetLoadSpecial();
-    auto shops = database().Read<UserShop>();
+    auto shops = DataService::of(game()).Read<UserShop>();
     std::vector<ShopSpecialMaster>& list = shopLoader->shopSpecialMasterList;
     sortSoldLast(list, shops, 2);
     shopSpecialList = list;

@@ -28,11 +28,6 @@ namespace {
 
 constexpr const char* kStagePath = "Master/StageMaster/stage_master_";
 
-DataService& database() {
-    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
-    throw std::runtime_error("ArmAnimation: the record database is not set up");
-}
-
 } // namespace
 
 // ---- set-up and screen start ----
@@ -194,7 +189,7 @@ void ArmAnimation::StartAnimation() {
 
     // The weapon's record and the drawn state: one commit.
     SaveAction action;
-    DataService& db = database();
+    DataService& db = DataService::of(game());
     auto weapons = db.Read<UserWeapon>();
     auto it = std::find_if(weapons.begin(), weapons.end(),
                            [&](const UserWeapon& w) { return w.ArmId == pickUpArmId; });
@@ -276,7 +271,7 @@ bool ArmAnimation::SetResultArm() {
     pickUpArmId = ZDatabase::ReadEnc(prefkey::Active_Arm);
     const ArmMaster* row = findArm(pickUpArmId);
     if (!row) return false;
-    auto weapons = database().Read<UserWeapon>();
+    auto weapons = DataService::of(game()).Read<UserWeapon>();
     auto it = std::find_if(weapons.begin(), weapons.end(),
                            [&](const UserWeapon& w) { return w.ArmId == pickUpArmId; });
     if (it == weapons.end()) return false;

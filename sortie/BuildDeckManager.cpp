@@ -18,11 +18,6 @@
 
 namespace {
 
-DataService& deckDatabase() {
-    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
-    throw std::runtime_error("BuildDeckManager: the record database is not set up");
-}
-
 const StrategyMaster* findStrategy(int id) {
     for (const StrategyMaster& s : StaticMasterLoader::GetStrategyMaster())
         if (s.strategy_id == id) return &s;
@@ -59,7 +54,7 @@ void BuildDeckManager::start() {
 }
 
 void BuildDeckManager::SetDeck() {
-    for (const UserDeck& d : deckDatabase().Read<UserDeck>()) {
+    for (const UserDeck& d : DataService::of(game()).Read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
         if (const StrategyMaster* s = findStrategy(d.StrategyId)) deckSelector->SetStrategyInfo(d.ID - 1, *s);
@@ -95,7 +90,7 @@ void BuildDeckManager::SelectStrategy(int s) {
         break;
     }
     // Both halves of an exchange land together, so a strategy never stands in two slots.
-    deckDatabase().UpdateDB(writes);
+    DataService::of(game()).UpdateDB(writes);
     SetDeck();
     deckSelector->RefreshDeck();
     strategySelector->SetStrategy();

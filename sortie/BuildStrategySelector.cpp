@@ -16,9 +16,7 @@ void BuildStrategySelector::awake() {
 }
 
 void BuildStrategySelector::LoadStrategy() {
-    DataService* db = SystemBase<DataService>::Instance();
-    if (!db) throw std::runtime_error("BuildStrategySelector: the record database is not set up");
-    userStrategyList = db->Read<UserStrategy>();
+    userStrategyList = DataService::of(game()).Read<UserStrategy>();
     InitStrategy();
 }
 

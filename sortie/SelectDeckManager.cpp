@@ -33,11 +33,6 @@ constexpr const char* kStagePath = "Master/StageMaster/stage_master_";
 const eng::Color kRedOutline{0.56f, 0.08f, 0.08f, 1};
 const eng::Color kGrayOutline{0.1f, 0.1f, 0.1f, 0.6f};
 
-DataService& selectionDatabase() {
-    if (DataService* db = SystemBase<DataService>::Instance()) return *db;
-    throw std::runtime_error("SelectDeckManager: the record database is not set up");
-}
-
 const StrategyMaster* findStrategy(int id) {
     for (const StrategyMaster& s : StaticMasterLoader::GetStrategyMaster())
         if (s.strategy_id == id) return &s;
@@ -149,7 +144,7 @@ void SelectDeckManager::loadStage() {
 
     std::vector<int> weaks(5, 0);
     int rank = 0;
-    for (const UserStage& r : selectionDatabase().Read<UserStage>()) {
+    for (const UserStage& r : DataService::of(game()).Read<UserStage>()) {
         if (r.StageId != stage_id) continue;
         weaks = {r.WeakType1, r.WeakType2, r.WeakType3, r.WeakType4, r.WeakType5};
         rank = r.Rank;
@@ -168,7 +163,7 @@ void SelectDeckManager::loadArm() {
         return;
     }
     arm = *row;
-    for (const UserWeapon& w : selectionDatabase().Read<UserWeapon>())
+    for (const UserWeapon& w : DataService::of(game()).Read<UserWeapon>())
         if (w.ArmId == arm_id) {
             armLv = w.Lv;
             break;
@@ -177,7 +172,7 @@ void SelectDeckManager::loadArm() {
 }
 
 void SelectDeckManager::loadDeck() {
-    for (const UserDeck& d : selectionDatabase().Read<UserDeck>()) {
+    for (const UserDeck& d : DataService::of(game()).Read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
         if (const StrategyMaster* s = findStrategy(d.StrategyId)) deckSelector->SetStrategyInfo(d.ID - 1, *s);

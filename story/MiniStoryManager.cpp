@@ -90,6 +90,6 @@ void MiniStoryManager::EndTalk() {
     ended_ = true;
     nextButton->interactable = false;
     StoryManager::BannerShow();
-    StoryManager::RecordStory(story_manager_id);
+    StoryManager::RecordStory(game(), story_manager_id);
     game().scenes().unload(MGSceneManager::MiniStoryScene);
 }

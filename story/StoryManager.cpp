@@ -130,7 +130,7 @@ void StoryManager::EndTalk() {
     int fromCollection = OpenedOver(node());
     BannerShow();
     if (fromCollection == 0) {
-        RecordStory(story_manager_id);
+        RecordStory(game(), story_manager_id);
         if (ZDatabase::ReadEnc(prefkey::User_Tutorial) == 3) ZDatabase::WriteEnc(prefkey::User_Tutorial, 4);
         bool pendingBefore = game().scenes().hasPending();
         StoryManagement::readStory(story_manager_id);
@@ -178,8 +178,8 @@ void StoryManager::LoadStoryMasters(int storyId, std::vector<StoryManagerMaster>
     }
 }
 
-void StoryManager::RecordStory(int storyId) {
-    DataService* db = SystemBase<DataService>::Instance();
+void StoryManager::RecordStory(eng::Game& game, int storyId) {
+    DataService* db = DataService::find(game);
     if (!db) throw std::runtime_error("story: the record database is not running");
     auto stories = db->Read<UserStory>();
     bool known =

@@ -52,7 +52,7 @@ class StoryManager : public eng::Component {
     static void LoadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
                                  std::vector<StoryMaster>& lines);
     // Records the story as read (one UserStory row per story id).
-    static void RecordStory(int storyId);
+    static void RecordStory(eng::Game& game, int storyId);
     // Music of the screen a laid-over story returns to: the sortie's while one runs, else "b_2".
     static std::string ReturnBGM();
     static void RestoreBGM();

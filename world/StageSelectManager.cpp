@@ -21,8 +21,7 @@
 
 namespace {
 
-UserStage findOrCreateRecord(const StageMaster& row) {
-    DataService& db = world::database();
+UserStage findOrCreateRecord(DataService& db, const StageMaster& row) {
     for (const UserStage& r : db.Read<UserStage>())
         if (r.StageId == row.stage_id) return r;
     UserStage r = stagerecord::newStageRecord(row);
@@ -98,7 +97,7 @@ void StageSelectManager::SetStageTip(int areaId, int currentStage) {
     eng::Scene* scene = node().scene();
     for (size_t i = 0; i < n; ++i) {
         const StageMaster& row = *reached[i];
-        UserStage record = findOrCreateRecord(row);
+        UserStage record = findOrCreateRecord(DataService::of(game()), row);
         eng::Node* tileNode = scene->instantiate(tileTemplate, *scrollViewContents);
         auto* tip = tileNode->get<StageTip>();
         if (!tip)

@@ -9,12 +9,6 @@
 
 namespace world {
 
-DataService& database() {
-    DataService* ds = SystemBase<DataService>::Instance();
-    if (!ds) throw std::runtime_error("world map: the record database (DataService) is not running");
-    return *ds;
-}
-
 std::vector<WorldMaster*> regionRows(int region) {
     std::vector<WorldMaster*> rows;
     for (WorldMaster& row : StaticMasterLoader::GetWorldMaster())

@@ -10,8 +10,6 @@ struct WorldMaster;
 
 namespace world {
 
-// The game's record database; throws when the game has none.
-DataService& database();
 // The area rows of 1-based region `region` (world_id / 100 == region) from the shared world
 // master, in table order; pointers into the cached list.
 std::vector<WorldMaster*> regionRows(int region);

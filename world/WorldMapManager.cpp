@@ -126,7 +126,7 @@ void WorldMapManager::SetWorldTip(int _worldId, int currentStage) {
 
     int currentRegion = currentStage / 10000;
     int currentArea = (currentStage / 100) % 100;
-    std::vector<UserStage> records = world::database().Read<UserStage>();
+    std::vector<UserStage> records = DataService::of(game()).Read<UserStage>();
     for (WorldMaster* row : rows) {
         int index = row->world_id % 100 - 1;
         if (index > currentArea - 1 && worldId >= currentRegion) continue; // not reached yet

@@ -26,10 +26,7 @@ class RestTest : public testsupport::GameTest {
         launch();
         session().frames(2);
         session().writePref("SceneState", "4"); // the battle has just ended
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("RestScene");
-        }
+        game().scenes().load("RestScene");
         ASSERT_TRUE(waitForScene("RestScene", 2));
         session().frames(2);
     }

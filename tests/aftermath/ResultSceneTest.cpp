@@ -70,12 +70,8 @@ class ResultTest : public testsupport::GameTest {
         ASSERT_TRUE(waitForScene("ResultScene", 2));
         session().frames(2);
     }
-    DataService& db() {
-        eng::Game::Activation a(game());
-        return *SystemBase<DataService>::Instance();
-    }
+    DataService& db() { return DataService::of(game()); }
     UserStage record(int stageId) {
-        eng::Game::Activation a(game());
         for (const UserStage& r : db().Read<UserStage>())
             if (r.StageId == stageId) return r;
         throw std::runtime_error("no record of stage " + std::to_string(stageId));

@@ -16,10 +16,7 @@ class ScreenCheck : public testsupport::GameTest {
         });
         launch();
         EXPECT_TRUE(waitForScene("Opening", 10));
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("BrokenScreen", eng::SceneManager::Mode::Additive);
-        }
+        game().scenes().load("BrokenScreen", eng::SceneManager::Mode::Additive);
         session().frames(3);
         render::OffscreenCanvas canvas;
         return zarvok::inspectScreen(game(), "fixture", canvas);

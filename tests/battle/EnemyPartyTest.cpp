@@ -168,7 +168,7 @@ TEST_F(EnemyPartyTest, EnemiesMetAreRecordedOnceForTheCollection) {
         manager().SetEncounter(4);
         manager().SetEncounter(4);
         manager().SetEncounter(7);
-        DataService* ds = SystemBase<DataService>::Instance();
+        DataService* ds = DataService::find(game());
         ASSERT_NE(ds, nullptr);
         auto met = ds->Read<UserEnemy>();
         ASSERT_EQ(met.size(), 2u);

@@ -51,8 +51,7 @@ class ClockTest : public testsupport::GameTest {
         launch();
         session().frames(2);
         {
-            eng::Game::Activation a(game());
-            DataService& db = *SystemBase<DataService>::Instance();
+            DataService& db = DataService::of(game());
             UserStage s;
             s.StageId = kStage;
             s.WeakType1 = 100;
@@ -68,10 +67,7 @@ class ClockTest : public testsupport::GameTest {
         }
         session().writePref("Active_Arm", "10101");
         session().writePref("SceneState", "3");
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("StandbyScene");
-        }
+        game().scenes().load("StandbyScene");
         ASSERT_TRUE(waitForScene("StandbyScene", 2));
         session().frames(2);
         session().tap(std::string(kDeck) + (p.kind == Kind::Sortie ? "/GoAdventure" : "/RestButton"));
@@ -231,10 +227,7 @@ class VideoClockTest : public ClockTest {
         session().clockJump(clockWhileClosed);
         launch();
         session().frames(2);
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("WorldScene");
-        }
+        game().scenes().load("WorldScene");
         ASSERT_TRUE(waitForScene("WorldScene", 2));
         session().frames(2);
     }
@@ -255,10 +248,7 @@ TEST_F(VideoClockTest, ClockSetBackWhileClosedCapsTheCoolDownAndItStillEnds) {
         session().clockJump(601);
         launch();
         session().frames(2);
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("WorldScene");
-        }
+        game().scenes().load("WorldScene");
         ASSERT_TRUE(waitForScene("WorldScene", 2));
         session().frames(2);
         EXPECT_EQ(session().text(kPlate), "動画を見てやる気全回復！");
@@ -294,12 +284,9 @@ class BossJudgmentTest : public ClockTest {
              {"SceneState", "4"}});
         launch();
         ASSERT_TRUE(waitForScene("BattleScene", 5));
-        {
-            eng::Game::Activation a(game());
-            UserStage s;
-            s.StageId = 10103;
-            SystemBase<DataService>::Instance()->Insert(s);
-        }
+        UserStage s;
+        s.StageId = 10103;
+        DataService::of(game()).Insert(s);
         session().frames(2);
     }
     // The outcome the result screen reported ("true" / "false"), or "" before it opened.

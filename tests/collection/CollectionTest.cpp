@@ -38,7 +38,7 @@ class CollectionTest : public testsupport::GameTest {
         session().frames(3);
         ASSERT_TRUE(session().sceneLoaded("CollectionScene"));
     }
-    DataService& db() { return *SystemBase<DataService>::Instance(); }
+    DataService& db() { return DataService::of(game()); }
     eng::Node& node(const std::string& path) {
         eng::Node* n = session().find("CollectionScene:Canvas/Collection/" + path);
         if (!n) throw std::runtime_error("no node " + path);
@@ -149,7 +149,7 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
         db().Insert(r);
     }
     ASSERT_TRUE(hidden);
-    EXPECT_EQ(CollectionStage::CountStageCrown(103), 2);
+    EXPECT_EQ(CollectionStage::CountStageCrown(db(), 103), 2);
 
     for (auto& r : db().Read<UserStage>())
         for (auto& s : area103)
@@ -157,7 +157,7 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
                 r.WeakType1 = s.weakType1;
                 db().UpdateDB(r);
             }
-    EXPECT_EQ(CollectionStage::CountStageCrown(103), 3);
+    EXPECT_EQ(CollectionStage::CountStageCrown(db(), 103), 3);
 
     // Area 104 is being invaded: level 0 whatever its records say.
     for (auto& r : db().Read<UserStage>())
@@ -165,7 +165,7 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
             r.Rank = 3;
             db().UpdateDB(r);
         }
-    EXPECT_EQ(CollectionStage::CountStageCrown(104), 0);
+    EXPECT_EQ(CollectionStage::CountStageCrown(db(), 104), 0);
 
     // Judging created the missing records of area 104, weak points not found yet.
     auto records = db().Read<UserStage>();

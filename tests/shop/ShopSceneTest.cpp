@@ -29,21 +29,12 @@ class ShopTest : public testsupport::GameTest {
         session().frames(2);
     }
     void open() {
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("ShopScene");
-        }
+        game().scenes().load("ShopScene");
         ASSERT_TRUE(waitForScene("ShopScene", 2));
         session().frames(2);
     }
-    DataService& db() {
-        eng::Game::Activation a(game());
-        return *SystemBase<DataService>::Instance();
-    }
-    template <class T> void insert(T row) {
-        eng::Game::Activation a(game());
-        db().Insert(row);
-    }
+    DataService& db() { return DataService::of(game()); }
+    template <class T> void insert(T row) { db().Insert(row); }
     void own(int strategyId) {
         UserStrategy s;
         s.StrategyId = strategyId;
@@ -245,13 +236,10 @@ TEST_F(ShopTest, TheShopTalksPlayAtTheirExactRanks) {
 
 TEST_F(ShopTest, BuyingALevelTwoCardUpgradesOnlyTheFirstSlotOfItsFamily) {
     boot({{"User_Star", "100"}, {"User_Coin", "5000"}});
-    {
-        eng::Game::Activation a(game());
-        UserDeck d;
-        d.ID = 3;
-        d.StrategyId = 101;
-        db().UpdateDB(d);
-    }
+    UserDeck d;
+    d.ID = 3;
+    d.StrategyId = 101;
+    db().UpdateDB(d);
     open();
     int i = indexOfStrategy(102);
     ASSERT_GE(i, 0);

@@ -21,17 +21,11 @@ class BuildDeckTest : public testsupport::GameTest {
         session().frames(2);
     }
     void open() {
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("BuildDeckScene");
-        }
+        game().scenes().load("BuildDeckScene");
         ASSERT_TRUE(waitForScene("BuildDeckScene", 2));
         session().frames(2);
     }
-    DataService& db() {
-        eng::Game::Activation a(game());
-        return *SystemBase<DataService>::Instance();
-    }
+    DataService& db() { return DataService::of(game()); }
     void own(int id) {
         UserStrategy s;
         s.StrategyId = id;
@@ -139,10 +133,7 @@ TEST_F(BuildDeckTest, TheFirstVisitPlaysItsShortStoryOnce) {
     EXPECT_EQ(session().recorders().audio->currentMusic(), "b_2");
 
     session().writePref("Load_StoryId", "101");
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load("WorldScene");
-    }
+    game().scenes().load("WorldScene");
     ASSERT_TRUE(waitForScene("WorldScene", 2));
     open();
     EXPECT_EQ(session().readPref("Load_StoryId").value_or(""), "101");

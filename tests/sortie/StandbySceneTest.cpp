@@ -28,17 +28,11 @@ class StandbyTest : public testsupport::GameTest {
     }
     // Opens the standby scene as the stage talk does.
     void openStandby() {
-        {
-            eng::Game::Activation a(game());
-            game().scenes().load("StandbyScene");
-        }
+        game().scenes().load("StandbyScene");
         ASSERT_TRUE(waitForScene("StandbyScene", 2));
         session().frames(2);
     }
-    DataService& db() {
-        eng::Game::Activation a(game());
-        return *SystemBase<DataService>::Instance();
-    }
+    DataService& db() { return DataService::of(game()); }
     std::vector<UserWeapon> weapons() { return db().Read<UserWeapon>(); }
     void setDeck(int slot, int strategy) {
         UserDeck d;
@@ -65,10 +59,7 @@ class StandbyTest : public testsupport::GameTest {
     bool miniStoryLoaded() { return session().sceneLoaded("MiniStoryScene"); }
     // The short talk laid over the screen ends (read to its end), uncovering the screen.
     void closeMiniStory() {
-        {
-            eng::Game::Activation a(game());
-            game().scenes().unload("MiniStoryScene");
-        }
+        game().scenes().unload("MiniStoryScene");
         session().frames(1);
     }
 };
@@ -391,10 +382,7 @@ TEST_F(DeckTest, ASortieWritesItsKeysAndAnnouncesItsEndAtThreeUtcForNoonInTokyo)
 
     // A rest right after: the same id, its own text, three minutes, 70 back.
     session().writePref("SceneState", "3");
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load("StandbyScene");
-    }
+    game().scenes().load("StandbyScene");
     ASSERT_TRUE(waitForScene("StandbyScene", 1));
     session().frames(2);
     std::int64_t now = game().clock().localTicks();
@@ -477,10 +465,7 @@ TEST_F(DeckTest, TwoShortStoriesDueTogetherPlayOneAfterTheOther) {
     EXPECT_EQ(pref("User_CanRest"), "1");
     session().frames(10);
     EXPECT_EQ(pref("Load_StoryId"), "1006"); // the second waits while the first plays
-    {
-        eng::Game::Activation a(game());
-        game().scenes().unload("MiniStoryScene");
-    }
+    game().scenes().unload("MiniStoryScene");
     session().frames(3);
     EXPECT_EQ(pref("Load_StoryId"), "1003");
     EXPECT_TRUE(miniStoryLoaded());

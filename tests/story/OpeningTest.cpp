@@ -150,16 +150,10 @@ TEST_F(Opening, AReplayOverAScreenUnloadsItselfAndGivesBackTheSortiesMusic) {
     launchToTitle();
     setPref("SceneState", 4);
     setPref("Battle_BGM", 100);
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load("CollectionScene");
-    }
+    game().scenes().load("CollectionScene");
     session().frames(2);
     setPref("StoryOpenFromCollection", 1);
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load("Opening", eng::SceneManager::Mode::Additive);
-    }
+    game().scenes().load("Opening", eng::SceneManager::Mode::Additive);
     session().frames(2);
     EXPECT_EQ(music(), "b_1");
     session().tap("Opening:Canvas/SkipButton");

@@ -67,17 +67,11 @@ void StoryGameTest::openStory(int storyId) {
 }
 
 void StoryGameTest::layOverWorld(const std::string& scene, int storyId, bool fromCollection) {
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load("WorldScene");
-    }
+    game().scenes().load("WorldScene");
     session().frames(2);
     setPref("Load_StoryId", storyId);
     if (fromCollection) setPref("StoryOpenFromCollection", 1);
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load(scene, eng::SceneManager::Mode::Additive);
-    }
+    game().scenes().load(scene, eng::SceneManager::Mode::Additive);
     session().frames(2);
 }
 
@@ -87,9 +81,8 @@ int StoryGameTest::prefInt(const std::string& key) {
 }
 
 int StoryGameTest::storyRows(int storyId) {
-    eng::Game::Activation a(game());
     int n = 0;
-    for (const UserStory& s : SystemBase<DataService>::Instance()->Read<UserStory>())
+    for (const UserStory& s : DataService::of(game()).Read<UserStory>())
         n += s.StoryId == storyId;
     return n;
 }

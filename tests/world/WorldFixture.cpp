@@ -29,17 +29,13 @@ void WorldTest::openWorld(std::map<std::string, std::string> prefs) {
 }
 
 void WorldTest::reenterWorld() {
-    {
-        eng::Game::Activation a(game());
-        game().scenes().load("WorldScene");
-    }
+    game().scenes().load("WorldScene");
     effects().clear();
     session().frames(2);
     ASSERT_TRUE(session().sceneLoaded("WorldScene"));
 }
 
 void WorldTest::addStage(int stageId, int rank, std::vector<int> weak) {
-    eng::Game::Activation a(game());
     weak.resize(5, 0);
     UserStage r;
     r.StageId = stageId;
@@ -50,12 +46,11 @@ void WorldTest::addStage(int stageId, int rank, std::vector<int> weak) {
     r.WeakType3 = weak[2];
     r.WeakType4 = weak[3];
     r.WeakType5 = weak[4];
-    SystemBase<DataService>::Instance()->Insert(r);
+    DataService::of(game()).Insert(r);
 }
 
 std::vector<UserStage> WorldTest::stages() {
-    eng::Game::Activation a(game());
-    return SystemBase<DataService>::Instance()->Read<UserStage>();
+    return DataService::of(game()).Read<UserStage>();
 }
 
 const UserStage* WorldTest::stage(int stageId) {
