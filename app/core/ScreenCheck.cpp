@@ -9,7 +9,11 @@
 #include "engine/LayoutMarks.h"
 #include "engine/RichText.h"
 #include "engine/Widgets.h"
+#include "master/StaticMasterLoader.h"
+#include "platform/desktop/SimulatedVideo.h"
+#include "platform/desktop/VideoOverlay.h"
 #include "platform/render/OffscreenCanvas.h"
+#include "social/MovieAd.h"
 
 #include <SDL.h>
 
@@ -165,7 +169,7 @@ class Inspection {
             offCanvas(*n);
         // What lies under a full-screen picture drawn after it (a shade, a cover) is not what
         // the player reads; the see-through check looks at what shows through such pictures.
-        std::erase_if(texts_, [&](eng::Text* t) { return underCover(t->node()); });
+        std::erase_if(texts_, [&](eng::Text* t) { return underCover(t->node()) || underPage(*t); });
         for (eng::Text* t : texts_) {
             textFits(*t);
             textCovered(*t);
@@ -187,12 +191,25 @@ class Inspection {
         return false;
     }
 
+    // A text wholly under a picture of a page laid over its screen (a profile over the maker's
+    // page) is hidden on purpose.
+    bool underPage(const eng::Text& t) {
+        const eng::Node& n = t.node();
+        eng::Rect ink = inkOf(t, g_.textMeasurer()).rect;
+        int at = order_.at(&n);
+        for (const eng::Node* d : drawn_)
+            if (order_.at(d) > at && d->get<eng::Image>() && d->effectiveAlpha() > 0.9f &&
+                onOverlayAbove(*d, n) && inside(ink, d->worldRect(), 0))
+                return true;
+        return false;
+    }
+
     void collect() {
         std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
             if (!n.activeSelf() || n.destroyed() || n.groupAlpha() <= 0) return;
             order_[&n] = static_cast<int>(order_.size());
             if (n.effectiveAlpha() > 0.05f && n.get<eng::Image>() && coversCanvas(n.worldRect()) &&
-                n.parent() && n.parent()->parent())
+                overlayLevel(n))
                 covers_.push_back(&n);
             if (n.effectiveAlpha() > 0.02f) {
                 auto* img = n.get<eng::Image>();
@@ -323,15 +340,21 @@ class Inspection {
         // Under a modal cover (a dialog's shade, a full-screen panel and what it holds) nothing of
         // the screen below is meant to be tapped.
         for (const eng::Node* p = by; p && p->parent(); p = p->parent())
-            if (coversCanvas(p->worldRect()) && p->parent()->parent() && !within(n, *p)) return nullptr;
+            if (coversCanvas(p->worldRect()) && overlayLevel(*p) && !within(n, *p)) return nullptr;
         return by;
     }
     // Whether `d` belongs to a full-screen overlay (a page laid over the screen) that `n` is not
     // part of: what lies under such a page is not on show.
-    static bool onOverlayAbove(const eng::Node& d, const eng::Node& n) {
+    bool onOverlayAbove(const eng::Node& d, const eng::Node& n) const {
         for (const eng::Node* p = &d; p && p->parent(); p = p->parent())
-            if (p->parent()->parent() && coversCanvas(p->worldRect()) && !within(n, *p)) return true;
+            if (overlayLevel(*p) && coversCanvas(p->worldRect()) && !within(n, *p)) return true;
         return false;
+    }
+    // Whether a node lies below a scene's canvas (its panels and what they hold) or is one of
+    // the platform's overlays on the persistent root (the simulated video): the levels at which
+    // a full-screen picture is laid over a screen rather than being the screen's own backdrop.
+    bool overlayLevel(const eng::Node& n) const {
+        return n.parent() && (n.parent()->parent() || n.parent() == &g_.persistentRoot());
     }
     static bool within(const eng::Node& x, const eng::Node& ancestor) {
         for (const eng::Node* p = &x; p; p = p->parent())
@@ -530,7 +553,7 @@ class Visits {
     void run() {
         tab(3, "ShopScene");
         for (const char* t : {"Strategy", "Item", "Special"})
-            press(std::string("Canvas/Shop/Tabs/") + t);
+            if (press(std::string("Canvas/Shop/Tabs/") + t)) tour_.lookAs(std::string("shop tab ") + t);
         tab(4, "CollectionScene");
         for (const char* book :
              {"ArmButton", "StrategyButton", "EnemyButton", "StageButton", "StoryButton"}) {
@@ -539,15 +562,60 @@ class Visits {
         }
         tab(5, "MossGateScene");
         for (int i = 1; i <= 5; ++i) {
-            press("Canvas/Mossgate/Characters/Character" + std::to_string(i));
+            if (press("Canvas/Mossgate/Characters/Character" + std::to_string(i)))
+                tour_.lookAs("profile " + std::to_string(i));
             press("Canvas/TabBar/Item0");
         }
         tab(2, "BuildDeckScene");
         tab(1, "WorldScene");
-        press("Canvas/WorldSelect/PresentButton");
+        video();
+        regions();
     }
 
   private:
+    // The rewarded video as the window plays it: the desktop's simulated video in place of the
+    // recorder, which answers at once. The player waits out the cool-down first.
+    void video() {
+        eng::Game& g = s_.game();
+        s_.clockJump(static_cast<double>(MovieAd::kCoolDownSeconds) + 1);
+        settle(30);
+        auto recorder = g.platform().video;
+        g.platform().video = std::make_shared<desktop::SimulatedVideo>(true, g.platform().log);
+        if (press("Canvas/WorldSelect/PresentButton", 30) &&
+            press("Canvas/Dialog/Window/DoubleUI/RightButton", 60)) {
+            tour_.lookAs("video");
+            if (!s_.advanceUntil([&] { return !g.persistentRoot().find(desktop::VideoOverlay::kNodeName); },
+                                 desktop::SimulatedVideo::kSeconds + 5))
+                notes_ << "check-screens: note: the video did not end\n";
+            settle(30);
+            tour_.lookAs("video reward");
+            press("Canvas/Dialog/Window/SingleUI/SingleButton", 30);
+        }
+        g.platform().video = recorder;
+    }
+
+    // Every region's map, as a player who has come to the last one sees them going back: the
+    // progress is moved there (the tour's own save), then the left arrow walks the regions.
+    void regions() {
+        int last = 1;
+        {
+            eng::Game::Activation active(s_.game());
+            for (const WorldMaster& row : StaticMasterLoader::GetWorldMaster())
+                last = std::max(last, row.world_id / 100);
+            std::string stage = std::to_string(last * 10000 + 101);
+            s_.writePref("User_CurrentStage", stage);
+            s_.writePref("User_SelectStage", stage);
+        }
+        tab(2, "BuildDeckScene");
+        tab(1, "WorldScene");
+        // The regions still to come greet the player with a notice over the map.
+        const std::string notice = "Canvas/Dialog/Window/SingleUI/SingleButton";
+        for (int region = last; region >= 1; --region) {
+            if (eng::Node* ok = s_.find(notice); ok && ok->activeInHierarchy()) press(notice, 30);
+            if (region > 1 && !press("Canvas/WorldSelect/LeftArrow", 30)) break;
+        }
+    }
+
     void settle(int frames) {
         for (int i = 0; i < frames; i += 10) {
             s_.frames(10);
@@ -586,21 +654,38 @@ std::vector<ScreenFinding> inspectScreen(eng::Game& game, const std::string& scr
     return Inspection(game, screen, canvas).run();
 }
 
+// Pictures that tell screens of one layout apart: a won, lost or tutorial result, the banner of
+// a rest, the region a map shows.
+constexpr std::pair<const char*, const char*> kTellingPictures[] = {
+    {"ResultScene", "Canvas/Result/ResultPanel"},
+    {"RestScene", "Canvas/Rest/Banner"},
+    {"WorldScene", "Canvas/WorldSelect/WorldTitle"},
+};
+
 std::string screenState(eng::Game& game) {
     std::string state;
+    std::function<void(eng::Node&, int, const std::string&)> walk = [&](eng::Node& n, int depth,
+                                                                        const std::string& path) {
+        if (!n.activeSelf() || n.destroyed() || n.groupAlpha() <= 0 || depth > 3) return;
+        eng::Rect r = n.worldRect();
+        bool large = depth >= 2 && r.w * r.h >= 0.3f * kCanvas.w * kCanvas.h && n.childCount() > 0;
+        if (large) state += " " + path + n.name();
+        for (auto& c : n.children())
+            walk(*c, depth + 1, large ? path + n.name() + "/" : path);
+    };
     for (eng::Scene* s : game.scenes().scenes()) {
         state += (state.empty() ? "" : " + ") + s->name();
-        std::function<void(eng::Node&, int, const std::string&)> walk = [&](eng::Node& n, int depth,
-                                                                            const std::string& path) {
-            if (!n.activeSelf() || n.destroyed() || n.groupAlpha() <= 0 || depth > 3) return;
-            eng::Rect r = n.worldRect();
-            bool large = depth >= 2 && r.w * r.h >= 0.3f * kCanvas.w * kCanvas.h && n.childCount() > 0;
-            if (large) state += " " + path + n.name();
-            for (auto& c : n.children())
-                walk(*c, depth + 1, large ? path + n.name() + "/" : path);
-        };
         walk(s->root(), 0, "");
+        for (auto [scene, path] : kTellingPictures) {
+            if (s->name() != scene) continue;
+            eng::Node* n = s->root().find(path);
+            auto* img = n ? n->get<eng::Image>() : nullptr;
+            if (img && n->activeInHierarchy()) state += " " + img->sprite();
+        }
     }
+    // What the platform lays over every scene (the simulated video).
+    for (auto& c : game.persistentRoot().children())
+        walk(*c, 2, "");
     return state;
 }
 
@@ -628,6 +713,12 @@ void ScreenTour::observe() {
 void ScreenTour::look() {
     if (!s_.running()) return;
     std::string state = screenState(s_.game());
+    if (!seen_.count(state)) inspect(state);
+}
+
+void ScreenTour::lookAs(const std::string& what) {
+    if (!s_.running()) return;
+    std::string state = screenState(s_.game()) + " · " + what;
     if (!seen_.count(state)) inspect(state);
 }
 

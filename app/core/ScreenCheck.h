@@ -42,7 +42,8 @@ struct ScreenFinding {
 std::vector<ScreenFinding> inspectScreen(eng::Game& game, const std::string& screen,
                                          render::OffscreenCanvas& canvas);
 
-// Names the screen state: the loaded scenes and the large panels open on them.
+// Names the screen state: the loaded scenes, the large panels open on them and the pictures that
+// tell one kind of a screen from another (a won or lost result, the region a map shows).
 std::string screenState(eng::Game& game);
 
 // Looks at every new screen state of a session once it has stood still for a moment.
@@ -54,6 +55,9 @@ class ScreenTour {
     void observe();
     // Inspects the screen now, settled or not (states already inspected are skipped).
     void look();
+    // Inspects the screen now under a name of its own (`what` is added to the state's name), for
+    // screens that differ only in what they hold: a shop tab, a profile, a region's map.
+    void lookAs(const std::string& what);
     const std::vector<ScreenFinding>& findings() const { return findings_; }
     int screens() const { return static_cast<int>(seen_.size()); }
 
