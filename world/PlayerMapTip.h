@@ -4,13 +4,18 @@
 //
 // Layout: a node with a button and this component, children "MapTipImage" (image), "NumberText"
 // (text) and the plate below it, "Plate/TitleText", "Plate/AllStar", "Plate/GetStar" (texts); an
-// optional "Pin" bobs above it.
+// optional "Pin" bobs above it. The plate moves beside the tile when below it would hide another
+// area's tile.
 #pragma once
 
 #include "engine/Component.h"
 
+#include "engine/Math.h"
+#include "engine/Tween.h"
+
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Image;
@@ -25,6 +30,11 @@ class PlayerMapTip : public eng::Component {
     void SetPlayerMapTip(int _number, const std::string& _title, const std::string& picture, int allStar,
                          int getStar);
     int GetSelectNum() const { return Number; }
+    // Puts the plate where it hides least of the other areas' tiles (`others`: their centres in
+    // the coordinates the marker is placed in) and stays on a map reaching `mapHalfWidth` to
+    // either side of x = 0: below the tile when that hides nothing, else beside it or above;
+    // the pin leans a little to the side that hides least.
+    void placePlate(const std::vector<eng::Vec2>& others, float mapHalfWidth);
     void onClick();
 
     int Number = 0;
@@ -37,4 +47,12 @@ class PlayerMapTip : public eng::Component {
     eng::Image* MapTipImage = nullptr;
     eng::Text* AllStar = nullptr;
     eng::Text* GetStar = nullptr;
+
+  private:
+    void bobPin(eng::Node& pin);
+    static constexpr float kPinBob = 18;
+    eng::TweenPtr pinBob_;
+    eng::Node* plate_ = nullptr;
+    eng::Vec3 plateHome_{};
+    eng::Vec3 pinHome_{0, 0, -1}; // where the layout stands the pin (z < 0 until known)
 };

@@ -178,6 +178,13 @@ void WorldMapManager::SelectMapTip(int n) {
     playerMapTip->SetPlayerMapTip(n, tip->Title, tip->MapTipImage->sprite(), row ? row->star : 0,
                                   row ? row->user_star : 0);
     tip->node().setActive(false); // the marker stands in its place
+    std::vector<eng::Vec2> others;
+    for (int i = 0; i < stageNum; ++i)
+        if (i != n - 1) {
+            eng::Vec3 p = mapTipList[static_cast<size_t>(i)]->node().localPosition();
+            others.push_back({p.x, p.y});
+        }
+    playerMapTip->placePlate(others, scrollViewContents->size().x / 2);
 
     scrollRect->setNormalizedPosition({at.x >= 0 ? 1.0f : 0.0f, at.y >= 0 ? 1.0f : 0.0f});
 
