@@ -166,7 +166,7 @@ class Inspection {
     std::vector<ScreenFinding> run() {
         collect();
         for (eng::Node* n : drawn_)
-            offCanvas(*n);
+            if (!underCover(*n)) offCanvas(*n);
         // What lies under a full-screen picture drawn after it (a shade, a cover) is not what
         // the player reads; the see-through check looks at what shows through such pictures.
         std::erase_if(texts_, [&](eng::Text* t) { return underCover(t->node()) || underPage(*t); });

@@ -1,6 +1,7 @@
 // The screen inspector on a deliberately broken screen: each fault is reported with its node
 // path and measured figure, and the well-made node beside it is not.
 #include "app/core/ScreenCheck.h"
+#include "platform/desktop/VideoOverlay.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "support/GameFixture.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class ScreenCheck : public testsupport::GameTest {
   protected:
-    std::vector<zarvok::ScreenFinding> inspectFixture() {
+    std::vector<zarvok::ScreenFinding> inspectFixture(bool video = false) {
         reopen([](driver::Options& o) {
             o.dataDirs.insert(o.dataDirs.begin(), std::string(ZK_TEST_DIR) + "/fixtures/screens");
         });
@@ -18,6 +19,11 @@ class ScreenCheck : public testsupport::GameTest {
         EXPECT_TRUE(waitForScene("Opening", 10));
         game().scenes().load("BrokenScreen", eng::SceneManager::Mode::Additive);
         session().frames(3);
+        if (video) {
+            eng::Game::Activation a(game());
+            desktop::VideoOverlay::open(game(), 5, [](eng::VideoResult) {});
+            session().frames(2);
+        }
         render::OffscreenCanvas canvas;
         return zarvok::inspectScreen(game(), "fixture", canvas);
     }
@@ -55,6 +61,17 @@ TEST_F(ScreenCheck, EveryKindOfFaultIsReportedWithItsNodePathAndFigure) {
             EXPECT_NE(got.find(c.fault), std::string::npos) << c.node << " reported: " << got;
     }
     EXPECT_TRUE(std::all_of(found.begin(), found.end(), [](auto& f) { return f.screen == "fixture"; }));
+}
+
+// The simulated video lies over every scene from the persistent root: what it shades is not on
+// show, so none of the broken screen's faults are reported, nor the video's own parts.
+TEST_F(ScreenCheck, TheVideoOverlayHidesTheScreenBelowIt) {
+    auto found = inspectFixture(true);
+    std::string all;
+    for (auto& f : found)
+        all += f.path + ": " + f.what + "\n";
+    EXPECT_EQ(all.find("BrokenScreen:"), std::string::npos) << all;
+    EXPECT_EQ(all.find("RewardedVideo"), std::string::npos) << all;
 }
 
 } // namespace

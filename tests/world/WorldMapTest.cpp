@@ -30,8 +30,11 @@ TEST_F(WorldTest, FirstLaunchShowsOnlyTheFirstAreaOfRegionOneSilently) {
     EXPECT_EQ(text(marker().GetStar), "0");
     EXPECT_EQ(text(marker().AllStar), "9");
     EXPECT_EQ(marker().MapTipImage->sprite(), "World/tile_still");
-    // The marker stands where the first area's tile would be.
+    // The marker stands where the first area's tile would be, its plate below, its pin upright.
     EXPECT_EQ(marker().node().localPosition(), tile(1).node().localPosition());
+    EXPECT_EQ(marker().node().find("Plate")->localPosition(), (eng::Vec3{0, -118, 0}));
+    EXPECT_EQ(marker().node().find("Pin")->rotation(), 0);
+    EXPECT_EQ(marker().node().find("Pin")->localPosition().x, 0);
     EXPECT_EQ(tile(1).node().localPosition(), (eng::Vec3{-250, -460, 0}));
 
     EXPECT_FALSE(active("WorldSelect/LeftArrow"));
@@ -238,4 +241,23 @@ TEST_F(WorldTest, WithoutTheWorldArchiveThePicturesStayAndTheMapStillWorks) {
     EXPECT_EQ(map().worldId, 1);
     session().tap("WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip");
     EXPECT_TRUE(active("StageSelect"));
+}
+
+// On a crowded map the marker's plate and pin keep off the other areas' numbers (on an empty one
+// they keep their places: see the first launch).
+TEST_F(WorldTest, TheMarkersPlateAndPinHideNoOtherAreasNumber) {
+    auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    openWorld({{"User_CurrentStage", "50101"}, {"User_SelectStage", "40701"}}); // 大阪, among 京都 and 奈良
+    ASSERT_EQ(map().worldId, 4);
+    ASSERT_EQ(marker().GetSelectNum(), 7);
+    eng::Node& pin = *marker().node().find("Pin");
+    eng::Node& plate = *marker().node().find("Plate");
+    for (int area = 1; area <= map().stageNum; ++area) {
+        if (area == 7) continue; // the marker stands on it
+        eng::Rect number = tile(area).node().find("NumberText")->worldRect();
+        EXPECT_FALSE(overlaps(number, plate.worldRect())) << "the plate hides area " << area;
+        EXPECT_FALSE(overlaps(number, pin.worldRect())) << "the pin hides area " << area;
+    }
 }
