@@ -13,7 +13,7 @@
 #include "platform/desktop/SimulatedVideo.h"
 #include "platform/desktop/VideoOverlay.h"
 #include "platform/render/OffscreenCanvas.h"
-#include "social/MovieAd.h"
+#include "social/MovieAdTimer.h"
 
 #include <SDL.h>
 
@@ -577,7 +577,7 @@ class Visits {
     // recorder, which answers at once. The player waits out the cool-down first.
     void video() {
         eng::Game& g = s_.game();
-        s_.clockJump(static_cast<double>(MovieAd::kCoolDownSeconds) + 1);
+        s_.clockJump(static_cast<double>(MovieAdTimer::kCoolDownSeconds) + 1);
         settle(30);
         auto recorder = g.platform().video;
         g.platform().video = std::make_shared<desktop::SimulatedVideo>(true, g.platform().log);
