@@ -1,12 +1,12 @@
 #include "aftermath/AftermathComponents.h"
 
-#include "aftermath/RestManager.h"
-#include "aftermath/ResultManager.h"
+#include "aftermath/RestScreen.h"
+#include "aftermath/ResultScreen.h"
 #include "aftermath/ResultSwitch.h"
 #include "engine/Scene.h"
 
 void registerAftermathComponents(eng::ComponentRegistry& registry) {
-    registry.add<ResultManager>("ResultManager");
+    registry.add<ResultScreen>("ResultManager");
     registry.add<ResultSwitch>("ResultSwitch");
-    registry.add<RestManager>("RestManager");
+    registry.add<RestScreen>("RestManager");
 }

@@ -13,7 +13,7 @@
 #include "platform/desktop/DesktopLog.h"
 #include "platform/desktop/SaveLock.h"
 #include "platform/sdl/RunWindowed.h"
-#include "shell/GameInitializer.h"
+#include "shell/AppStartup.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebHost.h"
 #endif
@@ -48,7 +48,7 @@ int runScenario(const zarvok::CommandLine& cl) {
     options.verboseLog = cl.verbose;
     if (cl.developer) {
         options.launch = [](eng::Game& g) {
-            GameInitializer::SetDeveloperMode(g, true);
+            AppStartup::setDeveloperMode(g, true);
             zarvok::launch(g);
         };
     }
@@ -121,7 +121,7 @@ int play(const zarvok::CommandLine& cl) {
     SaveSafety::requireReadable(*p.prefs, *settings, w.saveDir);
     bool developer = cl.developer;
     return sdl::runWindowed(w, p, [developer](eng::Game& g) {
-        if (developer) GameInitializer::SetDeveloperMode(g, true);
+        if (developer) AppStartup::setDeveloperMode(g, true);
         zarvok::launch(g);
     });
 }

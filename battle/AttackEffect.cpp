@@ -15,7 +15,7 @@ void AttackEffect::awake() {
     if (!effect) throw std::runtime_error("AttackEffect: " + node().path() + " has no image");
 }
 
-void AttackEffect::StartAnimation(float t) {
+void AttackEffect::startAnimation(float t) {
     isAnimation = true;
     timeleft = time = t;
     effect->setSprite(spriteList[0]);

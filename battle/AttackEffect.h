@@ -20,7 +20,7 @@ class AttackEffect : public eng::Component {
     void awake() override;
     void update(float dt) override;
 
-    void StartAnimation(float time);
+    void startAnimation(float time);
 
     eng::Image* effect = nullptr;
     std::array<std::string, 3> spriteList{"Effect/attack_1", "Effect/attack_2", "Effect/attack_3"};

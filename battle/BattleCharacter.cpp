@@ -64,8 +64,8 @@ void BattleCharacter::update(float dt) {
     case Walk:
         timeleft -= dt;
         if (timeleft <= 0) {
-            show(sprite[static_cast<size_t>(walk_count)]);
-            walk_count = walk_count >= 4 ? 1 : walk_count + 1;
+            show(sprite[static_cast<size_t>(walkCount)]);
+            walkCount = walkCount >= 4 ? 1 : walkCount + 1;
             timeleft = 0.2f;
         }
         break;
@@ -82,7 +82,7 @@ void BattleCharacter::update(float dt) {
             node().setColor(kHitGrey);
         ++damageTime;
         break;
-    case Deth:
+    case Dead:
         if (image->sprite() != sprite[6]) {
             image->setSprite(sprite[6]);
             image->setNativeSize();
@@ -91,7 +91,7 @@ void BattleCharacter::update(float dt) {
     }
 }
 
-void BattleCharacter::TapCharacter(int chara, float speed) {
+void BattleCharacter::tapCharacter(int chara, float speed) {
     auto seq = eng::tween::sequence(node());
     seq->append(eng::tween::jumpTo(node(), homeOf(chara), 0.5f, 1, speed));
     if (!shadow) return;
@@ -100,7 +100,7 @@ void BattleCharacter::TapCharacter(int chara, float speed) {
     seq->join(follow);
 }
 
-void BattleCharacter::AttachCharacter(int chara, bool critical) {
+void BattleCharacter::attachCharacter(int chara, bool critical) {
     int i = clampIndex(chara);
     auto seq = eng::tween::sequence(node());
     auto jump = eng::tween::jumpTo(node(), {-1.0f, kLineY[i], 0}, i == 0 ? 0.2f : 0.5f, 1, 0.5f);
@@ -120,7 +120,7 @@ void BattleCharacter::punch(std::function<void()> done) {
     t->onComplete(std::move(done));
 }
 
-void BattleCharacter::DamageCharacter(int) {
+void BattleCharacter::damageCharacter(int) {
     state = Damage;
     punch([this] {
         state = Stand;
@@ -129,10 +129,10 @@ void BattleCharacter::DamageCharacter(int) {
     });
 }
 
-void BattleCharacter::DethCharacter(int) {
+void BattleCharacter::faintCharacter(int) {
     state = Damage;
     punch([this] {
-        state = Deth;
+        state = Dead;
         eng::Vec3 p = node().localPosition();
         node().setLocalPosition(p.x, p.y - 90, p.z);
         damageTime = 0;
@@ -141,11 +141,11 @@ void BattleCharacter::DethCharacter(int) {
     });
 }
 
-void BattleCharacter::Reaction() {
+void BattleCharacter::showReaction() {
     reaction->setActive(true);
-    after(5.0f, [this] { HiddenReaction(); });
+    after(5.0f, [this] { hiddenReaction(); });
 }
 
-void BattleCharacter::HiddenReaction() {
+void BattleCharacter::hiddenReaction() {
     reaction->setActive(false);
 }

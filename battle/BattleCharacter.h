@@ -21,20 +21,20 @@ class Image;
 
 class BattleCharacter : public eng::Component {
   public:
-    enum State { Stand = 0, Walk = 1, Win = 2, Rest = 3, Damage = 4, Deth = 5 };
+    enum State { Stand = 0, Walk = 1, Win = 2, Rest = 3, Damage = 4, Dead = 5 };
 
     void configure(const nlohmann::json& params) override;
     void awake() override;
     void update(float dt) override;
 
     // Jumps home (world units) over `speed` seconds; the shadow follows.
-    void TapCharacter(int chara, float speed);
+    void tapCharacter(int chara, float speed);
     // Jumps at the enemy; on landing onAttackLanded(chara, critical).
-    void AttachCharacter(int chara, bool critical);
-    void DamageCharacter(int chara);
-    void DethCharacter(int chara);
-    void Reaction();
-    void HiddenReaction();
+    void attachCharacter(int chara, bool critical);
+    void damageCharacter(int chara);
+    void faintCharacter(int chara);
+    void showReaction();
+    void hiddenReaction();
 
     // Home of member `chara` (world units) and of its shadow (local pixels).
     static eng::Vec3 homeOf(int chara);
@@ -44,7 +44,7 @@ class BattleCharacter : public eng::Component {
     std::function<void(int chara, bool critical)> onAttackLanded;
     std::function<void()> onFallen;
     State state = Stand;
-    int walk_count = 1;
+    int walkCount = 1;
     eng::Image* image = nullptr;
     float timeleft = 0;
     int damageTime = 0;

@@ -4,7 +4,7 @@
 #include "engine/Game.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
-#include "shell/SEListener.h"
+#include "shell/EffectPlayer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@ void BattleCoin::configure(const nlohmann::json& params) {
 }
 
 void BattleCoin::awake() {
-    if (auto* b = node().get<eng::Button>()) b->addListener([this] { OnClick(); });
+    if (auto* b = node().get<eng::Button>()) b->addListener([this] { onClick(); });
 }
 
 void BattleCoin::start() {
@@ -37,7 +37,7 @@ void BattleCoin::stopIdle() {
     }
 }
 
-void BattleCoin::OnClick() {
+void BattleCoin::onClick() {
     if (!isRemoved) after(0.2f, [this] { Sound(); });
     stopIdle();
     if (!userCoin) return;

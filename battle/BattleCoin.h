@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-class BattleCoinManager;
+class CoinField;
 
 class BattleCoin : public eng::Component {
   public:
@@ -18,12 +18,12 @@ class BattleCoin : public eng::Component {
     void start() override;
 
     // Sends the coin to the header (a tap, or the collection).
-    void OnClick();
+    void onClick();
     // The pick-up sound, 0.2 s after the flight starts.
     void Sound();
 
     eng::Node* userCoin = nullptr;
-    BattleCoinManager* battleCoinManager = nullptr;
+    CoinField* battleCoinManager = nullptr;
     int color = 0;
     bool isRemoved = false;
 

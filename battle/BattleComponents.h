@@ -1,4 +1,5 @@
-// Registers the battle screens' components by the names layout files use.
+// The battle screen: the party, the enemy or boss, coins, the battle log, the scenery, the timer and
+// gestures. Registers the battle screens' components by the names layout files use.
 #pragma once
 
 namespace eng {

@@ -5,8 +5,8 @@
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
-#include "persistence/ZDatabase.h"
-#include "shell/SEListener.h"
+#include "persistence/StoredValues.h"
+#include "shell/EffectPlayer.h"
 #include "shell/SystemBase.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ void BattleEnemy::showSmallBar(bool show) {
     if (eng::Node* frame = find(gaugeFramePath_)) frame->setActive(show);
 }
 
-void BattleEnemy::ResetEnemy(int enemyId) {
+void BattleEnemy::resetEnemy(int enemyId) {
     _state = Default;
     image->setSprite("Enemy/enemy_" + std::to_string(enemyId));
     image->setNativeSize();
@@ -96,14 +96,14 @@ void BattleEnemy::ResetEnemy(int enemyId) {
 void BattleEnemy::recordMet(int enemyId) {
     DataService* ds = DataService::find(game());
     if (!ds || !ds->isOpen()) return;
-    std::vector<UserEnemy> met = ds->Read<UserEnemy>();
+    std::vector<UserEnemy> met = ds->read<UserEnemy>();
     if (std::any_of(met.begin(), met.end(), [&](const UserEnemy& e) { return e.EnemyId == enemyId; })) return;
     UserEnemy row;
     row.EnemyId = enemyId;
-    ds->Insert(row);
+    ds->insert(row);
 }
 
-void BattleEnemy::StartDamage(int type) {
+void BattleEnemy::startDamage(int type) {
     shell::playEffect(game(), "s_11");
     damageType = type;
     _state = Damage;
@@ -127,7 +127,7 @@ void BattleEnemy::update(float) {
         hp -= 2;
     else
         hp -= 1;
-    if (isBoss) ZDatabase::WriteEnc(prefkey::BossHP_Resume, hp);
+    if (isBoss) StoredValues::writeEnc(prefkey::BossHP_Resume, hp);
     damageType = 0;
     scaleBars(hpMax != 0 ? static_cast<float>(hp) / static_cast<float>(hpMax) : 0.0f);
 }
@@ -137,12 +137,12 @@ void BattleEnemy::scaleBars(float ratio) {
     eng::tween::scaleXTo(bossGauge->node(), ratio, 0.3f)->setEase(eng::Ease::Linear);
 }
 
-void BattleEnemy::SetHPGouge() {
+void BattleEnemy::setHPGauge() {
     float ratio = hpMax != 0 ? static_cast<float>(hp) / static_cast<float>(hpMax) : 0.0f;
     eng::tween::scaleXTo(bossGauge->node(), ratio, 0.3f)->setEase(eng::Ease::Linear);
 }
 
-void BattleEnemy::StartAttack() {
+void BattleEnemy::startAttack() {
     _state = Attack;
     timeleft = 0;
     auto t = eng::tween::jumpTo(node(), {kAttackX, kAttackY, 0}, 0.5f, 1, 0.5f);
@@ -150,25 +150,25 @@ void BattleEnemy::StartAttack() {
         attackEffect->node().setActive(true);
         setAnimatorOn(true);
         playState(isBoss ? "BossEnemyAttackEffect" : "EnemyAttackEffect");
-        after(1.5f, [this] { FinishEffectAnimation(); });
+        after(1.5f, [this] { finishEffectAnimation(); });
     });
 }
 
-void BattleEnemy::StartCriticalAttack() {
+void BattleEnemy::startCriticalAttack() {
     auto t = eng::tween::jumpTo(node(), {kAttackX, kAttackY, 0}, 0.5f, 1, 0.5f);
     t->onComplete([this] {
         if (onCriticalJumpLanded) onCriticalJumpLanded();
     });
 }
 
-void BattleEnemy::FinishEffectAnimation() {
+void BattleEnemy::finishEffectAnimation() {
     setAnimatorOn(false);
     attackEffect->node().setActive(false);
 }
 
-void BattleEnemy::DeadEnemy() {
+void BattleEnemy::deadEnemy() {
     hp = 0;
-    ZDatabase::WriteEnc(prefkey::BossHP_Resume, 0);
+    StoredValues::writeEnc(prefkey::BossHP_Resume, 0);
     eng::tween::scaleXTo(gauge->node(), 0, 0.3f)->setEase(eng::Ease::Linear);
     eng::tween::scaleXTo(bossGauge->node(), 0, 0.3f)->setEase(eng::Ease::Linear);
     if (onBossDefeated) onBossDefeated();
@@ -176,6 +176,6 @@ void BattleEnemy::DeadEnemy() {
 
 bool BattleEnemy::receiveMessage(const std::string& name) {
     if (name != "DeadEnemy") return false;
-    DeadEnemy();
+    deadEnemy();
     return true;
 }

@@ -33,15 +33,15 @@ class BattleEnemy : public eng::Component, public battle::MessageReceiver {
     void update(float dt) override;
     bool receiveMessage(const std::string& name) override;
 
-    void ResetEnemy(int enemyId);
+    void resetEnemy(int enemyId);
     // 0: 1 point, 1: 2 points, 2: every point left. Lands 30 frames later.
-    void StartDamage(int damageType);
-    void StartAttack();
-    void StartCriticalAttack();
-    void FinishEffectAnimation();
+    void startDamage(int damageType);
+    void startAttack();
+    void startCriticalAttack();
+    void finishEffectAnimation();
     // The boss falls at once (bound to a developer gesture in the battle scene).
-    void DeadEnemy();
-    void SetHPGouge();
+    void deadEnemy();
+    void setHPGauge();
 
     // The enemy's animator: switched off, it plays no state.
     void setAnimatorOn(bool on);

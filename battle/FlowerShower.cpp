@@ -16,7 +16,7 @@ void FlowerShower::awake() {
         Character.push_back(&eng::requireInScene(node(), p));
 }
 
-void FlowerShower::Flower(int chara) {
+void FlowerShower::showFlowers(int chara) {
     if (chara < 0 || chara >= static_cast<int>(Character.size())) return;
     eng::Vec3 at = Character[static_cast<size_t>(chara)]->localPosition();
     node().setLocalPosition(at.x, at.y, 0);

@@ -15,7 +15,7 @@ class FlowerShower : public eng::Component {
     void awake() override;
 
     // Sends every petal up from rest member `chara` (0 to 2).
-    void Flower(int chara);
+    void showFlowers(int chara);
 
     std::vector<eng::Node*> Character;
 

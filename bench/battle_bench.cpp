@@ -9,10 +9,10 @@
 //   battle_bench [FRAMES=120] [LOG_LINES=200]
 #include "app/core/AppContext.h"
 #include "app/core/BuildInfo.h"
-#include "battle/BattleCoinManager.h"
 #include "battle/BattleEnemy.h"
-#include "battle/BattleLogManager.h"
-#include "battle/BattleManager.h"
+#include "battle/BattleLog.h"
+#include "battle/BattleScreen.h"
+#include "battle/CoinField.h"
 #include "cli/Parser.h"
 #include "engine/Widgets.h"
 #include "platform/render/OffscreenCanvas.h"
@@ -203,22 +203,22 @@ int main(int argc, char** argv) {
     }
     s.frames(2);
     eng::Game& g = s.game();
-    auto* m = g.scenes().get("BattleScene")->root().getInChildren<BattleManager>();
+    auto* m = g.scenes().get("BattleScene")->root().getInChildren<BattleScreen>();
     {
         // A long sortie's log, an enemy met and beaten at once.
         eng::Game::Activation a(g);
         for (int i = 0; i < logLines; ++i)
             m->logMaster->addText("♦ながい侵略のきろく " + std::to_string(i) + " 行目：てきはあくびをした。");
-        m->encountBtTime = 0;
-        m->SetEncounter(1);
+        m->encounterRoll = 0;
+        m->setEncounter(1);
     }
-    s.advanceUntil([&] { return m->state == BattleManager::Battle; }, 5);
+    s.advanceUntil([&] { return m->state == BattleScreen::Battle; }, 5);
     m->enemy->hp = 0;
     // The shower: 20 to 29 coins over a second, a second after the victory.
     s.advanceUntil([&] { return m->coinManager->node().childCount() >= 20; }, 4);
     s.frames(20);
     // The log keeps going through the measurement (a walking line every 10 s, here sooner).
-    m->logMaster->state = BattleLogManager::Default;
+    m->logMaster->state = BattleLog::Default;
     m->logMaster->timeleft = -9.5f;
 
     render::OffscreenCanvas canvas;

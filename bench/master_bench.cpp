@@ -1,4 +1,4 @@
-// Master table parsing: the game's loader (MasterSystemBase, field lookup by column name) beside
+// Master table parsing: the game's loader (TableReader, field lookup by column name) beside
 // a hand-written string_view / from_chars reader of the same table with its column order fixed,
 // on the shipped weapon table and on a large stage table.
 #include "master/ArmMaster.h"
@@ -108,9 +108,9 @@ std::vector<StageMaster> referenceStages(std::string_view text) {
 
 void BM_Loader_ArmMaster(benchmark::State& state) {
     for (auto _ : state) {
-        ArmMasterBase base;
-        base.LoadText(armText(), "Master/arm_master.csv", nullptr);
-        benchmark::DoNotOptimize(base.All().data());
+        ArmTable base;
+        base.loadText(armText(), "Master/arm_master.csv", nullptr);
+        benchmark::DoNotOptimize(base.all().data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(armText().size()));
 }
@@ -125,9 +125,9 @@ BENCHMARK(BM_Reference_ArmMaster);
 
 void BM_Loader_Stages4000(benchmark::State& state) {
     for (auto _ : state) {
-        StageMasterBase base;
-        base.LoadText(stageText(), "stages", nullptr);
-        benchmark::DoNotOptimize(base.All().data());
+        StageTable base;
+        base.loadText(stageText(), "stages", nullptr);
+        benchmark::DoNotOptimize(base.all().data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stageText().size()));
 }

@@ -1,13 +1,13 @@
-// The encrypted preference store: a read and a write through ZDatabase (cached derivation, the
+// The encrypted preference store: a read and a write through StoredValues (cached derivation, the
 // save database underneath, a changed value committed every time) beside the raw AES + Base64 of
 // the same value, alone and with its bytes written and synced to a file the simplest way, and
 // beside the naive form that derives key and IV afresh for every value. Also the burst of twenty
 // writes that one frame may ask for (each a set and a save), against the 16.7 ms of a frame.
 #include "engine/Game.h"
 #include "persistence/GameSettings.h"
+#include "persistence/SaveCipher.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZCryptoExtensions.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -31,7 +31,7 @@ GameSettings benchSettings() {
     Bytes salt(1024);
     for (size_t i = 0; i < salt.size(); ++i)
         salt[i] = std::uint8_t(i * 97 + 13);
-    s.pref_salt = ZCryptoExtensions::ToBase64(salt);
+    s.pref_salt = Base64::encode(salt);
     return s;
 }
 
@@ -61,7 +61,7 @@ const char* kValue = "638725824000000000"; // a time stamp, the longest value th
 // The derivation as a per-value implementation would run it: the key, then the IV again from a
 // restarted derivation.
 AesCipher naiveDerive(const GameSettings& s) {
-    Bytes salt = ZCryptoExtensions::FromBase64(s.pref_salt);
+    Bytes salt = Base64::decode(s.pref_salt);
     AesCipher c;
     PKCS5_PBKDF2_HMAC(s.pref_password.data(), int(s.pref_password.size()), salt.data(), int(salt.size()),
                       1000, EVP_sha1(), 32, c.key.data());
@@ -79,7 +79,7 @@ void BM_ZDatabase_WriteEnc(benchmark::State& state) {
     BenchGame g;
     long n = 0;
     for (auto _ : state)
-        ZDatabase::WriteEnc("Battle_FinishTime", changing(n++));
+        StoredValues::writeEnc("Battle_FinishTime", changing(n++));
 }
 BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
 
@@ -87,14 +87,12 @@ BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
 // and synced to the disk, as the save's commit is.
 void BM_Raw_AesBase64_WriteSyncedFile(benchmark::State& state) {
     BenchGame g;
-    AesCipher c =
-        ZCryptoExtensions::DeriveAESKeys(GameSettings::of(*g.game).pref_password,
-                                         ZCryptoExtensions::FromBase64(GameSettings::of(*g.game).pref_salt));
+    AesCipher c = SaveCipher::deriveKeys(GameSettings::of(*g.game).pref_password,
+                                         Base64::decode(GameSettings::of(*g.game).pref_salt));
     int fd = ::open((g.dir + "/raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     long n = 0;
     for (auto _ : state) {
-        std::string text = ZCryptoExtensions::ToBase64(
-            ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(changing(n++)), c));
+        std::string text = Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(changing(n++)), c));
         if (::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) || ::fdatasync(fd) != 0)
             state.SkipWithError("cannot write the reference file");
     }
@@ -104,33 +102,28 @@ BENCHMARK(BM_Raw_AesBase64_WriteSyncedFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ZDatabase_ReadEnc(benchmark::State& state) {
     BenchGame g;
-    ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
+    StoredValues::writeEnc("Battle_FinishTime", std::string(kValue));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ZDatabase::ReadEncLong("Battle_FinishTime", 0));
+        benchmark::DoNotOptimize(StoredValues::readEncLong("Battle_FinishTime", 0));
 }
 BENCHMARK(BM_ZDatabase_ReadEnc);
 
 void BM_Raw_AesBase64_Encrypt(benchmark::State& state) {
     BenchGame g;
-    AesCipher c =
-        ZCryptoExtensions::DeriveAESKeys(GameSettings::of(*g.game).pref_password,
-                                         ZCryptoExtensions::FromBase64(GameSettings::of(*g.game).pref_salt));
+    AesCipher c = SaveCipher::deriveKeys(GameSettings::of(*g.game).pref_password,
+                                         Base64::decode(GameSettings::of(*g.game).pref_salt));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ZCryptoExtensions::ToBase64(
-            ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(kValue), c)));
+        benchmark::DoNotOptimize(Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(kValue), c)));
 }
 BENCHMARK(BM_Raw_AesBase64_Encrypt);
 
 void BM_Raw_AesBase64_Decrypt(benchmark::State& state) {
     BenchGame g;
-    AesCipher c =
-        ZCryptoExtensions::DeriveAESKeys(GameSettings::of(*g.game).pref_password,
-                                         ZCryptoExtensions::FromBase64(GameSettings::of(*g.game).pref_salt));
-    std::string stored = ZCryptoExtensions::ToBase64(
-        ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(kValue), c));
+    AesCipher c = SaveCipher::deriveKeys(GameSettings::of(*g.game).pref_password,
+                                         Base64::decode(GameSettings::of(*g.game).pref_salt));
+    std::string stored = Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(kValue), c));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ZCryptoExtensions::BytesToString(
-            ZCryptoExtensions::DecryptWithAES(ZCryptoExtensions::FromBase64(stored), c)));
+        benchmark::DoNotOptimize(Utf8Text::fromBytes(SaveCipher::decrypt(Base64::decode(stored), c)));
 }
 BENCHMARK(BM_Raw_AesBase64_Decrypt);
 
@@ -140,8 +133,8 @@ void BM_Naive_DerivePerValue_Write(benchmark::State& state) {
     long n = 0;
     for (auto _ : state) {
         AesCipher c = naiveDerive(GameSettings::of(*g.game));
-        prefs.set("Battle_FinishTime", ZCryptoExtensions::ToBase64(ZCryptoExtensions::EncryptWithAES(
-                                           ZCryptoExtensions::StringToBytes(changing(n++)), c)));
+        prefs.set("Battle_FinishTime",
+                  Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(changing(n++)), c)));
         prefs.save();
     }
 }
@@ -149,12 +142,12 @@ BENCHMARK(BM_Naive_DerivePerValue_Write)->Unit(benchmark::kMicrosecond);
 
 void BM_Naive_DerivePerValue_Read(benchmark::State& state) {
     BenchGame g;
-    ZDatabase::WriteEnc("Battle_FinishTime", std::string(kValue));
+    StoredValues::writeEnc("Battle_FinishTime", std::string(kValue));
     eng::IPrefStorage& prefs = g.game->prefs();
     for (auto _ : state) {
         AesCipher c = naiveDerive(GameSettings::of(*g.game));
-        benchmark::DoNotOptimize(ZCryptoExtensions::BytesToString(ZCryptoExtensions::DecryptWithAES(
-            ZCryptoExtensions::FromBase64(prefs.get("Battle_FinishTime")), c)));
+        benchmark::DoNotOptimize(
+            Utf8Text::fromBytes(SaveCipher::decrypt(Base64::decode(prefs.get("Battle_FinishTime")), c)));
     }
 }
 BENCHMARK(BM_Naive_DerivePerValue_Read)->Unit(benchmark::kMicrosecond);
@@ -171,7 +164,7 @@ void BM_FrameBurst_20_WriteEnc(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const char* k : keys)
-            ZDatabase::WriteEnc(k, n++);
+            StoredValues::writeEnc(k, n++);
     }
     double perBurst = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                       double(state.iterations());

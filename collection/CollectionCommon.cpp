@@ -4,7 +4,7 @@
 #include "engine/Widgets.h"
 #include "master/StageMaster.h"
 #include "persistence/DataService.h"
-#include "shell/BGMListener.h"
+#include "shell/MusicPlayer.h"
 #include "shell/StageRecord.h"
 #include "shell/SystemBase.h"
 
@@ -44,7 +44,7 @@ bool isSortieMusic(const std::string& id) {
 }
 
 void applyMusicRule() {
-    BGMListener* bgm = BGMListener::Instance();
+    MusicPlayer* bgm = MusicPlayer::Instance();
     if (!bgm) return;
     std::string playing = bgm->currentBGM();
     if (!playing.empty() && isSortieMusic(playing)) return;
@@ -58,9 +58,9 @@ std::vector<StageMaster> stagesOf(int worldId, StageCache* cache) {
     if (cache && cache->count(region)) {
         table = &(*cache)[region];
     } else {
-        StageMasterBase loader;
+        StageTable loader;
         try {
-            loader.LoadMaster(std::string("Master/StageMaster/stage_master_") + std::to_string(region));
+            loader.loadMaster(std::string("Master/StageMaster/stage_master_") + std::to_string(region));
         } catch (const MasterLoadError& e) {
             // A region without a stage table (one still to come) has no stages.
             if (e.line != 0) throw;
@@ -84,7 +84,7 @@ UserStage findOrCreateRecord(DataService& db, const StageMaster& stage, std::vec
                            [&](const UserStage& r) { return r.StageId == stage.stage_id; });
     if (it != records.end()) return *it;
     UserStage r = stagerecord::newStageRecord(stage);
-    db.Insert(r);
+    db.insert(r);
     records.push_back(r);
     return r;
 }

@@ -1,4 +1,5 @@
-// Registers the collection screens' components by the names layout files use.
+// The collection: its hub (CollectionScreen) and the five books of weapons, strategies, enemies, prefectures
+// and stories. Registers the collection screens' components by the names layout files use.
 #pragma once
 
 namespace eng {

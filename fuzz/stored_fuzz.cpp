@@ -3,7 +3,7 @@
 //
 // Each input is used three ways:
 //   1. as the stored text of a key (Base64 -> AES -> bytes -> text -> number), read back through
-//      every ZDatabase read;
+//      every StoredValues read;
 //   2. as the plaintext of a value, encrypted with the game's cipher and read back, so that the
 //      text decoding and the number parsers see arbitrary decrypted bytes;
 //   3. as the text of a number or flag, checked against the conversions' own promises (what the
@@ -14,9 +14,9 @@
 // and exits: that is how fuzz/corpus/stored/ was made.
 #include "engine/Game.h"
 #include "persistence/GameSettings.h"
-#include "persistence/ZConversionExtensions.h"
-#include "persistence/ZCryptoExtensions.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/SaveCipher.h"
+#include "persistence/StoredValues.h"
+#include "persistence/TextConversion.h"
 
 #include <cmath>
 #include <cstddef>
@@ -44,7 +44,7 @@ GameSettings fuzzSettings() {
     Bytes salt;
     for (int i = 0; i < 1024; ++i)
         salt.push_back(static_cast<std::uint8_t>((i * 37 + 11) & 0xff));
-    t.pref_salt = ZCryptoExtensions::ToBase64(salt);
+    t.pref_salt = Base64::encode(salt);
     return t;
 }
 
@@ -94,61 +94,61 @@ const std::string kVector = "Fuzz_Pos";
 // Every read of one stored text: none may throw, and they must agree with each other.
 void readStored(eng::IPrefStorage& prefs, const std::string& stored) {
     prefs.set(kKey, stored);
-    Bytes bytes = ZDatabase::ReadEncBytes(kKey);
-    std::string text = ZDatabase::ReadEncString(kKey);
-    check(text == ZCryptoExtensions::BytesToString(bytes));
+    Bytes bytes = StoredValues::readEncBytes(kKey);
+    std::string text = StoredValues::readEncString(kKey);
+    check(text == Utf8Text::fromBytes(bytes));
     check(validUtf8(text));
     Bytes decoded;
-    if (!ZCryptoExtensions::TryFromBase64(stored, decoded)) check(text.empty() && bytes.empty());
-    check(ZDatabase::ReadEncInt(kKey, -7) == ZConversionExtensions::ToInt(text, -7));
-    check(ZDatabase::ReadEncLong(kKey, -7) == ZConversionExtensions::ToLong(text, -7));
-    float f = ZDatabase::ReadEncFloat(kKey, -7.5f), g = ZConversionExtensions::ToFloat(text, -7.5f);
+    if (!Base64::tryDecode(stored, decoded)) check(text.empty() && bytes.empty());
+    check(StoredValues::readEncInt(kKey, -7) == TextConversion::toInt(text, -7));
+    check(StoredValues::readEncLong(kKey, -7) == TextConversion::toLong(text, -7));
+    float f = StoredValues::readEncFloat(kKey, -7.5f), g = TextConversion::toFloat(text, -7.5f);
     check(f == g || (std::isnan(f) && std::isnan(g)));
-    (void)ZDatabase::ReadEncBool(kKey, true);
-    (void)ZDatabase::ReadInt(kKey, 3);
-    (void)ZDatabase::ReadFloat(kKey, 3);
+    (void)StoredValues::readEncBool(kKey, true);
+    (void)StoredValues::readInt(kKey, 3);
+    (void)StoredValues::readFloat(kKey, 3);
     for (const char* prefix : {"V1_", "V2_", "V3_"})
         prefs.set(prefix + kVector, stored);
-    (void)ZDatabase::ReadEncVector3(kVector);
-    (void)ZDatabase::ReadVector3(kVector);
+    (void)StoredValues::readEncVector3(kVector);
+    (void)StoredValues::readVector3(kVector);
 }
 
 // Arbitrary plaintext behind a sound ciphertext.
 void readPlaintext(eng::IPrefStorage& prefs, const Bytes& plain) {
     if (plain.empty()) return;
-    std::string stored = ZCryptoExtensions::ToBase64(ZCryptoExtensions::EncryptWithAES(plain));
+    std::string stored = Base64::encode(SaveCipher::encrypt(plain));
     prefs.set(kKey, stored);
-    check(ZDatabase::ReadEncBytes(kKey) == plain);
-    std::string text = ZDatabase::ReadEncString(kKey);
+    check(StoredValues::readEncBytes(kKey) == plain);
+    std::string text = StoredValues::readEncString(kKey);
     check(validUtf8(text));
     // Text the game writes reads back unchanged.
     std::string_view asText(reinterpret_cast<const char*>(plain.data()), plain.size());
     if (validUtf8(asText)) {
-        ZDatabase::WriteEnc(kKey, std::string(asText));
-        check(ZDatabase::ReadEncString(kKey) == asText);
+        StoredValues::writeEnc(kKey, std::string(asText));
+        check(StoredValues::readEncString(kKey) == asText);
     }
 }
 
 void conversions(std::string_view text, const std::uint8_t* data, size_t size) {
     int i = 0;
     std::int64_t l = 0;
-    if (ZConversionExtensions::TryParseInt(text, i)) {
-        check(ZConversionExtensions::TryParseLong(text, l) && l == i);
-        check(ZConversionExtensions::ToInt(ZConversionExtensions::IntText(i), i + 1) == i);
+    if (TextConversion::tryParseInt(text, i)) {
+        check(TextConversion::tryParseLong(text, l) && l == i);
+        check(TextConversion::toInt(TextConversion::intText(i), i + 1) == i);
     }
-    if (ZConversionExtensions::TryParseLong(text, l))
-        check(ZConversionExtensions::ToLong(ZConversionExtensions::IntText(l), l ^ 1) == l);
+    if (TextConversion::tryParseLong(text, l))
+        check(TextConversion::toLong(TextConversion::intText(l), l ^ 1) == l);
     float f = 0;
     double d = 0;
-    if (ZConversionExtensions::TryParseFloat(text, f)) check(ZConversionExtensions::TryParseDouble(text, d));
-    (void)ZConversionExtensions::ToBool(text, false);
+    if (TextConversion::tryParseFloat(text, f)) check(TextConversion::tryParseDouble(text, d));
+    (void)TextConversion::toBool(text, false);
 
     // Every float the store can write reads back as the value written (up to its 7 digits).
     if (size >= 4) {
         float v;
         std::memcpy(&v, data, 4);
-        std::string written = ZConversionExtensions::FloatText(v);
-        float back = ZConversionExtensions::ToFloat(written, -7.25f);
+        std::string written = TextConversion::floatText(v);
+        float back = TextConversion::toFloat(written, -7.25f);
         if (std::isnan(v))
             check(std::isnan(back));
         else if (std::isinf(v) || v == 0)
@@ -159,7 +159,7 @@ void conversions(std::string_view text, const std::uint8_t* data, size_t size) {
 
     // Base64 round trip of arbitrary bytes.
     Bytes raw(data, data + size), back;
-    check(ZCryptoExtensions::TryFromBase64(ZCryptoExtensions::ToBase64(raw), back) && back == raw);
+    check(Base64::tryDecode(Base64::encode(raw), back) && back == raw);
 }
 
 void writeSeeds(const char* dir) {
@@ -171,17 +171,17 @@ void writeSeeds(const char* dir) {
                             "12,345.5e1"};
     int n = 0;
     for (const char* v : values) {
-        ZDatabase::WriteEnc(kKey, std::string(v));
+        StoredValues::writeEnc(kKey, std::string(v));
         std::ofstream(std::string(dir) + "/value" + std::to_string(n++), std::ios::binary)
-            << ZDatabase::ReadString(kKey);
+            << StoredValues::readString(kKey);
     }
     // A UTF-16 plaintext behind a sound ciphertext, and a ciphertext with its last block cut.
     Bytes utf16 = {0xFF, 0xFE, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE};
     std::ofstream(std::string(dir) + "/utf16", std::ios::binary)
-        << ZCryptoExtensions::ToBase64(ZCryptoExtensions::EncryptWithAES(utf16));
-    Bytes cut = ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes("0123456789abcdef"));
+        << Base64::encode(SaveCipher::encrypt(utf16));
+    Bytes cut = SaveCipher::encrypt(Utf8Text::toBytes("0123456789abcdef"));
     cut.resize(16);
-    std::ofstream(std::string(dir) + "/cut", std::ios::binary) << ZCryptoExtensions::ToBase64(cut);
+    std::ofstream(std::string(dir) + "/cut", std::ios::binary) << Base64::encode(cut);
 }
 
 } // namespace

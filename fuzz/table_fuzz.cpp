@@ -11,7 +11,7 @@
 #include "master/BattleLogMaster.h"
 #include "master/StageMaster.h"
 #include "master/StoryMaster.h"
-#include "persistence/ZConversionExtensions.h"
+#include "persistence/TextConversion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,10 +81,10 @@ template <class T, class Base> void compareWithPlainReading(std::string_view raw
             ++skipped;
             continue;
         }
-        check(record < base.All().size() && base.recordLines()[record] == lineNo);
-        const T& r = base.All()[record++];
+        check(record < base.all().size() && base.recordLines()[record] == lineNo);
+        const T& r = base.all()[record++];
         for (size_t c = 0; c < header.size(); ++c) {
-            const MasterField<T>* field = MasterSystem<T>::FindField(header[c]);
+            const MasterField<T>* field = MasterRecord<T>::findField(header[c]);
             check(field != nullptr);
             std::visit(
                 [&](auto member) {
@@ -93,23 +93,23 @@ template <class T, class Base> void compareWithPlainReading(std::string_view raw
                         check(r.*member == cells[c]);
                     } else if constexpr (std::is_same_v<M, int T::*>) {
                         int v = 0;
-                        check(ZConversionExtensions::TryParseInt(cells[c], v) && v == r.*member);
+                        check(TextConversion::tryParseInt(cells[c], v) && v == r.*member);
                     } else if constexpr (std::is_same_v<M, float T::*>) {
                         float v = 0;
-                        check(ZConversionExtensions::TryParseFloat(cells[c], v) && v == r.*member);
+                        check(TextConversion::tryParseFloat(cells[c], v) && v == r.*member);
                     }
                 },
                 field->member);
         }
     }
-    check(record == base.All().size() && skipped == base.skipped().size());
+    check(record == base.all().size() && skipped == base.skipped().size());
 }
 
 template <class T, class Base> void loadAs(std::string_view text, size_t maxLine) {
     Base base;
     CountingLog log;
     try {
-        base.LoadText(text, kSource, &log);
+        base.loadText(text, kSource, &log);
         compareWithPlainReading<T>(text, base);
     } catch (const MasterLoadError& e) {
         check(e.file == kSource);
@@ -122,7 +122,7 @@ template <class T, class Base> void loadAs(std::string_view text, size_t maxLine
         if (!base.recordLines().empty()) check(base.recordLines().back() < e.line);
     }
     auto& lines = base.recordLines();
-    check(lines.size() == base.All().size());
+    check(lines.size() == base.all().size());
     check(log.warnings == base.skipped().size());
     for (size_t i = 0; i < lines.size(); ++i) {
         check(lines[i] >= 2 && size_t(lines[i]) <= maxLine);
@@ -132,8 +132,8 @@ template <class T, class Base> void loadAs(std::string_view text, size_t maxLine
         check(s.line >= 2 && size_t(s.line) <= maxLine);
         check(s.text.find_first_of("\n\r") == std::string::npos);
     }
-    for (const T& record : base.All())
-        for (auto& field : T::Fields())
+    for (const T& record : base.all())
+        for (auto& field : T::fields())
             if (auto* member = std::get_if<std::string T::*>(&field.member))
                 check(plainCell(record.*(*member)));
 }
@@ -144,9 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     // No line of a loaded table lies beyond the file's last line.
     size_t maxLine = lineCount(text) + 1;
-    loadAs<ArmMaster, ArmMasterBase>(text, maxLine);
-    loadAs<StageMaster, StageMasterBase>(text, maxLine);
-    loadAs<StoryMaster, StoryMasterBase>(text, maxLine);
-    loadAs<BattleLogMaster, BattleLogMasterBase>(text, maxLine);
+    loadAs<ArmMaster, ArmTable>(text, maxLine);
+    loadAs<StageMaster, StageTable>(text, maxLine);
+    loadAs<StoryMaster, StoryTable>(text, maxLine);
+    loadAs<BattleLogMaster, BattleLogTable>(text, maxLine);
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "maker/MakerComponents.h"
 
 #include "engine/Scene.h"
-#include "maker/MossgateCharacterManager.h"
-#include "maker/MossgateManager.h"
+#include "maker/CharacterProfile.h"
+#include "maker/MakerScreen.h"
 
 void registerMakerComponents(eng::ComponentRegistry& registry) {
-    registry.add<MossgateManager>("MossgateManager");
-    registry.add<MossgateCharacterManager>("MossgateCharacterManager");
+    registry.add<MakerScreen>("MossgateManager");
+    registry.add<CharacterProfile>("MossgateCharacterManager");
 }

@@ -1,3 +1,4 @@
+// The maker page (MakerScreen) and the characters' profiles (CharacterProfile).
 // Registers the maker screens' components by the names layout files use.
 #pragma once
 

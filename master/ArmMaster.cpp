@@ -1,6 +1,6 @@
 #include "master/ArmMaster.h"
 
-std::span<const MasterField<ArmMaster>> ArmMaster::Fields() {
+std::span<const MasterField<ArmMaster>> ArmMaster::fields() {
     static const MasterField<ArmMaster> fields[] = {
         {"arm_id", &ArmMaster::arm_id},
         {"title", &ArmMaster::title},

@@ -1,13 +1,13 @@
-// Weapons: "Master/arm_master" (shared list StaticMasterLoader::GetArmMaster()). arm_id mod 100
+// Weapons: "Master/arm_master" (shared list SharedTables::getArmMaster()). arm_id mod 100
 // selects the picture, weakType is the attack attribute, weakValue its bonus on a matching weakness.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct ArmMaster : MasterSystem<ArmMaster> {
+struct ArmMaster : MasterRecord<ArmMaster> {
     int arm_id = 0;
     std::string title;
     int attack = 0;
@@ -16,7 +16,7 @@ struct ArmMaster : MasterSystem<ArmMaster> {
     std::string rarity;
     std::string description;
 
-    static std::span<const MasterField<ArmMaster>> Fields();
+    static std::span<const MasterField<ArmMaster>> fields();
 };
 
-using ArmMasterBase = MasterSystemBase<ArmMaster>;
+using ArmTable = TableReader<ArmMaster>;

@@ -1,6 +1,6 @@
 #include "master/BattleLogMaster.h"
 
-std::span<const MasterField<BattleLogMaster>> BattleLogMaster::Fields() {
+std::span<const MasterField<BattleLogMaster>> BattleLogMaster::fields() {
     static const MasterField<BattleLogMaster> fields[] = {
         {"id", &BattleLogMaster::id},
         {"isFirst", &BattleLogMaster::isFirst},

@@ -2,12 +2,12 @@
 // "Master/rest_log_master". next_id is the position (from 1) of the follow-up line, 0 to end.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct BattleLogMaster : MasterSystem<BattleLogMaster> {
+struct BattleLogMaster : MasterRecord<BattleLogMaster> {
     int id = 0;
     int isFirst = 0;
     int next_id = 0;
@@ -15,7 +15,7 @@ struct BattleLogMaster : MasterSystem<BattleLogMaster> {
     std::string description;
     int hit = 0;
 
-    static std::span<const MasterField<BattleLogMaster>> Fields();
+    static std::span<const MasterField<BattleLogMaster>> fields();
 };
 
-using BattleLogMasterBase = MasterSystemBase<BattleLogMaster>;
+using BattleLogTable = TableReader<BattleLogMaster>;

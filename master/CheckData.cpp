@@ -91,7 +91,7 @@ class Checker {
         ++tables_;
         Base loader;
         try {
-            loader.LoadText(ss.str(), t.file, nullptr);
+            loader.loadText(ss.str(), t.file, nullptr);
         } catch (const MasterLoadError& e) {
             out_ << e.what() << "\n";
             ++problems_;
@@ -176,18 +176,18 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
                  const std::vector<CheckDataHook>& hooks) {
     Checker c(dataDirs, out);
 
-    auto worlds = c.load<WorldMasterBase>("Master/worldmap_master");
-    auto strategies = c.load<StrategyMasterBase>("Master/strategy_master");
-    auto arms = c.load<ArmMasterBase>("Master/arm_master");
-    auto storyHeads = c.load<StoryManagerMasterBase>("Master/story_manager_master");
-    auto bosses = c.load<EnemyMasterBase>("Master/boss_enemy_master");
-    auto enemies = c.load<EnemyMasterBase>("Master/enemy_master");
-    auto gacha = c.load<GachaMasterBase>("Master/gacha_master");
-    auto shopStrategies = c.load<ShopStrategyMasterBase>("Master/shop_strategy");
-    auto shopItems = c.load<ShopItemMasterBase>("Master/shop_item");
-    auto shopSpecials = c.load<ShopSpecialMasterBase>("Master/shop_special");
+    auto worlds = c.load<WorldTable>("Master/worldmap_master");
+    auto strategies = c.load<StrategyTable>("Master/strategy_master");
+    auto arms = c.load<ArmTable>("Master/arm_master");
+    auto storyHeads = c.load<StoryManagerTable>("Master/story_manager_master");
+    auto bosses = c.load<EnemyTable>("Master/boss_enemy_master");
+    auto enemies = c.load<EnemyTable>("Master/enemy_master");
+    auto gacha = c.load<GachaTable>("Master/gacha_master");
+    auto shopStrategies = c.load<ShopStrategyTable>("Master/shop_strategy");
+    auto shopItems = c.load<ShopItemTable>("Master/shop_item");
+    auto shopSpecials = c.load<ShopSpecialTable>("Master/shop_special");
     for (const char* log : {"Master/stage_log_master", "Master/battle_log_master", "Master/rest_log_master"})
-        checkLog(c, c.load<BattleLogMasterBase>(log));
+        checkLog(c, c.load<BattleLogTable>(log));
 
     duplicates(c, worlds, "world_id", [](auto& r) { return r.world_id; });
     duplicates(c, strategies, "strategy_id", [](auto& r) { return r.strategy_id; });
@@ -200,7 +200,7 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
     auto worldsWithStages = c.numberedTables("Master/StageMaster", "stage_master_");
     if (worldsWithStages.empty()) c.problem("Master/StageMaster", "no stage tables (stage_master_1 …)");
     for (int w : worldsWithStages) {
-        auto stages = c.load<StageMasterBase>("Master/StageMaster/stage_master_" + std::to_string(w));
+        auto stages = c.load<StageTable>("Master/StageMaster/stage_master_" + std::to_string(w));
         duplicates(c, stages, "stage_id", [](auto& r) { return r.stage_id; });
         for (size_t i = 0; i < stages.rows.size(); ++i) {
             int id = stages.rows[i].stage_id;
@@ -218,7 +218,7 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
     // to six lines, and no line is said twice anywhere.
     std::map<std::string, std::string> said;
     for (int area : areaIds) {
-        auto talk = c.load<TalkMasterBase>("Master/TalkMaster/stage_talk" + std::to_string(area));
+        auto talk = c.load<TalkTable>("Master/TalkMaster/stage_talk" + std::to_string(area));
         std::map<int, int> lines;
         for (size_t i = 0; i < talk.rows.size(); ++i) {
             const auto& r = talk.rows[i];
@@ -310,7 +310,7 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
     for (size_t i = 0; i < storyHeads.rows.size(); ++i) {
         int id = storyHeads.rows[i].story_manager_id;
         storyIds.insert(id);
-        auto lines = c.load<StoryMasterBase>("Master/story_master_" + std::to_string(id));
+        auto lines = c.load<StoryTable>("Master/story_master_" + std::to_string(id));
         if (lines.present && lines.rows.empty()) c.problem(lines.file, "the story has no lines");
     }
     if (storyHeads.present)

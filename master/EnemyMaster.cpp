@@ -1,6 +1,6 @@
 #include "master/EnemyMaster.h"
 
-std::span<const MasterField<EnemyMaster>> EnemyMaster::Fields() {
+std::span<const MasterField<EnemyMaster>> EnemyMaster::fields() {
     static const MasterField<EnemyMaster> fields[] = {
         {"id", &EnemyMaster::id},
         {"rank", &EnemyMaster::rank},

@@ -2,18 +2,18 @@
 // "Master/boss_enemy_master" (bosses; id is the stage id of the boss stage).
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct EnemyMaster : MasterSystem<EnemyMaster> {
+struct EnemyMaster : MasterRecord<EnemyMaster> {
     int id = 0;
     int rank = 0;
     std::string name;
     std::string desc;
 
-    static std::span<const MasterField<EnemyMaster>> Fields();
+    static std::span<const MasterField<EnemyMaster>> fields();
 };
 
-using EnemyMasterBase = MasterSystemBase<EnemyMaster>;
+using EnemyTable = TableReader<EnemyMaster>;

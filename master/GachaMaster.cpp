@@ -1,6 +1,6 @@
 #include "master/GachaMaster.h"
 
-std::span<const MasterField<GachaMaster>> GachaMaster::Fields() {
+std::span<const MasterField<GachaMaster>> GachaMaster::fields() {
     static const MasterField<GachaMaster> fields[] = {
         {"weapon_id", &GachaMaster::weapon_id},
         {"weapon_name", &GachaMaster::weapon_name},

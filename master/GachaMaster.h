@@ -2,18 +2,18 @@
 // (weapon_name and weight are for the data author).
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct GachaMaster : MasterSystem<GachaMaster> {
+struct GachaMaster : MasterRecord<GachaMaster> {
     int weapon_id = 0;
     std::string weapon_name;
     int weight = 0;
     int gacha_level = 0;
 
-    static std::span<const MasterField<GachaMaster>> Fields();
+    static std::span<const MasterField<GachaMaster>> fields();
 };
 
-using GachaMasterBase = MasterSystemBase<GachaMaster>;
+using GachaTable = TableReader<GachaMaster>;

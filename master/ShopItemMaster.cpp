@@ -1,6 +1,6 @@
 #include "master/ShopItemMaster.h"
 
-std::span<const MasterField<ShopItemMaster>> ShopItemMaster::Fields() {
+std::span<const MasterField<ShopItemMaster>> ShopItemMaster::fields() {
     static const MasterField<ShopItemMaster> fields[] = {
         {"item_id", &ShopItemMaster::item_id},
         {"item_type", &ShopItemMaster::item_type},

@@ -1,12 +1,12 @@
 // Motivation items (shop tab 1): "Master/shop_item". bought_flag is set by the shop list.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct ShopItemMaster : MasterSystem<ShopItemMaster> {
+struct ShopItemMaster : MasterRecord<ShopItemMaster> {
     int item_id = 0;
     int item_type = 0;
     std::string name;
@@ -17,7 +17,7 @@ struct ShopItemMaster : MasterSystem<ShopItemMaster> {
     // Filled by the screens, not by the table.
     int bought_flag = 0;
 
-    static std::span<const MasterField<ShopItemMaster>> Fields();
+    static std::span<const MasterField<ShopItemMaster>> fields();
 };
 
-using ShopItemMasterBase = MasterSystemBase<ShopItemMaster>;
+using ShopItemTable = TableReader<ShopItemMaster>;

@@ -1,6 +1,6 @@
 #include "master/ShopSpecialMaster.h"
 
-std::span<const MasterField<ShopSpecialMaster>> ShopSpecialMaster::Fields() {
+std::span<const MasterField<ShopSpecialMaster>> ShopSpecialMaster::fields() {
     static const MasterField<ShopSpecialMaster> fields[] = {
         {"item_id", &ShopSpecialMaster::item_id},
         {"item_type", &ShopSpecialMaster::item_type},

@@ -1,12 +1,12 @@
 // Story unlocks (shop tab 2): "Master/shop_special". bought_flag is set by the shop list.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct ShopSpecialMaster : MasterSystem<ShopSpecialMaster> {
+struct ShopSpecialMaster : MasterRecord<ShopSpecialMaster> {
     int item_id = 0;
     int item_type = 0;
     int story_id = 0;
@@ -18,7 +18,7 @@ struct ShopSpecialMaster : MasterSystem<ShopSpecialMaster> {
     // Filled by the screens, not by the table.
     int bought_flag = 0;
 
-    static std::span<const MasterField<ShopSpecialMaster>> Fields();
+    static std::span<const MasterField<ShopSpecialMaster>> fields();
 };
 
-using ShopSpecialMasterBase = MasterSystemBase<ShopSpecialMaster>;
+using ShopSpecialTable = TableReader<ShopSpecialMaster>;

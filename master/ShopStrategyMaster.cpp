@@ -1,6 +1,6 @@
 #include "master/ShopStrategyMaster.h"
 
-std::span<const MasterField<ShopStrategyMaster>> ShopStrategyMaster::Fields() {
+std::span<const MasterField<ShopStrategyMaster>> ShopStrategyMaster::fields() {
     static const MasterField<ShopStrategyMaster> fields[] = {
         {"item_id", &ShopStrategyMaster::item_id},
         {"item_type", &ShopStrategyMaster::item_type},

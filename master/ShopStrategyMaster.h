@@ -2,12 +2,12 @@
 // file: the shop list sets it to sort sold items last.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct ShopStrategyMaster : MasterSystem<ShopStrategyMaster> {
+struct ShopStrategyMaster : MasterRecord<ShopStrategyMaster> {
     int item_id = 0;
     int item_type = 0;
     int strategy_id = 0;
@@ -17,7 +17,7 @@ struct ShopStrategyMaster : MasterSystem<ShopStrategyMaster> {
     // Filled by the screens, not by the table.
     int bought_flag = 0;
 
-    static std::span<const MasterField<ShopStrategyMaster>> Fields();
+    static std::span<const MasterField<ShopStrategyMaster>> fields();
 };
 
-using ShopStrategyMasterBase = MasterSystemBase<ShopStrategyMaster>;
+using ShopStrategyTable = TableReader<ShopStrategyMaster>;

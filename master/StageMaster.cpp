@@ -1,6 +1,6 @@
 #include "master/StageMaster.h"
 
-std::span<const MasterField<StageMaster>> StageMaster::Fields() {
+std::span<const MasterField<StageMaster>> StageMaster::fields() {
     static const MasterField<StageMaster> fields[] = {
         {"stage_id", &StageMaster::stage_id},
         {"title", &StageMaster::title},

@@ -2,12 +2,12 @@
 // (type 0: none) with their rates, the coin rewards, background and battle music numbers.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct StageMaster : MasterSystem<StageMaster> {
+struct StageMaster : MasterRecord<StageMaster> {
     int stage_id = 0;
     std::string title;
     std::string world_title;
@@ -28,7 +28,7 @@ struct StageMaster : MasterSystem<StageMaster> {
     int bg = 0;
     int bgm = 0;
 
-    static std::span<const MasterField<StageMaster>> Fields();
+    static std::span<const MasterField<StageMaster>> fields();
 };
 
-using StageMasterBase = MasterSystemBase<StageMaster>;
+using StageTable = TableReader<StageMaster>;

@@ -1,6 +1,6 @@
 #include "master/StoryManagerMaster.h"
 
-std::span<const MasterField<StoryManagerMaster>> StoryManagerMaster::Fields() {
+std::span<const MasterField<StoryManagerMaster>> StoryManagerMaster::fields() {
     static const MasterField<StoryManagerMaster> fields[] = {
         {"story_manager_id", &StoryManagerMaster::story_manager_id},
         {"title", &StoryManagerMaster::title},

@@ -1,19 +1,19 @@
 // One header per story: "Master/story_manager_master" (shared list
-// StaticMasterLoader::GetStoryManagerMaster()).
+// SharedTables::getStoryManagerMaster()).
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct StoryManagerMaster : MasterSystem<StoryManagerMaster> {
+struct StoryManagerMaster : MasterRecord<StoryManagerMaster> {
     int story_manager_id = 0;
     std::string title;
     std::string subtitle;
     int bg = 0;
 
-    static std::span<const MasterField<StoryManagerMaster>> Fields();
+    static std::span<const MasterField<StoryManagerMaster>> fields();
 };
 
-using StoryManagerMasterBase = MasterSystemBase<StoryManagerMaster>;
+using StoryManagerTable = TableReader<StoryManagerMaster>;

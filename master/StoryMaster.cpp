@@ -1,6 +1,6 @@
 #include "master/StoryMaster.h"
 
-std::span<const MasterField<StoryMaster>> StoryMaster::Fields() {
+std::span<const MasterField<StoryMaster>> StoryMaster::fields() {
     static const MasterField<StoryMaster> fields[] = {
         {"story_id", &StoryMaster::story_id},
         {"story_manager_id", &StoryMaster::story_manager_id},

@@ -1,12 +1,12 @@
 // Lines of one story: "Master/story_master_" + story id, played in file order.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct StoryMaster : MasterSystem<StoryMaster> {
+struct StoryMaster : MasterRecord<StoryMaster> {
     int story_id = 0;
     int story_manager_id = 0;
     int name_type = 0;
@@ -25,7 +25,7 @@ struct StoryMaster : MasterSystem<StoryMaster> {
     int scene_effect = 0;
     int sound_effect = 0;
 
-    static std::span<const MasterField<StoryMaster>> Fields();
+    static std::span<const MasterField<StoryMaster>> fields();
 };
 
-using StoryMasterBase = MasterSystemBase<StoryMaster>;
+using StoryTable = TableReader<StoryMaster>;

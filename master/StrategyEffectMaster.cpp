@@ -1,6 +1,6 @@
 #include "master/StrategyEffectMaster.h"
 
-std::span<const MasterField<StrategyEffectMaster>> StrategyEffectMaster::Fields() {
+std::span<const MasterField<StrategyEffectMaster>> StrategyEffectMaster::fields() {
     static const MasterField<StrategyEffectMaster> fields[] = {
         {"effectType", &StrategyEffectMaster::effectType},
         {"title", &StrategyEffectMaster::title},

@@ -1,18 +1,18 @@
 // Strategy effect descriptions; no table of this type is read by any screen.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct StrategyEffectMaster : MasterSystem<StrategyEffectMaster> {
+struct StrategyEffectMaster : MasterRecord<StrategyEffectMaster> {
     int effectType = 0;
     std::string title;
     int type = 0;
     int weak = 0;
 
-    static std::span<const MasterField<StrategyEffectMaster>> Fields();
+    static std::span<const MasterField<StrategyEffectMaster>> fields();
 };
 
-using StrategyEffectMasterBase = MasterSystemBase<StrategyEffectMaster>;
+using StrategyEffectTable = TableReader<StrategyEffectMaster>;

@@ -1,6 +1,6 @@
 #include "master/StrategyMaster.h"
 
-std::span<const MasterField<StrategyMaster>> StrategyMaster::Fields() {
+std::span<const MasterField<StrategyMaster>> StrategyMaster::fields() {
     static const MasterField<StrategyMaster> fields[] = {
         {"strategy_id", &StrategyMaster::strategy_id},
         {"title", &StrategyMaster::title},

@@ -1,13 +1,13 @@
-// Strategies: "Master/strategy_master" (shared list StaticMasterLoader::GetStrategyMaster()).
+// Strategies: "Master/strategy_master" (shared list SharedTables::getStrategyMaster()).
 // effectType below 21 is a weakness type, 21 and above a fixed bonus of `value`.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct StrategyMaster : MasterSystem<StrategyMaster> {
+struct StrategyMaster : MasterRecord<StrategyMaster> {
     int strategy_id = 0;
     std::string title;
     std::string text;
@@ -17,7 +17,7 @@ struct StrategyMaster : MasterSystem<StrategyMaster> {
     int cost = 0;
     int level = 0;
 
-    static std::span<const MasterField<StrategyMaster>> Fields();
+    static std::span<const MasterField<StrategyMaster>> fields();
 };
 
-using StrategyMasterBase = MasterSystemBase<StrategyMaster>;
+using StrategyTable = TableReader<StrategyMaster>;

@@ -2,18 +2,18 @@
 // lines in file order.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct TalkMaster : MasterSystem<TalkMaster> {
+struct TalkMaster : MasterRecord<TalkMaster> {
     int stage_id = 0;
     int character_id = 0;
     int face_id = 0;
     std::string text;
 
-    static std::span<const MasterField<TalkMaster>> Fields();
+    static std::span<const MasterField<TalkMaster>> fields();
 };
 
-using TalkMasterBase = MasterSystemBase<TalkMaster>;
+using TalkTable = TableReader<TalkMaster>;

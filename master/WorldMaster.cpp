@@ -1,6 +1,6 @@
 #include "master/WorldMaster.h"
 
-std::span<const MasterField<WorldMaster>> WorldMaster::Fields() {
+std::span<const MasterField<WorldMaster>> WorldMaster::fields() {
     static const MasterField<WorldMaster> fields[] = {
         {"world_id", &WorldMaster::world_id},
         {"title", &WorldMaster::title},

@@ -2,12 +2,12 @@
 // not read from the file: the world map fills in the stars the player holds in the area.
 #pragma once
 
-#include "master/MasterSystemBase.h"
+#include "master/TableReader.h"
 
 #include <span>
 #include <string>
 
-struct WorldMaster : MasterSystem<WorldMaster> {
+struct WorldMaster : MasterRecord<WorldMaster> {
     int world_id = 0;
     std::string title;
     int frame_x = 0;
@@ -17,7 +17,7 @@ struct WorldMaster : MasterSystem<WorldMaster> {
     // Filled by the screens, not by the table.
     int user_star = 0;
 
-    static std::span<const MasterField<WorldMaster>> Fields();
+    static std::span<const MasterField<WorldMaster>> fields();
 };
 
-using WorldMasterBase = MasterSystemBase<WorldMaster>;
+using WorldTable = TableReader<WorldMaster>;

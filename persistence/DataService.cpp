@@ -4,7 +4,7 @@
 #include "engine/Game.h"
 #include "persistence/Keys.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 
 #include <sqlite3.h>
 
@@ -25,7 +25,7 @@ using AllTables =
     TypeList<UserStage, UserStatus, UserWeapon, UserDeck, UserStory, UserStrategy, UserShop, UserEnemy>;
 
 template <class F, class... Ts> bool forTable(std::string_view name, F&& f, TypeList<Ts...>) {
-    return ((name == Ts::TableName ? (f(static_cast<Ts*>(nullptr)), true) : false) || ...);
+    return ((name == Ts::tableName ? (f(static_cast<Ts*>(nullptr)), true) : false) || ...);
 }
 
 std::string quoted(const std::string& name) {
@@ -52,7 +52,7 @@ DataService::~DataService() {
 const std::vector<std::string>& DataService::tableNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        [&]<class... Ts>(TypeList<Ts...>) { (n.push_back(Ts::TableName), ...); }(AllTables{});
+        [&]<class... Ts>(TypeList<Ts...>) { (n.push_back(Ts::tableName), ...); }(AllTables{});
         return n;
     }();
     return names;
@@ -66,9 +66,9 @@ void DataService::SetUp() {
         attach(*save, g.log());
     else
         open(g.app().persistentDataPath(), g.log());
-    if (needsTables_ && !ZDatabase::ReadEnc(prefkey::Status_isDBCreate)) {
+    if (needsTables_ && !StoredValues::readEnc(prefkey::Status_isDBCreate)) {
         g.log().warning("DBError: the record tables are missing; they are created afresh at start-up");
-        ZDatabase::WriteEnc(prefkey::Status_isDBCreate, true);
+        StoredValues::writeEnc(prefkey::Status_isDBCreate, true);
     }
 }
 
@@ -81,52 +81,52 @@ void DataService::open(const std::string& folder, eng::ILog& log) {
     log_ = &log;
     movedAside_.clear();
     log.info("DBError: Start");
-    DataPath = folder;
+    dataPath = folder;
     log.info("DBError: " + folder);
     log.info("DBError: Sc");
-    FullPath = DataPath + "/" + kFileName; // "{0}/{1}"
-    log.info("DBError: path:" + FullPath);
+    fullPath = dataPath + "/" + kFileName; // "{0}/{1}"
+    log.info("DBError: path:" + fullPath);
 
     std::error_code ec;
     // The save folder and the database are its owner's alone; a link in the database's place is
     // refused, never followed (SQLite's journal files take the database's permissions).
-    eng::makePrivateFolder(DataPath);
-    eng::securePrivateFile(FullPath, false);
-    if (!fs::exists(FullPath, ec)) {
+    eng::makePrivateFolder(dataPath);
+    eng::securePrivateFile(fullPath, false);
+    if (!fs::exists(fullPath, ec)) {
         log.info("Database not in Persistent path");
         // A database packed with the game's data is copied in when there is one; otherwise
         // SQLite creates an empty file below.
         eng::Game* g = eng::Game::current();
         if (auto packed = g ? g->resources().findFile(kFileName) : std::nullopt) {
-            fs::copy_file(*packed, FullPath, fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(*packed, fullPath, fs::copy_options::overwrite_existing, ec);
             if (ec)
-                throw std::runtime_error("cannot copy the packed database to " + FullPath + ": " +
+                throw std::runtime_error("cannot copy the packed database to " + fullPath + ": " +
                                          ec.message());
-            log.info("DBError: path:" + FullPath);
+            log.info("DBError: path:" + fullPath);
             log.info("Database written");
         }
     }
 
-    db_ = SaveDatabase::openConnection(FullPath, log, &movedAside_);
+    db_ = SaveDatabase::openConnection(fullPath, log, &movedAside_);
     ownsConnection_ = true;
     needsTables_ = tablesMissing();
-    log.info("Final PATH: " + FullPath);
+    log.info("Final PATH: " + fullPath);
 }
 
 void DataService::attach(SaveDatabase& save, eng::ILog& log) {
     close();
     log_ = &log;
     log.info("DBError: Start");
-    DataPath = save.folder();
-    log.info("DBError: " + DataPath);
+    dataPath = save.folder();
+    log.info("DBError: " + dataPath);
     log.info("DBError: Sc");
-    FullPath = save.path();
-    log.info("DBError: path:" + FullPath);
+    fullPath = save.path();
+    log.info("DBError: path:" + fullPath);
     db_ = save.connection();
     ownsConnection_ = false;
     movedAside_ = save.movedAsidePath();
     needsTables_ = tablesMissing();
-    log.info("Final PATH: " + FullPath);
+    log.info("Final PATH: " + fullPath);
 }
 
 void DataService::close() {
@@ -157,7 +157,7 @@ bool DataService::holdsRecords() {
 
 void DataService::createMissingTables() {
     [&]<class... Ts>(TypeList<Ts...>) {
-        (exec(createSql(def<Ts>()).c_str(), std::string("creating ") + Ts::TableName), ...);
+        (exec(createSql(def<Ts>()).c_str(), std::string("creating ") + Ts::tableName), ...);
     }(AllTables{});
     needsTables_ = false;
 }
@@ -182,7 +182,7 @@ void DataService::checkOpen() const {
 }
 
 void DataService::fail(const std::string& what) const {
-    throw std::runtime_error("database " + FullPath + ": " + what + ": " +
+    throw std::runtime_error("database " + fullPath + ": " + what + ": " +
                              (db_ ? sqlite3_errmsg(db_) : "not open"));
 }
 
@@ -313,8 +313,8 @@ std::string DataService::dumpTable(std::string_view table) {
     if (!forTable(
             table,
             [&]<class T>(T*) {
-                for (auto& r : Read<T>())
-                    out << r.ToString() << "\n";
+                for (auto& r : read<T>())
+                    out << r.toString() << "\n";
             },
             AllTables{}))
         throw std::invalid_argument("no record table named \"" + std::string(table) + "\"");

@@ -67,45 +67,45 @@ class DataService {
     const std::string& movedAsidePath() const { return movedAside_; }
 
     // The save folder, and the database file in it.
-    std::string DataPath;
-    std::string FullPath;
+    std::string dataPath;
+    std::string fullPath;
 
     // Drops table T if it exists, then creates it afresh.
-    template <UserRecord T> void Create() { createTable(def<T>()); }
+    template <UserRecord T> void create() { createTable(def<T>()); }
     // Inserts a new row; the ID assigned by the table is written back into data.
-    template <UserRecord T> void Insert(T& data) { data.ID = insertRow(def<T>(), values(data)); }
+    template <UserRecord T> void insert(T& data) { data.ID = insertRow(def<T>(), values(data)); }
     // Every row of T in ascending ID order.
-    template <UserRecord T> std::vector<T> Read() {
+    template <UserRecord T> std::vector<T> read() {
         std::vector<T> out;
         for (auto& row : readRows(def<T>(), std::nullopt))
             out.push_back(fromRow<T>(row));
         return out;
     }
-    template <UserRecord T> std::optional<T> GetData(int id) {
+    template <UserRecord T> std::optional<T> findRow(int id) {
         auto rows = readRows(def<T>(), id);
         if (rows.empty()) return std::nullopt;
         return fromRow<T>(rows.front());
     }
     // Writes all columns of the record into the row with the same ID.
-    template <UserRecord T> void UpdateDB(const T& updateData) {
+    template <UserRecord T> void update(const T& updateData) {
         updateRows(def<T>(), {rowOf(updateData)}, false);
     }
     // The same for every record of the list, in one transaction.
-    template <UserRecord T> void UpdateDB(const std::vector<T>& updateDataList) {
+    template <UserRecord T> void update(const std::vector<T>& updateDataList) {
         std::vector<std::vector<int>> rows;
         for (auto& r : updateDataList)
             rows.push_back(rowOf(r));
         updateRows(def<T>(), rows, true);
     }
-    template <UserRecord T> void Delete(int id) { deleteRow(def<T>(), id); }
-    template <UserRecord T> void Delete(const std::vector<T>& deleteDataList) {
+    template <UserRecord T> void remove(int id) { deleteRow(def<T>(), id); }
+    template <UserRecord T> void remove(const std::vector<T>& deleteDataList) {
         for (auto& r : deleteDataList)
             deleteRow(def<T>(), r.ID);
     }
 
     // The eight tables, in the order start-up creates them.
     static const std::vector<std::string>& tableNames();
-    // Every row of a table named by text (ToString of each row, one per line), for dumps and
+    // Every row of a table named by text (toString of each row, one per line), for dumps and
     // tools. Throws std::invalid_argument for a name that is not one of the eight tables.
     std::string dumpTable(std::string_view table);
     // The statement that creates a table, as executed (also for tests).
@@ -118,7 +118,7 @@ class DataService {
     };
     template <UserRecord T> static const TableDef& def() {
         static const TableDef d = [] {
-            TableDef t{T::TableName, {}};
+            TableDef t{T::tableName, {}};
             for (auto& c : T::Columns())
                 t.columns.push_back(c.name);
             return t;

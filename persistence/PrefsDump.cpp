@@ -1,12 +1,11 @@
 #include "persistence/PrefsDump.h"
 
 #include "persistence/Keys.h"
-#include "persistence/ZCryptoExtensions.h"
+#include "persistence/SaveCipher.h"
 
 std::optional<std::string> decryptStoredValue(const eng::IPrefStorage& storage, const std::string& key) {
     if (!storage.has(key)) return std::nullopt;
-    return ZCryptoExtensions::BytesToString(
-        ZCryptoExtensions::DecryptWithAES(ZCryptoExtensions::FromBase64(storage.get(key))));
+    return Utf8Text::fromBytes(SaveCipher::decrypt(Base64::decode(storage.get(key))));
 }
 
 int runPrefsDump(eng::IPrefStorage& storage, bool raw, std::ostream& out) {

@@ -3,7 +3,7 @@
 // action or as it is after it, never half of it. Actions begun inside another join it.
 //
 //     SaveAction action;   // on the current game's storage
-//     ... WriteEnc, Insert, UpdateDB ...
+//     ... writeEnc, Insert, update ...
 //     action.commit();     // leaving the scope without it takes everything back
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "persistence/SaveSafety.h"
 
 #include "engine/Files.h"
-#include "persistence/ZCryptoExtensions.h"
+#include "persistence/SaveCipher.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,9 +17,9 @@ namespace {
 // about once in sixteen million.
 bool decodes(const std::string& stored, const AesCipher& cipher) {
     Bytes raw;
-    if (!ZCryptoExtensions::TryFromBase64(stored, raw) || raw.empty()) return false;
+    if (!Base64::tryDecode(stored, raw) || raw.empty()) return false;
     try {
-        Bytes plain = ZCryptoExtensions::DecryptWithAES(raw, cipher);
+        Bytes plain = SaveCipher::decrypt(raw, cipher);
         return plain.size() >= 3 && plain[0] == 0xEF && plain[1] == 0xBB && plain[2] == 0xBF;
     } catch (const CipherError&) {
         return false;
@@ -36,11 +36,11 @@ bool SaveSafety::valuesReadable(const std::vector<std::string>& storedTexts, con
         problem = "the settings hold no cipher pair (pref_password, pref_salt)";
         return false;
     }
-    if (!ZCryptoExtensions::TryFromBase64(settings.pref_salt, salt)) {
+    if (!Base64::tryDecode(settings.pref_salt, salt)) {
         problem = "the settings' pref_salt is not Base64";
         return false;
     }
-    AesCipher cipher = ZCryptoExtensions::DeriveAESKeys(settings.pref_password, salt);
+    AesCipher cipher = SaveCipher::deriveKeys(settings.pref_password, salt);
     for (auto& text : storedTexts)
         if (decodes(text, cipher)) return true;
     problem = "none of its " + std::to_string(storedTexts.size()) +

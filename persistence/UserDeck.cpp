@@ -9,6 +9,6 @@ std::span<const RecordColumn<UserDeck>> UserDeck::Columns() {
     return columns;
 }
 
-std::string UserDeck::ToString() const {
+std::string UserDeck::toString() const {
     return fmt::format("id:{0},strategyId:{1}", ID, StrategyId);
 }

@@ -9,6 +9,6 @@ std::span<const RecordColumn<UserEnemy>> UserEnemy::Columns() {
     return columns;
 }
 
-std::string UserEnemy::ToString() const {
+std::string UserEnemy::toString() const {
     return fmt::format("id:{0},enemyId:{1}", ID, EnemyId);
 }

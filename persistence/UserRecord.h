@@ -14,8 +14,8 @@ template <class T> struct RecordColumn {
 
 template <class T>
 concept UserRecord = requires(T r, const T cr) {
-    { T::TableName } -> std::convertible_to<const char*>;
+    { T::tableName } -> std::convertible_to<const char*>;
     { T::Columns() } -> std::convertible_to<std::span<const RecordColumn<T>>>;
     { r.ID } -> std::convertible_to<int>;
-    { cr.ToString() } -> std::convertible_to<std::string>;
+    { cr.toString() } -> std::convertible_to<std::string>;
 };

@@ -10,6 +10,6 @@ std::span<const RecordColumn<UserShop>> UserShop::Columns() {
     return columns;
 }
 
-std::string UserShop::ToString() const {
+std::string UserShop::toString() const {
     return fmt::format("id:{0},typeId:{1},itemId:{2}", ID, TypeId, ItemId);
 }

@@ -12,7 +12,7 @@ std::span<const RecordColumn<UserStage>> UserStage::Columns() {
     return columns;
 }
 
-std::string UserStage::ToString() const {
+std::string UserStage::toString() const {
     return fmt::format("id:{0},stageId:{1},clear:{2},rank:{3},weakType1:{4},weakType2:{5},weakType3:{6},"
                        "weakType4:{7},weakType5:{8}",
                        ID, StageId, Clear, Rank, WeakType1, WeakType2, WeakType3, WeakType4, WeakType5);

@@ -8,7 +8,7 @@
 // A stage the player has seen: best clear rank and the five weakness slots (0 none, 100 not yet
 // found, else the attribute found).
 struct UserStage {
-    static constexpr const char* TableName = "UserStage";
+    static constexpr const char* tableName = "UserStage";
     int ID = 0;
     int StageId = 0;
     int Clear = 0;
@@ -21,5 +21,5 @@ struct UserStage {
 
     static std::span<const RecordColumn<UserStage>> Columns();
     // "id:{0},stageId:{1},clear:{2},rank:{3},weakType1:{4},weakType2:{5},weakType3:{6},weakType4:{7},weakType5:{8}"
-    std::string ToString() const;
+    std::string toString() const;
 };

@@ -15,7 +15,7 @@ std::span<const RecordColumn<UserStatus>> UserStatus::Columns() {
     return columns;
 }
 
-std::string UserStatus::ToString() const {
+std::string UserStatus::toString() const {
     return fmt::format("id:{0},coin:{1},star:{2},hp:{3},redcoin:{4},maxhp:{5},rank:{6},gamestatus:{7}", ID,
                        Coin, Star, HP, RedCoin, MaxHP, Rank, GameStatus);
 }

@@ -8,7 +8,7 @@
 // Created with the other tables and never written or read (player status lives in the
 // preference store).
 struct UserStatus {
-    static constexpr const char* TableName = "UserStatus";
+    static constexpr const char* tableName = "UserStatus";
     int ID = 0;
     int Coin = 0;
     int Star = 0;
@@ -20,5 +20,5 @@ struct UserStatus {
 
     static std::span<const RecordColumn<UserStatus>> Columns();
     // "id:{0},coin:{1},star:{2},hp:{3},redcoin:{4},maxhp:{5},rank:{6},gamestatus:{7}"
-    std::string ToString() const;
+    std::string toString() const;
 };

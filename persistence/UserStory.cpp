@@ -9,6 +9,6 @@ std::span<const RecordColumn<UserStory>> UserStory::Columns() {
     return columns;
 }
 
-std::string UserStory::ToString() const {
+std::string UserStory::toString() const {
     return fmt::format("id:{0},storyId:{1}", ID, StoryId);
 }

@@ -7,11 +7,11 @@
 
 // A story the player has read or bought (one row per story id).
 struct UserStory {
-    static constexpr const char* TableName = "UserStory";
+    static constexpr const char* tableName = "UserStory";
     int ID = 0;
     int StoryId = 0;
 
     static std::span<const RecordColumn<UserStory>> Columns();
     // "id:{0},storyId:{1}"
-    std::string ToString() const;
+    std::string toString() const;
 };

@@ -9,6 +9,6 @@ std::span<const RecordColumn<UserStrategy>> UserStrategy::Columns() {
     return columns;
 }
 
-std::string UserStrategy::ToString() const {
+std::string UserStrategy::toString() const {
     return fmt::format("id:{0},strategyId:{1}", ID, StrategyId);
 }

@@ -10,6 +10,6 @@ std::span<const RecordColumn<UserWeapon>> UserWeapon::Columns() {
     return columns;
 }
 
-std::string UserWeapon::ToString() const {
+std::string UserWeapon::toString() const {
     return fmt::format("id:{0},armId:{1},lv:{2}", ID, ArmId, Lv);
 }

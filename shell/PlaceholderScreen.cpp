@@ -2,10 +2,10 @@
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
-#include "persistence/ZDatabase.h"
-#include "shell/MGSceneManager.h"
-#include "shell/SEListener.h"
-#include "shell/StoryManagement.h"
+#include "persistence/StoredValues.h"
+#include "shell/EffectPlayer.h"
+#include "shell/SceneRouter.h"
+#include "shell/StoryMilestones.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,12 +30,12 @@ void PlaceholderScreen::next() {
     shell::playEffect(game(), "s_1");
     eng::Scene* scene = node().scene();
     std::string self = scene ? scene->name() : "";
-    if (self == MGSceneManager::StoryScene)
-        StoryManagement::readStory(ZDatabase::ReadEnc(prefkey::Load_StoryId));
+    if (self == SceneRouter::StoryScene)
+        StoryMilestones::readStory(StoredValues::readEnc(prefkey::Load_StoryId));
     if (nextScene == "-") {
         // Laid over another scene: take only this one away.
         game().scenes().unload(self);
         return;
     }
-    MGSceneManager::LoadMainScene(nextScene);
+    SceneRouter::loadMainScene(nextScene);
 }

@@ -1,5 +1,5 @@
 // The quit question the world map and the battle ask on the back key: "アプリを終了しますか？"
-// with "いいえ" (left) and "はい" (right). Each screen keeps its own KillButton / ConfirmKill and
+// with "いいえ" (left) and "はい" (right). Each screen keeps its own killButton / confirmKill and
 // hands the dialog to these two.
 #pragma once
 
@@ -8,13 +8,13 @@
 namespace eng {
 class Game;
 }
-class MGDialogView;
+class DialogView;
 
 namespace quitquestion {
 
-// Plays "s_3" and opens the two-button dialog; its answer goes to `answer` (the screen's ConfirmKill).
-void ask(MGDialogView& dialog, std::function<void(int)> answer);
+// Plays "s_3" and opens the two-button dialog; its answer goes to `answer` (the screen's confirmKill).
+void ask(DialogView& dialog, std::function<void(int)> answer);
 // The right button plays "s_1" and quits the application, any other plays "s_2"; the dialog closes.
-void answer(MGDialogView& dialog, eng::Game& game, int button);
+void answer(DialogView& dialog, eng::Game& game, int button);
 
 } // namespace quitquestion

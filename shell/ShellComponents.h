@@ -1,4 +1,5 @@
-// Registers the shell's components by the names layout files use: "MGSceneManager", "MGTabBar",
+// What every screen shares: scene routing, the header bar, the tab bar, the dialog, music and effect players,
+// the title. Registers the shell's components by the names layout files use: "MGSceneManager", "MGTabBar",
 // "MGDialogView", "MGHeadder", "RootManager", "RootManagerGUI", "BGMListener", "LoopListener",
 // "SEListener", "LineLayout", "SortingLayer", "PlaceholderScreen".
 #pragma once

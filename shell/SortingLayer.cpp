@@ -22,12 +22,12 @@ void SortingLayer::start() {
     apply();
 }
 
-void SortingLayer::LayerName(const std::string& value) {
+void SortingLayer::layer(const std::string& value) {
     layerName = value;
     apply();
 }
 
-void SortingLayer::OrderInLayer(int value) {
+void SortingLayer::order(int value) {
     orderInLayer = value;
     apply();
 }

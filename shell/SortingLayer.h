@@ -16,10 +16,10 @@ class SortingLayer : public eng::Component {
     void configure(const nlohmann::json& params) override;
     void start() override;
 
-    const std::string& LayerName() const { return layerName; }
-    void LayerName(const std::string& value);
-    int OrderInLayer() const { return orderInLayer; }
-    void OrderInLayer(int value);
+    const std::string& layer() const { return layerName; }
+    void layer(const std::string& value);
+    int order() const { return orderInLayer; }
+    void order(int value);
 
     // Rank of a layer name (unknown names rank as "Default").
     static int layerRank(const std::string& name);

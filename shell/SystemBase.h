@@ -2,7 +2,7 @@
 // effect players; the record database is DataService::of(game)).
 //
 // Usage:
-//   SEListener* se = SystemBase<SEListener>::Instance(game);         // first live one, cached
+//   EffectPlayer* se = SystemBase<EffectPlayer>::Instance(game);         // first live one, cached
 //   FileLoader* fl = SystemBase<FileLoader>::GetInstance("FileLoader"); // by object name
 //
 // A component type is looked for among the live nodes (the persistent root first, then the loaded

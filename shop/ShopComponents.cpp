@@ -1,16 +1,16 @@
 #include "shop/ShopComponents.h"
 
 #include "engine/Scene.h"
-#include "shop/ShopBuy.h"
-#include "shop/ShopItemDetail.h"
-#include "shop/ShopItemList.h"
-#include "shop/ShopItemTip.h"
-#include "shop/ShopManager.h"
+#include "shop/PurchaseConfirm.h"
+#include "shop/ShopDetailPanel.h"
+#include "shop/ShopGrid.h"
+#include "shop/ShopScreen.h"
+#include "shop/ShopTile.h"
 
 void registerShopComponents(eng::ComponentRegistry& registry) {
-    registry.add<ShopManager>("ShopManager");
-    registry.add<ShopItemList>("ShopItemList");
-    registry.add<ShopItemTip>("ShopItemTip");
-    registry.add<ShopItemDetail>("ShopItemDetail");
-    registry.add<ShopBuy>("ShopBuy");
+    registry.add<ShopScreen>("ShopManager");
+    registry.add<ShopGrid>("ShopItemList");
+    registry.add<ShopTile>("ShopItemTip");
+    registry.add<ShopDetailPanel>("ShopItemDetail");
+    registry.add<PurchaseConfirm>("ShopBuy");
 }

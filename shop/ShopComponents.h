@@ -1,3 +1,4 @@
+// The shop: its screen, grid, detail panel, purchase confirmation and stock.
 // Registers the shop screens' components by the names layout files use.
 #pragma once
 

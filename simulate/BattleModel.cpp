@@ -1,6 +1,6 @@
 #include "simulate/BattleModel.h"
 
-#include "battle/BattleManager.h"
+#include "battle/BattleScreen.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ constexpr double kVictoryToWalk = 10.0; // the next walk (and the collection) 10
 constexpr int kNoEncounterBelow = 11;   // an encounter roll of 0..10 meets nobody again
 
 double approachSeconds() {
-    return (BattleManager::kEnemyEnterX - BattleManager::kEnemyStopX) / kEnemyStep / kFrameRate;
+    return (BattleScreen::kEnemyEnterX - BattleScreen::kEnemyStopX) / kEnemyStep / kFrameRate;
 }
 
 } // namespace

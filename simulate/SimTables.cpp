@@ -3,7 +3,7 @@
 #include "engine/Game.h"
 #include "master/AssetLoader.h"
 #include "master/EnemyMaster.h"
-#include "master/StaticMasterLoader.h"
+#include "master/SharedTables.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,8 +14,8 @@ namespace {
 
 template <class Base> auto readTable(const std::string& path) {
     Base base;
-    base.LoadMaster(path);
-    return base.All();
+    base.loadMaster(path);
+    return base.all();
 }
 
 template <class Row, class Id> const Row* byId(const std::vector<Row>& rows, Id Row::*field, int id) {
@@ -50,22 +50,21 @@ Tables loadTables(const std::vector<std::string>& dataDirs, int lastRegion) {
         t.source += (t.source.empty() ? "" : ", ") + d;
     try {
         for (int region = 1; region <= lastRegion; ++region) {
-            auto stages =
-                readTable<StageMasterBase>("Master/StageMaster/stage_master_" + std::to_string(region));
+            auto stages = readTable<StageTable>("Master/StageMaster/stage_master_" + std::to_string(region));
             if (stages.empty())
                 throw std::runtime_error("Master/StageMaster/stage_master_" + std::to_string(region) +
                                          " has no stages");
             t.regions[region] = std::move(stages);
         }
-        for (const EnemyMaster& b : StaticMasterLoader::GetBossMaster())
+        for (const EnemyMaster& b : SharedTables::getBossMaster())
             t.bossStages.insert(b.id);
-        t.arms = StaticMasterLoader::GetArmMaster();
-        t.strategies = StaticMasterLoader::GetStrategyMaster();
-        t.pool = readTable<GachaMasterBase>("Master/gacha_master");
-        t.shopStrategy = readTable<ShopStrategyMasterBase>("Master/shop_strategy");
-        t.shopItem = readTable<ShopItemMasterBase>("Master/shop_item");
-        t.shopSpecial = readTable<ShopSpecialMasterBase>("Master/shop_special");
-        t.battleLog = readTable<BattleLogMasterBase>("Master/battle_log_master");
+        t.arms = SharedTables::getArmMaster();
+        t.strategies = SharedTables::getStrategyMaster();
+        t.pool = readTable<GachaTable>("Master/gacha_master");
+        t.shopStrategy = readTable<ShopStrategyTable>("Master/shop_strategy");
+        t.shopItem = readTable<ShopItemTable>("Master/shop_item");
+        t.shopSpecial = readTable<ShopSpecialTable>("Master/shop_special");
+        t.battleLog = readTable<BattleLogTable>("Master/battle_log_master");
     } catch (const MasterLoadError& e) {
         throw std::runtime_error(e.what());
     }

@@ -1,17 +1,17 @@
 #include "simulate/Simulator.h"
 
-#include "aftermath/RestManager.h"
-#include "aftermath/ResultManager.h"
-#include "shell/StoryManagement.h"
-#include "shop/ShopBuy.h"
-#include "shop/ShopItemDetail.h"
-#include "shop/ShopItemList.h"
-#include "shop/ShopLoader.h"
+#include "aftermath/RestScreen.h"
+#include "aftermath/ResultScreen.h"
+#include "shell/StoryMilestones.h"
+#include "shop/PurchaseConfirm.h"
+#include "shop/ShopDetailPanel.h"
+#include "shop/ShopGrid.h"
+#include "shop/ShopStock.h"
 #include "simulate/BattleModel.h"
-#include "social/MovieAdTimer.h"
-#include "sortie/ArmAnimation.h"
-#include "sortie/SelectDeckManager.h"
+#include "social/RewardedVideoCountdown.h"
+#include "sortie/DeckSelectionPanel.h"
 #include "sortie/StrategyLogic.h"
+#include "sortie/WeaponDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +68,7 @@ int winningRolls(float percent) {
     int lo = 0, hi = 100; // the first losing roll lies in [lo, hi]
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (ResultManager::isSuccess(percent, mid))
+        if (ResultScreen::isSuccess(percent, mid))
             lo = mid + 1;
         else
             hi = mid;
@@ -91,12 +91,12 @@ int judgmentRolls(float percent) {
 // The wall-clock length of a sortie.
 int sortieSeconds(int tutorial, int strategyId, int stageId) {
     if (tutorial <= 2) return kTutorialSeconds;
-    return SelectDeckManager::SortieMinutes(strategyId, stageId) * 60;
+    return DeckSelectionPanel::sortieMinutes(strategyId, stageId) * 60;
 }
 
 // The stage coin multiplier of a strategy, through the result's own rule.
 double coinFactor(int strategyId) {
-    return ResultManager::stageCoins(1000, 1.0f, strategyId) / 1000.0;
+    return ResultScreen::stageCoins(1000, 1.0f, strategyId) / 1000.0;
 }
 
 struct Choice {
@@ -151,7 +151,7 @@ class Player {
                 ++rr->cleared;
             }
 
-            int next = ResultManager::nextStageOf(stageId, t_.regions.at(region));
+            int next = ResultScreen::nextStageOf(stageId, t_.regions.at(region));
             if (next / 10000 != region) {
                 if (RegionRow* rr = regionRow(region)) finishRegion(*rr, regionStart);
                 regionStart = now_;
@@ -170,7 +170,7 @@ class Player {
         if (h_.watchesVideos && firstRest_ && now_ >= videoReady_ && hp_ <= maxHp_ - 30) {
             // The world map's video button: motivation back to the ceiling, then a cool-down.
             hp_ = maxHp_;
-            videoReady_ = now_ + static_cast<double>(MovieAdTimer::kCoolDownSeconds);
+            videoReady_ = now_ + static_cast<double>(RewardedVideoCountdown::kCoolDownSeconds);
             count(stage, [](RegionRow& r) { ++r.videos; });
             return std::nullopt;
         }
@@ -194,7 +194,7 @@ class Player {
         float tweet = h_.shares && tutorial_ >= kShareRateFrom ? kShareRate : 0.0f;
         auto choose = [&](const StrategyMaster& s) {
             StrategyLogic::Rate r =
-                StrategyLogic::SuccessRate(arm.attack, arm.weakType, arm.weakValue, armLv, stageView(stage),
+                StrategyLogic::successRate(arm.attack, arm.weakType, arm.weakValue, armLv, stageView(stage),
                                            s.effectType, s.value, tweet, tutorial_);
             return Choice{&s, r.percent, sortieSeconds(tutorial_, s.strategy_id, stage.stage_id)};
         };
@@ -243,15 +243,15 @@ class Player {
     int bossHP() const { return tutorial_ == 2 ? BattleModel::kTutorialBossHP : BattleModel::kBossHP; }
 
     const ArmMaster& draw() {
-        int level = ArmAnimation::DrawLevel(rank_, rng_.next(100));
-        std::vector<int> ids = ArmAnimation::DrawCandidates(t_.pool, level);
+        int level = WeaponDraw::drawLevel(rank_, rng_.next(100));
+        std::vector<int> ids = WeaponDraw::drawCandidates(t_.pool, level);
         if (ids.empty()) throw std::runtime_error("Master/gacha_master has no weapons to draw");
         int id = ids[rng_.next(static_cast<int>(ids.size()))];
         auto it = armLevels_.find(id);
         if (it == armLevels_.end())
             armLevels_[id] = 0;
         else
-            it->second = std::min(it->second + 1, ArmAnimation::kMaxLevel);
+            it->second = std::min(it->second + 1, WeaponDraw::kMaxLevel);
         return *t_.arm(id);
     }
 
@@ -272,7 +272,7 @@ class Player {
     void rest(const StageMaster& stage) {
         bool shared = h_.shares && tutorial_ >= kBattleShareFrom;
         spend(kRestSeconds);
-        hp_ = RestManager::recovered(hp_, maxHp_, kRestRecovery, shared);
+        hp_ = RestScreen::recovered(hp_, maxHp_, kRestRecovery, shared);
         firstRest_ = true;
         ++restsTotal_;
         count(stage, [](RegionRow& r) { ++r.rests; });
@@ -293,25 +293,25 @@ class Player {
             won = battle_.bossFalls(rng_, watched, bossHP()) || judgmentWins(c.percent, roll);
         } else {
             tally = battle_.bankedCoins(rng_, watched);
-            won = ResultManager::isSuccess(c.percent, rng_.next(100));
+            won = ResultScreen::isSuccess(c.percent, rng_.next(100));
         }
 
         // The result screen.
         int sid = c.strategy->strategy_id;
         if (won) {
-            int stars = ResultManager::starsFor(c.percent);
+            int stars = ResultScreen::starsFor(c.percent);
             int& best = stageRanks_[stage.stage_id];
             if (stars > best) {
                 star_ += stars - best;
                 best = stars;
             }
         }
-        int base = ResultManager::stageCoins(stage.stageCoin, rng_.range(0.7f, 1.2f), sid);
+        int base = ResultScreen::stageCoins(stage.stageCoin, rng_.range(0.7f, 1.2f), sid);
         int bonus = coinShare ? base + tally : 0;
         int earned = tally * stage.battleCoinRate + base + bonus;
         coin_ += earned;
         earnedTotal_ += earned;
-        hp_ = ResultManager::motivationAfter(hp_, maxHp_, c.strategy->cost, sid, won);
+        hp_ = ResultScreen::motivationAfter(hp_, maxHp_, c.strategy->cost, sid, won);
         if (tutorial_ == 1)
             tutorial_ = 2;
         else if (tutorial_ == 2)
@@ -343,7 +343,7 @@ class Player {
     }
 
     void readMilestone(int stageId) {
-        for (const StoryManagement::Milestone& m : StoryManagement::milestones())
+        for (const StoryMilestones::Milestone& m : StoryMilestones::milestones())
             if (m.stageId == stageId && milestone_ < stageId) {
                 milestone_ = stageId;
                 if (m.tutorialAfter) tutorial_ = m.tutorialAfter;
@@ -359,7 +359,7 @@ class Player {
 
     // Offered now: at the rank, its level available, not bought, not owned; stars may be short.
     bool offeredStrategy(const ShopStrategyMaster& r) const {
-        return r.rank <= rank_ && ShopItemList::LevelOffered(r.strategy_id, owned_) &&
+        return r.rank <= rank_ && ShopGrid::levelOffered(r.strategy_id, owned_) &&
                !bought_.count({0, r.item_id}) && !owns(r.strategy_id);
     }
     template <class Row> bool offeredGoods(int tab, const Row& r) const {
@@ -367,11 +367,11 @@ class Player {
     }
 
     template <class Fn> void forEachOffer(Fn fn) const {
-        for (const ShopStrategyMaster& r : ShopLoader::ForRank(t_.shopStrategy, rank_))
+        for (const ShopStrategyMaster& r : ShopStock::forRank(t_.shopStrategy, rank_))
             if (offeredStrategy(r)) fn(0, r.item_id, r.cost, r.star);
-        for (const ShopItemMaster& r : ShopLoader::ForRank(t_.shopItem, rank_))
+        for (const ShopItemMaster& r : ShopStock::forRank(t_.shopItem, rank_))
             if (offeredGoods(1, r)) fn(1, r.item_id, r.cost, r.star);
-        for (const ShopSpecialMaster& r : ShopLoader::ForRank(t_.shopSpecial, rank_))
+        for (const ShopSpecialMaster& r : ShopStock::forRank(t_.shopSpecial, rank_))
             if (offeredGoods(2, r)) fn(2, r.item_id, r.cost, r.star);
     }
 
@@ -379,7 +379,7 @@ class Player {
     bool payableNow(size_t i) const {
         size_t nS = t_.shopStrategy.size(), nI = t_.shopItem.size();
         auto payable = [&](int cost, int star) {
-            return ShopItemDetail::StarsReached(star_, star) && ShopItemDetail::CanPay(coin_, cost);
+            return ShopDetailPanel::starsReached(star_, star) && ShopDetailPanel::canPay(coin_, cost);
         };
         if (i < nS) {
             const ShopStrategyMaster& r = t_.shopStrategy[i];
@@ -413,25 +413,25 @@ class Player {
         while (true) {
             const ShopStrategyMaster* bestCard = nullptr;
             for (const ShopStrategyMaster& r : t_.shopStrategy)
-                if (offeredStrategy(r) && ShopItemDetail::StarsReached(star_, r.star) &&
-                    ShopItemDetail::CanPay(coin_, r.cost) && (!bestCard || r.cost > bestCard->cost))
+                if (offeredStrategy(r) && ShopDetailPanel::starsReached(star_, r.star) &&
+                    ShopDetailPanel::canPay(coin_, r.cost) && (!bestCard || r.cost > bestCard->cost))
                     bestCard = &r;
             if (bestCard) {
                 buy(stage, bestCard->cost);
                 owned_.push_back(UserStrategy{0, bestCard->strategy_id});
-                int slot = ShopBuy::UpgradedSlot(deck_, bestCard->strategy_id);
+                int slot = PurchaseConfirm::upgradedSlot(deck_, bestCard->strategy_id);
                 if (slot >= 0) deck_[slot].StrategyId = bestCard->strategy_id;
                 markBought(0, bestCard->item_id);
                 continue;
             }
             const ShopItemMaster* item = nullptr;
             for (const ShopItemMaster& r : t_.shopItem)
-                if (offeredGoods(1, r) && ShopItemDetail::StarsReached(star_, r.star) &&
-                    ShopItemDetail::CanPay(coin_, r.cost) && (!item || r.cost < item->cost))
+                if (offeredGoods(1, r) && ShopDetailPanel::starsReached(star_, r.star) &&
+                    ShopDetailPanel::canPay(coin_, r.cost) && (!item || r.cost < item->cost))
                     item = &r;
             if (!item) return;
             buy(stage, item->cost);
-            maxHp_ += ShopBuy::kItemMaxHP;
+            maxHp_ += PurchaseConfirm::kItemMaxHP;
             hp_ = maxHp_;
             markBought(1, item->item_id);
         }
@@ -473,11 +473,11 @@ class Player {
         long offered = 0, affordable = 0;
         int lo = 0, hi = 0;
         forEachOffer([&](int, int, int cost, int star) {
-            if (!ShopItemDetail::StarsReached(star_, star)) return;
+            if (!ShopDetailPanel::starsReached(star_, star)) return;
             if (offered == 0 || cost < lo) lo = cost;
             if (offered == 0 || cost > hi) hi = cost;
             ++offered;
-            affordable += ShopItemDetail::CanPay(coin_, cost);
+            affordable += ShopDetailPanel::canPay(coin_, cost);
         });
         r.offered += offered;
         r.affordable += affordable;

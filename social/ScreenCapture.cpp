@@ -3,18 +3,18 @@
 #include "engine/Game.h"
 
 void ScreenCapture::awake() {
-    awake_time = static_cast<float>(game().time());
-    saved_screen_capture = false;
+    awakeTime = static_cast<float>(game().time());
+    savedScreenCapture = false;
 }
 
 void ScreenCapture::update(float) {
-    if (saved_screen_capture || game().time() - awake_time <= wakeUpTime) return;
-    Take();
-    if (ResultHandler) ResultHandler();
+    if (savedScreenCapture || game().time() - awakeTime <= wakeUpTime) return;
+    take();
+    if (resultHandler) resultHandler();
     setEnabled(false);
 }
 
-void ScreenCapture::Take() {
-    if (!Filename.empty()) game().app().captureScreen(Filename);
-    saved_screen_capture = true;
+void ScreenCapture::take() {
+    if (!filename.empty()) game().app().captureScreen(filename);
+    savedScreenCapture = true;
 }

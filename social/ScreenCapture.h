@@ -1,4 +1,4 @@
-// Captures the screen to `Filename` once 0.2 s after it comes alive, runs `ResultHandler`, then
+// Captures the screen to `Filename` once 0.2 s after it comes alive, runs `resultHandler`, then
 // switches itself off. No share flow uses it; kept for screens that want a delayed capture.
 #pragma once
 
@@ -11,11 +11,11 @@ class ScreenCapture : public eng::Component {
   public:
     void awake() override;
     void update(float dt) override;
-    void Take();
+    void take();
 
-    std::string Filename;
-    std::function<void()> ResultHandler;
-    float awake_time = 0;
-    bool saved_screen_capture = false;
+    std::string filename;
+    std::function<void()> resultHandler;
+    float awakeTime = 0;
+    bool savedScreenCapture = false;
     static constexpr float wakeUpTime = 0.2f;
 };

@@ -1,18 +1,18 @@
 #include "social/SocialComponents.h"
 
 #include "engine/Scene.h"
-#include "social/BattleTweetButton.h"
-#include "social/MovieAd.h"
-#include "social/MovieAdTimer.h"
+#include "social/BattleShareButton.h"
+#include "social/RewardedVideoButton.h"
+#include "social/RewardedVideoCountdown.h"
 #include "social/ScreenCapture.h"
-#include "social/StandbyTweetButton.h"
-#include "social/TwitterPost.h"
+#include "social/ShareFlow.h"
+#include "social/StandbyShareButton.h"
 
 void registerSocialComponents(eng::ComponentRegistry& registry) {
-    registry.add<TwitterPost>("TwitterPost");
-    registry.add<BattleTweetButton>("BattleTweetButton");
-    registry.add<StandbyTweetButton>("StandbyTweetButton");
+    registry.add<ShareFlow>("TwitterPost");
+    registry.add<BattleShareButton>("BattleTweetButton");
+    registry.add<StandbyShareButton>("StandbyTweetButton");
     registry.add<ScreenCapture>("ScreenCapture");
-    registry.add<MovieAd>("MovieAd");
-    registry.add<MovieAdTimer>("MovieAdTimer");
+    registry.add<RewardedVideoButton>("MovieAd");
+    registry.add<RewardedVideoCountdown>("MovieAdTimer");
 }

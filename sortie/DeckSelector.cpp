@@ -1,32 +1,32 @@
 #include "sortie/DeckSelector.h"
 
 #include "master/StrategyMaster.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 #include "sortie/DeckSlots.h"
 
 #include <stdexcept>
 
 void DeckSelector::awake() {
-    DeckList = sortie::bindDeckSlots(*this, [this](int tab) { SelectDeck(tab); });
+    deckList = sortie::bindDeckSlots(*this, [this](int tab) { selectDeck(tab); });
     selectTip = &require("SelectTip");
 }
 
-void DeckSelector::SelectDeck(int tab) {
+void DeckSelector::selectDeck(int tab) {
     selectDeckId = tab;
-    RefreshDeck();
+    refreshDeck();
 }
 
-void DeckSelector::RefreshDeck() {
-    sortie::highlightDeckSlot(DeckList, *selectTip, selectDeckId, [this] { SetStrategy(selectDeckId); });
+void DeckSelector::refreshDeck() {
+    sortie::highlightDeckSlot(deckList, *selectTip, selectDeckId, [this] { setStrategy(selectDeckId); });
 }
 
-void DeckSelector::SetStrategyInfo(int t, const StrategyMaster& strategy) {
-    eng::Node* slot = sortie::showStrategyInSlot(DeckList, t, strategy);
+void DeckSelector::setStrategyInfo(int t, const StrategyMaster& strategy) {
+    eng::Node* slot = sortie::showStrategyInSlot(deckList, t, strategy);
     if (!slot) return;
     if (eng::Node* shortMark = slot->find("Image"))
-        shortMark->setActive(ZDatabase::ReadEnc(prefkey::User_HP) + strategy.cost < 0);
+        shortMark->setActive(StoredValues::readEnc(prefkey::User_HP) + strategy.cost < 0);
 }
 
-void DeckSelector::SetStrategy(int t) {
+void DeckSelector::setStrategy(int t) {
     if (onChoose) onChoose(t + 1);
 }

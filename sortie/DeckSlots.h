@@ -1,5 +1,5 @@
 // The row of five deck slots that the deck selection panel (DeckSelector) and the deck-building
-// scene (BuildDeckSelector) both show: buttons "Deck1" … "Deck5", each with the strategy's card and
+// scene (DeckBuildingSlots) both show: buttons "Deck1" … "Deck5", each with the strategy's card and
 // a child "Level" (level badge, hidden for level 1), and the marker "SelectTip" of the chosen slot.
 #pragma once
 

@@ -1,28 +1,28 @@
 #include "sortie/SortieComponents.h"
 
 #include "engine/Scene.h"
-#include "sortie/AnimationResult.h"
-#include "sortie/ArmAnimation.h"
-#include "sortie/ArmTip.h"
-#include "sortie/BuildDeckManager.h"
-#include "sortie/BuildDeckSelector.h"
-#include "sortie/BuildStrategySelector.h"
+#include "sortie/DeckBuildingScreen.h"
+#include "sortie/DeckBuildingSlots.h"
+#include "sortie/DeckSelectionPanel.h"
 #include "sortie/DeckSelector.h"
-#include "sortie/LocalPush.h"
-#include "sortie/SelectDeckManager.h"
-#include "sortie/StandbyBackGround.h"
-#include "sortie/StrategyTip.h"
+#include "sortie/OwnedStrategyGrid.h"
+#include "sortie/SortieNotification.h"
+#include "sortie/StandbyScenery.h"
+#include "sortie/StrategyTile.h"
+#include "sortie/WeaponCard.h"
+#include "sortie/WeaponDraw.h"
+#include "sortie/WeaponDrawResult.h"
 
 void registerSortieComponents(eng::ComponentRegistry& registry) {
-    registry.add<ArmAnimation>("ArmAnimation");
-    registry.add<ArmTip>("ArmTip");
-    registry.add<AnimationResult>("AnimationResult");
-    registry.add<StandbyBackGround>("StandbyBackGround");
-    registry.add<SelectDeckManager>("SelectDeckManager");
+    registry.add<WeaponDraw>("ArmAnimation");
+    registry.add<WeaponCard>("ArmTip");
+    registry.add<WeaponDrawResult>("AnimationResult");
+    registry.add<StandbyScenery>("StandbyBackGround");
+    registry.add<DeckSelectionPanel>("SelectDeckManager");
     registry.add<DeckSelector>("DeckSelector");
-    registry.add<BuildDeckManager>("BuildDeckManager");
-    registry.add<BuildDeckSelector>("BuildDeckSelector");
-    registry.add<BuildStrategySelector>("BuildStrategySelector");
-    registry.add<StrategyTip>("StrategyTip");
-    registry.add<LocalPush>("LocalPush");
+    registry.add<DeckBuildingScreen>("BuildDeckManager");
+    registry.add<DeckBuildingSlots>("BuildDeckSelector");
+    registry.add<OwnedStrategyGrid>("BuildStrategySelector");
+    registry.add<StrategyTile>("StrategyTip");
+    registry.add<SortieNotification>("LocalPush");
 }

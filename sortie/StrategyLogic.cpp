@@ -13,23 +13,23 @@ int firstSlotOf(int type, const StrategyLogic::Stage& stage) {
 
 } // namespace
 
-float StrategyLogic::StrategyCalcWeak(int effectType, int value, const Stage& stage) {
+float StrategyLogic::strategyCalcWeak(int effectType, int value, const Stage& stage) {
     if (effectType > kLastAttribute) return static_cast<float>(value);
     int i = firstSlotOf(effectType, stage);
     return i < 0 ? 0.0f : static_cast<float>(value) * (stage.weakRate[i] / 100.0f);
 }
 
-float StrategyLogic::WeaponCalcWeak(int weakType, float weakValue, const Stage& stage) {
+float StrategyLogic::weaponCalcWeak(int weakType, float weakValue, const Stage& stage) {
     int i = firstSlotOf(weakType, stage);
     return i < 0 ? 0.0f : weakValue * (stage.weakRate[i] / 100.0f);
 }
 
-StrategyLogic::Rate StrategyLogic::SuccessRate(int attack, int weakType, float weakValue, int armLv,
+StrategyLogic::Rate StrategyLogic::successRate(int attack, int weakType, float weakValue, int armLv,
                                                const Stage& stage, int effectType, int value,
                                                float tweetPower, int tutorial) {
     Rate r;
-    float w = WeaponCalcWeak(weakType, weakValue, stage);
-    r.plus = StrategyCalcWeak(effectType, value, stage);
+    float w = weaponCalcWeak(weakType, weakValue, stage);
+    r.plus = strategyCalcWeak(effectType, value, stage);
     float attackPart = static_cast<float>(attack) * 100.0f / static_cast<float>(stage.difficult);
     r.base = attackPart + static_cast<float>(armLv) + w + tweetPower;
     r.percent = r.base + r.plus;
@@ -40,15 +40,15 @@ StrategyLogic::Rate StrategyLogic::SuccessRate(int attack, int weakType, float w
     return r;
 }
 
-double StrategyLogic::ToRoundDown(double dValue, int iDigits) {
+double StrategyLogic::toRoundDown(double dValue, int iDigits) {
     double scale = std::pow(10.0, iDigits);
     return dValue > 0 ? std::floor(dValue * scale) / scale : std::ceil(dValue * scale) / scale;
 }
 
-std::string StrategyLogic::PercentText(float base) {
-    return fmt::format("{:.15g}%", ToRoundDown(static_cast<double>(base), 1));
+std::string StrategyLogic::percentLabel(float base) {
+    return fmt::format("{:.15g}%", toRoundDown(static_cast<double>(base), 1));
 }
 
-std::string StrategyLogic::PlusText(float plus) {
+std::string StrategyLogic::plusLabel(float plus) {
     return fmt::format("{}{:.7g}%", plus > 0 ? "+" : "", plus);
 }

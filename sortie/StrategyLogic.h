@@ -27,20 +27,20 @@ class StrategyLogic {
     };
 
     // The strategy's bonus b on a stage.
-    static float StrategyCalcWeak(int effectType, int value, const Stage& stage);
+    static float strategyCalcWeak(int effectType, int value, const Stage& stage);
     // The weapon's attribute bonus w on a stage.
-    static float WeaponCalcWeak(int weakType, float weakValue, const Stage& stage);
+    static float weaponCalcWeak(int weakType, float weakValue, const Stage& stage);
 
-    static Rate SuccessRate(int attack, int weakType, float weakValue, int armLv, const Stage& stage,
+    static Rate successRate(int attack, int weakType, float weakValue, int armLv, const Stage& stage,
                             int effectType, int value, float tweetPower, int tutorial);
 
     // Rounds toward zero to `digits` decimals (floor above 0, ceiling otherwise).
-    static double ToRoundDown(double dValue, int iDigits);
+    static double toRoundDown(double dValue, int iDigits);
     // The base rate as shown: rounded toward zero to one decimal, up to 15 significant digits,
     // no trailing zeros, then "%" ("57.2%", "60%").
-    static std::string PercentText(float base);
+    static std::string percentLabel(float base);
     // The strategy's part: "+5%", "-3%", "+2.5%" (up to 7 significant digits).
-    static std::string PlusText(float plus);
+    static std::string plusLabel(float plus);
     // Whether the strategy's part is shown at all (its truncation is not 0).
-    static bool ShowsPlus(float plus) { return static_cast<int>(plus) != 0; }
+    static bool showsPlus(float plus) { return static_cast<int>(plus) != 0; }
 };

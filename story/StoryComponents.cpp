@@ -1,18 +1,18 @@
 #include "story/StoryComponents.h"
 
 #include "engine/Scene.h"
-#include "story/CharacterManager.h"
-#include "story/LeaderText.h"
-#include "story/MiniStoryManager.h"
-#include "story/OpeningManager.h"
-#include "story/StoryManager.h"
-#include "story/StoryManagerGUI.h"
+#include "story/MiniStoryPlayer.h"
+#include "story/OpeningScreen.h"
+#include "story/PortraitSlots.h"
+#include "story/StoryLineView.h"
+#include "story/StoryScreen.h"
+#include "story/TrailingDots.h"
 
 void registerStoryComponents(eng::ComponentRegistry& registry) {
-    registry.add<StoryManager>("StoryManager");
-    registry.add<MiniStoryManager>("MiniStoryManager");
-    registry.add<StoryManagerGUI>("StoryManagerGUI");
-    registry.add<CharacterManager>("CharacterManager");
-    registry.add<OpeningManager>("OpeningManager");
-    registry.add<LeaderText>("LeaderText");
+    registry.add<StoryScreen>("StoryManager");
+    registry.add<MiniStoryPlayer>("MiniStoryManager");
+    registry.add<StoryLineView>("StoryManagerGUI");
+    registry.add<PortraitSlots>("CharacterManager");
+    registry.add<OpeningScreen>("OpeningManager");
+    registry.add<TrailingDots>("LeaderText");
 }

@@ -2,16 +2,16 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "world/TalkTip.h"
+#include "world/SpeechBubble.h"
 
 #include <stdexcept>
 
 namespace world {
 
 std::vector<TalkMaster> loadTalkTable(int stageId) {
-    TalkMasterBase master;
-    master.LoadMaster("Master/TalkMaster/stage_talk" + std::to_string(stageId / 100));
-    return master.All();
+    TalkTable master;
+    master.loadMaster("Master/TalkMaster/stage_talk" + std::to_string(stageId / 100));
+    return master.all();
 }
 
 std::vector<eng::Node*> buildTalkColumn(eng::Scene& scene, eng::Node& content,
@@ -25,9 +25,9 @@ std::vector<eng::Node*> buildTalkColumn(eng::Scene& scene, eng::Node& content,
     std::vector<eng::Node*> bubbles;
     for (size_t k = 0; k < lines.size(); ++k) {
         eng::Node* bubble = scene.instantiate(k % 2 == 0 ? rightTemplate : leftTemplate, content);
-        auto* tip = bubble->get<TalkTip>();
+        auto* tip = bubble->get<SpeechBubble>();
         if (!tip) throw std::runtime_error("talk: template of " + bubble->path() + " has no TalkTip");
-        tip->SetTalkTip(lines[k]->text, lines[k]->character_id, lines[k]->face_id);
+        tip->setTalkTip(lines[k]->text, lines[k]->character_id, lines[k]->face_id);
         eng::Vec3 p = bubble->localPosition();
         bubble->setLocalPosition(p.x, -kTalkTop - kTalkStep * static_cast<float>(k), p.z);
         bubbles.push_back(bubble);

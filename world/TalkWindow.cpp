@@ -13,21 +13,21 @@ void TalkWindow::configure(const nlohmann::json& params) {
 
 void TalkWindow::awake() {
     scrollViewContents = &require("Scroll/Contents");
-    if (auto* button = node().get<eng::Button>()) button->addListener([this] { OnClick(); });
+    if (auto* button = node().get<eng::Button>()) button->addListener([this] { onClick(); });
 }
 
-void TalkWindow::LoadMaster(int stageId) {
+void TalkWindow::loadMaster(int stageId) {
     talkMasterList = world::loadTalkTable(stageId);
 }
 
-void TalkWindow::SetTalkTip(int stageId) {
-    LoadMaster(stageId);
+void TalkWindow::setTalkTip(int stageId) {
+    loadMaster(stageId);
     for (eng::Node* bubble : bubbles_)
         bubble->destroy();
     bubbles_ = world::buildTalkColumn(*node().scene(), *scrollViewContents, talkMasterList, stageId,
                                       rightTemplate, leftTemplate);
 }
 
-void TalkWindow::OnClick() {
+void TalkWindow::onClick() {
     node().setActive(false);
 }

@@ -1,6 +1,6 @@
 // A stand-alone talk column: given a stage id it loads the area's talk table itself and shows the
 // stage's lines in alternating bubbles; tapping it hides it. Nothing in the game opens it on its
-// own: a scene that wants one binds a control that passes a stage id to SetTalkTip.
+// own: a scene that wants one binds a control that passes a stage id to setTalkTip.
 //
 // Layout: a node with this component (and a button, which closes it) and the child "Scroll"
 // (scroll view) / "Contents"; params {"right": template, "left": template} name the bubble
@@ -20,11 +20,11 @@ class TalkWindow : public eng::Component {
     void awake() override;
 
     // Shows the talk of `stageId`.
-    void SetTalkTip(int stageId);
+    void setTalkTip(int stageId);
     // Hides the window.
-    void OnClick();
+    void onClick();
     // Reads the talk table of the area of `stageId`.
-    void LoadMaster(int stageId);
+    void loadMaster(int stageId);
 
     std::vector<TalkMaster> talkMasterList;
     eng::Node* scrollViewContents = nullptr;

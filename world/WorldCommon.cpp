@@ -1,7 +1,7 @@
 #include "world/WorldCommon.h"
 
 #include "master/AssetLoader.h"
-#include "master/StaticMasterLoader.h"
+#include "master/SharedTables.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
 
@@ -11,13 +11,13 @@ namespace world {
 
 std::vector<WorldMaster*> regionRows(int region) {
     std::vector<WorldMaster*> rows;
-    for (WorldMaster& row : StaticMasterLoader::GetWorldMaster())
+    for (WorldMaster& row : SharedTables::getWorldMaster())
         if (row.world_id / 100 == region) rows.push_back(&row);
     return rows;
 }
 
 WorldMaster* areaRow(int areaId) {
-    for (WorldMaster& row : StaticMasterLoader::GetWorldMaster())
+    for (WorldMaster& row : SharedTables::getWorldMaster())
         if (row.world_id == areaId) return &row;
     return nullptr;
 }

@@ -1,24 +1,24 @@
 #include "world/WorldComponents.h"
 
 #include "engine/Scene.h"
-#include "world/MapTip.h"
-#include "world/PlayerMapTip.h"
-#include "world/StageSelectManager.h"
-#include "world/StageTip.h"
-#include "world/TalkTip.h"
-#include "world/TalkViewManager.h"
+#include "world/AreaTile.h"
+#include "world/PlayerMarker.h"
+#include "world/RegionHeader.h"
+#include "world/SpeechBubble.h"
+#include "world/StageList.h"
+#include "world/StageTile.h"
+#include "world/TalkView.h"
 #include "world/TalkWindow.h"
-#include "world/WorldMapManager.h"
-#include "world/WorldSelector.h"
+#include "world/WorldMapScreen.h"
 
 void registerWorldComponents(eng::ComponentRegistry& registry) {
-    registry.add<WorldMapManager>("WorldMapManager");
-    registry.add<WorldSelector>("WorldSelector");
-    registry.add<MapTip>("MapTip");
-    registry.add<PlayerMapTip>("PlayerMapTip");
-    registry.add<StageSelectManager>("StageSelectManager");
-    registry.add<StageTip>("StageTip");
-    registry.add<TalkViewManager>("TalkViewManager");
-    registry.add<TalkTip>("TalkTip");
+    registry.add<WorldMapScreen>("WorldMapManager");
+    registry.add<RegionHeader>("WorldSelector");
+    registry.add<AreaTile>("MapTip");
+    registry.add<PlayerMarker>("PlayerMapTip");
+    registry.add<StageList>("StageSelectManager");
+    registry.add<StageTile>("StageTip");
+    registry.add<TalkView>("TalkViewManager");
+    registry.add<SpeechBubble>("TalkTip");
     registry.add<TalkWindow>("TalkWindow");
 }

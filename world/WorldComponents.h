@@ -1,3 +1,4 @@
+// The world map: regions and areas, the stage list and the talk before a sortie.
 // Registers the world screens' components by the names layout files use.
 #pragma once
 

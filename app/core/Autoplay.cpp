@@ -236,7 +236,7 @@ bool Autoplay::goalReached(const Goal& goal, int sortiesAtStart) {
     case Goal::Kind::Story: {
         auto* db = s_.game().object<DataService>();
         if (!db || !db->isOpen()) return false;
-        for (auto& r : db->Read<UserStory>())
+        for (auto& r : db->read<UserStory>())
             if (r.StoryId == goal.value) return true;
         return false;
     }
@@ -669,7 +669,7 @@ bool Autoplay::buyOnTab(const std::string& tab) {
     }
     std::set<int> deckFamilies;
     if (auto* db = s_.game().object<DataService>())
-        for (auto& d : db->Read<UserDeck>())
+        for (auto& d : db->read<UserDeck>())
             deckFamilies.insert(d.StrategyId / 100);
     const int coins = prefInt("User_Coin", 0);
     const int stars = prefInt("User_Star", 0);

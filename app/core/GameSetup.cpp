@@ -10,7 +10,7 @@
 #include "persistence/SaveBackup.h"
 #include "persistence/SaveDatabase.h"
 #include "persistence/SaveSafety.h"
-#include "shell/GameInitializer.h"
+#include "shell/AppStartup.h"
 #include "shell/ShellComponents.h"
 #include "shop/ShopComponents.h"
 #include "social/SocialComponents.h"
@@ -49,7 +49,7 @@ void launch(eng::Game& game) {
     registerAllComponents(game.registry());
     // The objects that live for the whole run: the record database service (the game's object
     // DataService), the music and effect players (nodes under the persistent root).
-    GameInitializer::Initialize(game);
+    AppStartup::initialize(game);
     // The first scene; its controller runs the start-up sequence.
     game.scenes().load("RootScene");
     game.scenes().applyPending();

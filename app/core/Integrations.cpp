@@ -3,7 +3,7 @@
 #include "persistence/DataService.h"
 #include "persistence/SaveDatabase.h"
 #include "persistence/SaveSafety.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/TtfTextMeasurer.h"
@@ -93,17 +93,17 @@ void fillHeadless(driver::Options& o) {
     };
     o.readPref = [](eng::Game& g, const std::string& key) -> std::optional<std::string> {
         if (!g.prefs().has(key)) return std::nullopt;
-        return ZDatabase::ReadEncString(key);
+        return StoredValues::readEncString(key);
     };
     o.writePref = [](eng::Game&, const std::string& key, const std::string& value) {
-        ZDatabase::WriteEnc(key, value);
+        StoredValues::writeEnc(key, value);
     };
     o.dumpPrefs = [](eng::Game& g) {
         auto keys = g.prefs().keys();
         std::sort(keys.begin(), keys.end());
         std::ostringstream out;
         for (auto& k : keys)
-            out << k << " " << ZDatabase::ReadEncString(k) << "\n";
+            out << k << " " << StoredValues::readEncString(k) << "\n";
         return out.str();
     };
     o.dumpDb = [](eng::Game& g, const std::string& table) {

@@ -9,11 +9,11 @@
 #include "engine/LayoutMarks.h"
 #include "engine/RichText.h"
 #include "engine/Widgets.h"
-#include "master/StaticMasterLoader.h"
+#include "master/SharedTables.h"
 #include "platform/desktop/SimulatedVideo.h"
 #include "platform/desktop/VideoOverlay.h"
 #include "platform/render/OffscreenCanvas.h"
-#include "social/MovieAdTimer.h"
+#include "social/RewardedVideoCountdown.h"
 
 #include <SDL.h>
 
@@ -577,7 +577,7 @@ class Visits {
     // recorder, which answers at once. The player waits out the cool-down first.
     void video() {
         eng::Game& g = s_.game();
-        s_.clockJump(static_cast<double>(MovieAdTimer::kCoolDownSeconds) + 1);
+        s_.clockJump(static_cast<double>(RewardedVideoCountdown::kCoolDownSeconds) + 1);
         settle(30);
         auto recorder = g.platform().video;
         g.platform().video = std::make_shared<desktop::SimulatedVideo>(true, g.platform().log);
@@ -600,7 +600,7 @@ class Visits {
         int last = 1;
         {
             eng::Game::Activation active(s_.game());
-            for (const WorldMaster& row : StaticMasterLoader::GetWorldMaster())
+            for (const WorldMaster& row : SharedTables::getWorldMaster())
                 last = std::max(last, row.world_id / 100);
             std::string stage = std::to_string(last * 10000 + 101);
             s_.writePref("User_CurrentStage", stage);

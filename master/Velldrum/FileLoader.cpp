@@ -7,36 +7,36 @@
 
 namespace Velldrum {
 
-void FileLoader::Load(const std::string& filePath, LoadCallback _callback, LoadType type) {
+void FileLoader::load(const std::string& filePath, LoadCallback _callback, LoadType type) {
     switch (type) {
     case LoadType::Resources:
-        LoadResources(filePath, std::move(_callback));
+        loadResources(filePath, std::move(_callback));
         return;
     case LoadType::AssetBundle: {
         size_t slash = filePath.rfind('/');
         std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
         std::string root = filePath.substr(0, filePath.size() - name.size());
-        LoadAssetBundle(root, name, std::move(_callback));
+        loadAssetBundle(root, name, std::move(_callback));
         return;
     }
     }
     game().log().error("Non Load Type");
 }
 
-void FileLoader::Load(const std::string& rootPath, const std::string& fileName, LoadCallback _callback,
+void FileLoader::load(const std::string& rootPath, const std::string& fileName, LoadCallback _callback,
                       LoadType type) {
     switch (type) {
     case LoadType::Resources:
-        LoadResources(rootPath + "/" + fileName, std::move(_callback));
+        loadResources(rootPath + "/" + fileName, std::move(_callback));
         return;
     case LoadType::AssetBundle:
-        LoadAssetBundle(rootPath, fileName, std::move(_callback));
+        loadAssetBundle(rootPath, fileName, std::move(_callback));
         return;
     }
     game().log().error("Non Load Type");
 }
 
-void FileLoader::LoadResources(const std::string& filePath, LoadCallback _callback) {
+void FileLoader::loadResources(const std::string& filePath, LoadCallback _callback) {
     eng::Resources& res = game().resources();
     auto obj = std::make_shared<LoadedObject>();
     obj->name = filePath;
@@ -50,7 +50,7 @@ void FileLoader::LoadResources(const std::string& filePath, LoadCallback _callba
     deliver(std::move(obj), std::move(_callback));
 }
 
-void FileLoader::LoadAssetBundle(const std::string& rootURL, const std::string& fileName,
+void FileLoader::loadAssetBundle(const std::string& rootURL, const std::string& fileName,
                                  LoadCallback _callback) {
     std::string root = rootURL;
     if (root.rfind("file://", 0) == 0) root = root.substr(7);

@@ -27,14 +27,14 @@ class FileLoader : public eng::Component {
 
     // Resources: the resource at filePath. AssetBundle: the asset named after the last "/" of
     // filePath inside the archive at the rest of the path. Any other type logs "Non Load Type".
-    void Load(const std::string& filePath, LoadCallback _callback, LoadType type = kDefaultType);
-    void Load(const std::string& rootPath, const std::string& fileName, LoadCallback _callback,
+    void load(const std::string& filePath, LoadCallback _callback, LoadType type = kDefaultType);
+    void load(const std::string& rootPath, const std::string& fileName, LoadCallback _callback,
               LoadType type = kDefaultType);
-    void LoadResources(const std::string& filePath, LoadCallback _callback);
+    void loadResources(const std::string& filePath, LoadCallback _callback);
     // rootURL: an archive file, absolute or relative to the data folders. An empty fileName takes
     // the archive's first entry (its main asset). A failure logs "WWW download had an error:"
     // with the reason and calls no callback.
-    void LoadAssetBundle(const std::string& rootURL, const std::string& fileName, LoadCallback _callback);
+    void loadAssetBundle(const std::string& rootURL, const std::string& fileName, LoadCallback _callback);
 
     // The app version used as the download cache's version.
     int Version = 1;

@@ -1,7 +1,7 @@
 // The result and rest rules on their own: outcome rolls, stars, the rate text, coins, the next
 // stage across areas and regions, weakness slots, motivation, and the rest gauge colours.
-#include "aftermath/RestManager.h"
-#include "aftermath/ResultManager.h"
+#include "aftermath/RestScreen.h"
+#include "aftermath/ResultScreen.h"
 #include "master/StageMaster.h"
 #include "support/GameFixture.h"
 
@@ -21,37 +21,37 @@ TEST(ResultRules, OutcomeRollGetsTenPointsAboveTen) {
         {100.0f, 99, true}, {50.0f, 60, true}, {50.0f, 61, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResultManager::isSuccess(c.rate, c.roll), c.win) << c.rate << " against " << c.roll;
+        EXPECT_EQ(ResultScreen::isSuccess(c.rate, c.roll), c.win) << c.rate << " against " << c.roll;
 }
 
 TEST(ResultRules, StarsByRate) {
-    EXPECT_EQ(ResultManager::starsFor(95), 3);
-    EXPECT_EQ(ResultManager::starsFor(90), 3);
-    EXPECT_EQ(ResultManager::starsFor(89.9f), 2);
-    EXPECT_EQ(ResultManager::starsFor(60), 2);
-    EXPECT_EQ(ResultManager::starsFor(59.9f), 1);
-    EXPECT_EQ(ResultManager::starsFor(0), 1);
+    EXPECT_EQ(ResultScreen::starsFor(95), 3);
+    EXPECT_EQ(ResultScreen::starsFor(90), 3);
+    EXPECT_EQ(ResultScreen::starsFor(89.9f), 2);
+    EXPECT_EQ(ResultScreen::starsFor(60), 2);
+    EXPECT_EQ(ResultScreen::starsFor(59.9f), 1);
+    EXPECT_EQ(ResultScreen::starsFor(0), 1);
 }
 
 TEST(ResultRules, RateIsCutDownToOneDecimalInShortestForm) {
-    EXPECT_EQ(ResultManager::rateText(60.0f), "60");
-    EXPECT_EQ(ResultManager::rateText(57.25f), "57.2");
-    EXPECT_EQ(ResultManager::rateText(57.29f), "57.2");
-    EXPECT_EQ(ResultManager::rateText(10.1f), "10.1");
-    EXPECT_EQ(ResultManager::rateText(100.0f), "100");
-    EXPECT_DOUBLE_EQ(ResultManager::ToRoundDown(-3.27, 1), -3.2);
+    EXPECT_EQ(ResultScreen::rateText(60.0f), "60");
+    EXPECT_EQ(ResultScreen::rateText(57.25f), "57.2");
+    EXPECT_EQ(ResultScreen::rateText(57.29f), "57.2");
+    EXPECT_EQ(ResultScreen::rateText(10.1f), "10.1");
+    EXPECT_EQ(ResultScreen::rateText(100.0f), "100");
+    EXPECT_DOUBLE_EQ(ResultScreen::toRoundDown(-3.27, 1), -3.2);
 }
 
 TEST(ResultRules, StageCoinsByStrategy) {
     // 100 × 0.75 = 75 before the strategy.
-    EXPECT_EQ(ResultManager::stageCoins(100, 0.75f, 101), 75);
-    EXPECT_EQ(ResultManager::stageCoins(100, 0.75f, 5001), 0);
-    EXPECT_EQ(ResultManager::stageCoins(100, 0.75f, 7001), 90);
-    EXPECT_EQ(ResultManager::stageCoins(100, 0.75f, 7002), 112);
-    EXPECT_EQ(ResultManager::stageCoins(100, 0.75f, 7003), 150);
-    EXPECT_EQ(ResultManager::stageCoins(45, 1.2f, 101), 54);
+    EXPECT_EQ(ResultScreen::stageCoins(100, 0.75f, 101), 75);
+    EXPECT_EQ(ResultScreen::stageCoins(100, 0.75f, 5001), 0);
+    EXPECT_EQ(ResultScreen::stageCoins(100, 0.75f, 7001), 90);
+    EXPECT_EQ(ResultScreen::stageCoins(100, 0.75f, 7002), 112);
+    EXPECT_EQ(ResultScreen::stageCoins(100, 0.75f, 7003), 150);
+    EXPECT_EQ(ResultScreen::stageCoins(45, 1.2f, 101), 54);
     // Cut to an integer: 45 × 0.75 = 33.75.
-    EXPECT_EQ(ResultManager::stageCoins(45, 0.75f, 101), 33);
+    EXPECT_EQ(ResultScreen::stageCoins(45, 0.75f, 101), 33);
 }
 
 StageMaster stage(int id, std::initializer_list<int> weak = {}) {
@@ -67,37 +67,37 @@ StageMaster stage(int id, std::initializer_list<int> weak = {}) {
 TEST(ResultRules, NextStageWithinAreaThenNextAreaThenNextRegion) {
     std::vector<StageMaster> region1 = {stage(10101), stage(10102), stage(10103),
                                         stage(10201), stage(10202), stage(10503)};
-    EXPECT_EQ(ResultManager::nextStageOf(10101, region1), 10102);
-    EXPECT_EQ(ResultManager::nextStageOf(10103, region1), 10201);
-    EXPECT_EQ(ResultManager::nextStageOf(10503, region1), 20101);
+    EXPECT_EQ(ResultScreen::nextStageOf(10101, region1), 10102);
+    EXPECT_EQ(ResultScreen::nextStageOf(10103, region1), 10201);
+    EXPECT_EQ(ResultScreen::nextStageOf(10503, region1), 20101);
     std::vector<StageMaster> region2 = {stage(20101), stage(20803)};
-    EXPECT_EQ(ResultManager::nextStageOf(20803, region2), 30101);
+    EXPECT_EQ(ResultScreen::nextStageOf(20803, region2), 30101);
 }
 
 TEST(ResultRules, WeaknessInTwoSlotsFindsTheFirst) {
     StageMaster s = stage(10301, {4, 9, 4, 0, 9});
-    EXPECT_EQ(ResultManager::weakSlot(s, 4), 0);
-    EXPECT_EQ(ResultManager::weakSlot(s, 9), 1);
-    EXPECT_EQ(ResultManager::weakSlot(s, 7), std::nullopt);
+    EXPECT_EQ(ResultScreen::weakSlot(s, 4), 0);
+    EXPECT_EQ(ResultScreen::weakSlot(s, 9), 1);
+    EXPECT_EQ(ResultScreen::weakSlot(s, 7), std::nullopt);
     // A strategy without a weakness (effect 0) never matches an empty slot.
-    EXPECT_EQ(ResultManager::weakSlot(s, 0), std::nullopt);
+    EXPECT_EQ(ResultScreen::weakSlot(s, 0), std::nullopt);
 }
 
 TEST(ResultRules, MotivationByCostAndTheRecoveryStrategies) {
-    EXPECT_EQ(ResultManager::motivationAfter(100, 100, -10, 101, true), 90);
-    EXPECT_EQ(ResultManager::motivationAfter(50, 100, -20, 6001, true), 70);
-    EXPECT_EQ(ResultManager::motivationAfter(50, 100, -20, 6001, false), 30);
-    EXPECT_EQ(ResultManager::motivationAfter(50, 200, -30, 6002, true), 170);
-    EXPECT_EQ(ResultManager::motivationAfter(50, 100, -30, 6002, true), 100);
+    EXPECT_EQ(ResultScreen::motivationAfter(100, 100, -10, 101, true), 90);
+    EXPECT_EQ(ResultScreen::motivationAfter(50, 100, -20, 6001, true), 70);
+    EXPECT_EQ(ResultScreen::motivationAfter(50, 100, -20, 6001, false), 30);
+    EXPECT_EQ(ResultScreen::motivationAfter(50, 200, -30, 6002, true), 170);
+    EXPECT_EQ(ResultScreen::motivationAfter(50, 100, -30, 6002, true), 100);
     // There is no lower bound here.
-    EXPECT_EQ(ResultManager::motivationAfter(5, 100, -20, 101, false), -15);
+    EXPECT_EQ(ResultScreen::motivationAfter(5, 100, -20, 101, false), -15);
 }
 
 TEST(RestRules, RecoveryWithShareAndCeiling) {
-    EXPECT_EQ(RestManager::recovered(0, 100, 70, true), 100);
-    EXPECT_EQ(RestManager::recovered(0, 100, 70, false), 70);
-    EXPECT_EQ(RestManager::recovered(90, 100, 70, false), 100);
-    EXPECT_EQ(RestManager::recovered(30, 150, 70, false), 100);
+    EXPECT_EQ(RestScreen::recovered(0, 100, 70, true), 100);
+    EXPECT_EQ(RestScreen::recovered(0, 100, 70, false), 70);
+    EXPECT_EQ(RestScreen::recovered(90, 100, 70, false), 100);
+    EXPECT_EQ(RestScreen::recovered(30, 150, 70, false), 100);
 }
 
 TEST(RestRules, GaugeColoursByIntegerPercent) {
@@ -118,8 +118,8 @@ TEST(RestRules, GaugeColoursByIntegerPercent) {
         {0, 100, "gauge_red", "<color=#FF3636>0</color>/100"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(RestManager::barPicture(c.value, c.ceiling), c.picture) << c.value << "/" << c.ceiling;
-        EXPECT_EQ(RestManager::label(c.value, c.ceiling), c.label);
+        EXPECT_STREQ(RestScreen::barPicture(c.value, c.ceiling), c.picture) << c.value << "/" << c.ceiling;
+        EXPECT_EQ(RestScreen::label(c.value, c.ceiling), c.label);
     }
 }
 

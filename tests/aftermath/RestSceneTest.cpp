@@ -1,6 +1,6 @@
 // The rest scene headless: recovery with and without the share, the gauge growing from the old
 // value, the label colours, the first-rest talk, and the way back to the map.
-#include "aftermath/RestManager.h"
+#include "aftermath/RestScreen.h"
 #include "engine/Widgets.h"
 #include "support/GameFixture.h"
 

@@ -1,7 +1,7 @@
 // The result scene headless: outcome, stars, best rank, weaknesses revealed with their "New"
 // marks, coins with the share double, motivation, the next stage, stories and tutorial steps,
 // analytics, music, and where a tap leads.
-#include "aftermath/ResultManager.h"
+#include "aftermath/ResultScreen.h"
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
@@ -60,11 +60,11 @@ class ResultTest : public testsupport::GameTest {
             if (s.stage == 10503) slots[0] = 100, slots[1] = 100;
             r.WeakType1 = slots[0];
             r.WeakType2 = slots[1];
-            db().Insert(r);
+            db().insert(r);
             UserWeapon w;
             w.ArmId = s.arm;
             w.Lv = 3;
-            db().Insert(w);
+            db().insert(w);
             game().scenes().load("ResultScene");
         }
         ASSERT_TRUE(waitForScene("ResultScene", 2));
@@ -72,7 +72,7 @@ class ResultTest : public testsupport::GameTest {
     }
     DataService& db() { return DataService::of(game()); }
     UserStage record(int stageId) {
-        for (const UserStage& r : db().Read<UserStage>())
+        for (const UserStage& r : db().read<UserStage>())
             if (r.StageId == stageId) return r;
         throw std::runtime_error("no record of stage " + std::to_string(stageId));
     }
@@ -85,7 +85,7 @@ class ResultTest : public testsupport::GameTest {
     std::string sprite(const std::string& path) { return node(path).get<eng::Image>()->sprite(); }
     bool active(const std::string& path) { return node(path).activeInHierarchy(); }
     std::string pref(const std::string& key) { return session().readPref(key).value_or("<missing>"); }
-    ResultManager& result() { return *node(kResultCanvas).get<ResultManager>(); }
+    ResultScreen& result() { return *node(kResultCanvas).get<ResultScreen>(); }
     std::vector<std::map<std::string, std::string>> challengeEvents() {
         std::vector<std::map<std::string, std::string>> out;
         for (auto& e : session().recorders().analytics->events)
@@ -103,7 +103,7 @@ class ResultTest : public testsupport::GameTest {
 
 TEST_F(ResultTest, WonSortieAtTheFrontier) {
     openResult({});
-    ResultManager& r = result();
+    ResultScreen& r = result();
     EXPECT_TRUE(r.isWin);
     EXPECT_EQ(r.rank, 3);
     for (const char* s : {"Star1", "Star2", "Star3"})
@@ -166,7 +166,7 @@ TEST_F(ResultTest, FailureStillPaysCostsAndReveals) {
     s.arm = 10301; // attribute 3
     s.extra = {{"BossHP", "3"}};
     openResult(s);
-    ResultManager& r = result();
+    ResultScreen& r = result();
     EXPECT_FALSE(r.isWin);
     EXPECT_EQ(r.rank, 0);
     EXPECT_EQ(sprite(kResultCanvas + "/Result/Stars/Star1"), "Stage/blank_star");
@@ -214,7 +214,7 @@ TEST_F(ResultTest, BossDownWinsWithoutARollAndOpensTheNextRegion) {
     s.rate = "59.9";
     s.extra = {{"BossHP", "0"}};
     openResult(s);
-    ResultManager& r = result();
+    ResultScreen& r = result();
     EXPECT_TRUE(r.isWin);
     EXPECT_EQ(r.lastRoll, -1);
     EXPECT_EQ(r.rank, 1);
@@ -228,7 +228,7 @@ TEST_F(ResultTest, OrdinaryOutcomeFollowsTheRoll) {
     Sortie s;
     s.rate = "10";
     openResult(s);
-    ResultManager& r = result();
+    ResultScreen& r = result();
     ASSERT_GE(r.lastRoll, 0);
     EXPECT_EQ(r.isWin, r.lastRoll <= 10) << "roll " << r.lastRoll;
 }

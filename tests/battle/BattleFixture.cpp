@@ -1,11 +1,11 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleCharacter.h"
-#include "battle/BattleCoinManager.h"
 #include "battle/BattleEnemy.h"
-#include "battle/BattleLogManager.h"
+#include "battle/BattleLog.h"
+#include "battle/CoinField.h"
 #include "engine/Widgets.h"
-#include "shell/GameInitializer.h"
+#include "shell/AppStartup.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -57,7 +57,7 @@ void BattleTest::startNew(const Sortie& s) {
     session().writePref("SceneState", "0");
     launch();
     ASSERT_TRUE(waitForScene("RootScene", 5));
-    GameInitializer::SetDeveloperMode(game(), s.developer); // debug builds turn it on by default
+    AppStartup::setDeveloperMode(game(), s.developer); // debug builds turn it on by default
     // What the standby screen does on departure.
     session().writePref("SceneState", "3");
     game().scenes().load("BattleScene");
@@ -70,7 +70,7 @@ void BattleTest::resume(const Sortie& s) {
     prepare(s);
     session().writePref("SceneState", "4");
     launch();
-    GameInitializer::SetDeveloperMode(game(), s.developer); // debug builds turn it on by default
+    AppStartup::setDeveloperMode(game(), s.developer); // debug builds turn it on by default
     ASSERT_TRUE(waitForScene("BattleScene", 5));
     session().frames(1);
 }
@@ -82,10 +82,10 @@ void BattleTest::freshGame() {
     session_ = std::make_unique<driver::Session>(options());
 }
 
-BattleManager& BattleTest::manager() {
+BattleScreen& BattleTest::manager() {
     eng::Scene* scene = game().scenes().get("BattleScene");
     if (!scene) throw std::runtime_error("no battle scene");
-    auto* m = scene->root().getInChildren<BattleManager>();
+    auto* m = scene->root().getInChildren<BattleScreen>();
     if (!m) throw std::runtime_error("no BattleManager");
     return *m;
 }
@@ -93,10 +93,10 @@ BattleManager& BattleTest::manager() {
 BattleEnemy& BattleTest::enemy() {
     return *manager().enemy;
 }
-BattleLogManager& BattleTest::log() {
+BattleLog& BattleTest::log() {
     return *manager().logMaster;
 }
-BattleCoinManager& BattleTest::coins() {
+CoinField& BattleTest::coins() {
     return *manager().coinManager;
 }
 BattleCharacter& BattleTest::member(int index) {

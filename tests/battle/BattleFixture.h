@@ -5,14 +5,14 @@
 
 #include "support/GameFixture.h"
 
-#include "battle/BattleManager.h"
+#include "battle/BattleScreen.h"
 
 #include <string>
 
 class BattleCharacter;
-class BattleCoinManager;
+class CoinField;
 class BattleEnemy;
-class BattleLogManager;
+class BattleLog;
 
 namespace battletest {
 
@@ -44,10 +44,10 @@ class BattleTest : public testsupport::GameTest {
     // A new game in an emptied save folder (for tables of cases in one test).
     void freshGame();
 
-    BattleManager& manager();
+    BattleScreen& manager();
     BattleEnemy& enemy();
-    BattleLogManager& log();
-    BattleCoinManager& coins();
+    BattleLog& log();
+    CoinField& coins();
     BattleCharacter& member(int index);
     bool inBattle() { return session().sceneLoaded("BattleScene"); }
     bool atResult() { return session().sceneLoaded("ResultScene"); }

@@ -5,7 +5,7 @@
 
 #include "battle/BattleCharacter.h"
 #include "battle/BattleEnemy.h"
-#include "battle/BattleLogManager.h"
+#include "battle/BattleLog.h"
 #include "engine/Widgets.h"
 
 namespace battletest {
@@ -13,7 +13,7 @@ namespace {
 
 bool hasJudgmentWinLine(const std::vector<std::string>& lines, const std::string& boss) {
     for (int i = 0; i < 3; ++i)
-        if (std::find(lines.begin(), lines.end(), BattleManager::judgmentLine(i, boss)) != lines.end())
+        if (std::find(lines.begin(), lines.end(), BattleScreen::judgmentLine(i, boss)) != lines.end())
             return true;
     return false;
 }
@@ -82,7 +82,7 @@ TEST_F(BattleFlowTest, LostJudgmentLeavesBossHP27AndReachesTheResultAboutSixSeco
     auto lines = logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "♦パーティは全滅した..."), 1); // three falls, one wipe
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(member(i).state, BattleCharacter::Deth);
+        EXPECT_EQ(member(i).state, BattleCharacter::Dead);
     t += secondsUntil([&] { return atResult(); }, 10, "the result screen");
     // hop 0.5 + shake 2 + fall 0.5 + 2 after the wipe line + 1
     EXPECT_NEAR(t, 6.0, 0.15);
@@ -94,19 +94,19 @@ TEST_F(BattleFlowTest, BossBeatenBeforeTheEndTimeIsAClearWithoutJudgment) {
     EXPECT_EQ(prefInt("BossHP"), 27);
     EXPECT_EQ(effectCount("s_13"), 1);
     EXPECT_TRUE(session().find("BattleScene:Canvas/BattleView/HUD/WarningAnimation")->activeSelf());
-    EXPECT_NEAR(enemy().node().localPosition().x, BattleManager::kEnemyEnterX, 3.0f); // one frame's step in
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the boss to arrive");
+    EXPECT_NEAR(enemy().node().localPosition().x, BattleScreen::kEnemyEnterX, 3.0f); // one frame's step in
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss to arrive");
     EXPECT_TRUE(logHas("♦だつえばあ長があらわれた！"));
     {
         eng::Game::Activation a(game());
-        enemy().StartDamage(2);
+        enemy().startDamage(2);
     }
-    advanceUntil([&] { return manager().state == BattleManager::Win; }, 2, "the boss to fall");
+    advanceUntil([&] { return manager().state == BattleScreen::Win; }, 2, "the boss to fall");
     EXPECT_EQ(prefInt("BossHP"), 0);
     // The party walks on and no other enemy comes.
-    advanceUntil([&] { return manager().state == BattleManager::Default; }, 12, "the walking phase");
+    advanceUntil([&] { return manager().state == BattleScreen::Default; }, 12, "the walking phase");
     session().wait(15);
-    EXPECT_EQ(manager().state, BattleManager::Default);
+    EXPECT_EQ(manager().state, BattleScreen::Default);
     EXPECT_FALSE(enemy().node().activeSelf());
     advanceUntil([&] { return prefInt("Battle_FinishTime") == 0; }, 20, "the end");
     EXPECT_FALSE(hasJudgmentWinLine(logLines(), "だつえばあ長"));
@@ -120,9 +120,9 @@ TEST_F(BattleFlowTest, ResumedBossFightStartsAtTheStoredHitPointsWithTheBossInPl
     resume({.stage = 10103, .seconds = 120, .bossHP = 9});
     EXPECT_EQ(enemy().hp, 9);
     EXPECT_EQ(enemy().hpMax, 27);
-    EXPECT_NEAR(enemy().node().localPosition().x, BattleManager::kEnemyStopX, 3.0f);
+    EXPECT_NEAR(enemy().node().localPosition().x, BattleScreen::kEnemyStopX, 3.0f);
     session().frames(1);
-    EXPECT_EQ(manager().state, BattleManager::Battle);
+    EXPECT_EQ(manager().state, BattleScreen::Battle);
     session().wait(0.5);
     EXPECT_NEAR(enemy().bossGauge->node().localScale().x, 9.0f / 27.0f, 1e-4);
     EXPECT_EQ(session().recorders().audio->currentMusic(), "boss_1");
@@ -143,7 +143,7 @@ TEST_F(BattleFlowTest, NewOrdinarySortieAnnouncesItselfAndShowsTheRateWithOneDec
               "侵略成功率:<color=#ffd700>57.3%</color>");
     EXPECT_EQ(prefInt("SceneState"), 4);
     EXPECT_EQ(prefInt("Battle_BGM"), 1);
-    EXPECT_EQ(manager().state, BattleManager::Default);
+    EXPECT_EQ(manager().state, BattleScreen::Default);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(member(i).state, BattleCharacter::Walk);
 }
@@ -165,13 +165,13 @@ TEST_F(BattleFlowTest, EncounterRollDecidesWhetherTheWalkMeetsAnEnemy) {
         SCOPED_TRACE(c.roll);
         freshGame();
         startNew({.stage = 10102, .seconds = 600});
-        manager().encountTime = -10;
-        manager().encountBtTime = c.roll;
+        manager().encounterTime = -10;
+        manager().encounterRoll = c.roll;
         manager().timeleft = 0;
         bool met = false;
         for (int i = 0; i < 60 * 45 && !met; ++i) {
             session().frames(1);
-            met = manager().state != BattleManager::Default;
+            met = manager().state != BattleScreen::Default;
         }
         EXPECT_EQ(met, c.meets);
         if (c.meets) {
@@ -182,14 +182,13 @@ TEST_F(BattleFlowTest, EncounterRollDecidesWhetherTheWalkMeetsAnEnemy) {
 
 TEST_F(BattleFlowTest, TheFirstTutorialSortieMeetsItsFirstEnemyWithinSecondsAndLaterWalksAsUsual) {
     startNew({.stage = 10101, .seconds = 30, .tutorial = 1});
-    double met =
-        secondsUntil([&] { return manager().state != BattleManager::Default; }, 5, "the first enemy");
+    double met = secondsUntil([&] { return manager().state != BattleScreen::Default; }, 5, "the first enemy");
     EXPECT_LE(met, 3.5);
     EXPECT_TRUE(enemy().node().activeSelf());
     // A later sortie walks 10 to 39 s before its first meeting.
     freshGame();
     startNew({.stage = 10102, .seconds = 600});
-    EXPECT_LE(manager().encountTime, -10);
+    EXPECT_LE(manager().encounterTime, -10);
 }
 
 TEST_F(BattleFlowTest, MotivationPreviewMarksTheCostOrTheGain) {
@@ -225,12 +224,12 @@ TEST_F(BattleFlowTest, MotivationPreviewMarksTheCostOrTheGain) {
 
 TEST_F(BattleFlowTest, RestShowsTheRestingPartyAndEndsInTheRestScreenAtOnce) {
     startNew({.stage = 10102, .seconds = 5, .cost = 70, .power = 0, .rest = true});
-    EXPECT_EQ(manager().state, BattleManager::Rest);
+    EXPECT_EQ(manager().state, BattleScreen::Rest);
     EXPECT_FALSE(session().find("BattleScene:Canvas/BattleView/Field/BattleStage")->activeSelf());
     EXPECT_TRUE(session().find("BattleScene:Canvas/BattleView/Field/RestStage")->activeSelf());
     EXPECT_FALSE(session().find("BattleScene:Canvas/BattleView/HUD/BattleRate")->activeSelf());
     EXPECT_EQ(session().text("BattleScene:Canvas/BattleView/HUD/Timer/Label"), "休憩完了まで残り");
-    EXPECT_EQ(log().state, BattleLogManager::Rest);
+    EXPECT_EQ(log().state, BattleLog::Rest);
     EXPECT_EQ(prefInt("Battle_BGM"), 12);
     EXPECT_EQ(session().recorders().audio->currentMusic(), "b_12");
     EXPECT_TRUE(logHas("♦休憩をはじめた！"));
@@ -258,9 +257,9 @@ TEST_F(BattleFlowTest, TapsHopInPlaceWhileWalkingAndAreIgnoredDuringAFight) {
     // In a fight the party does not listen.
     {
         eng::Game::Activation a(game());
-        manager().SetEncounter(1);
+        manager().setEncounter(1);
     }
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the fight");
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
     int during = effectCount("s_16");
     session().tap("BattleScene:Canvas/BattleView/Field/TapArea");
     session().frames(1);

@@ -2,9 +2,9 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleCoin.h"
-#include "battle/BattleCoinManager.h"
 #include "battle/BattleEnemy.h"
-#include "battle/BattleLogManager.h"
+#include "battle/BattleLog.h"
+#include "battle/CoinField.h"
 
 namespace battletest {
 namespace {
@@ -14,10 +14,10 @@ class CoinTest : public BattleTest {
     // A sortie on a stage whose coins count twice, with `n` plain coins on the field.
     void fieldWith(int n) {
         startNew({.stage = 20101, .seconds = 600});
-        manager().encountBtTime = 0; // nobody comes to clear the field
+        manager().encounterRoll = 0; // nobody comes to clear the field
         eng::Game::Activation a(game());
         for (int i = 0; i < n; ++i)
-            coins().DelayCreate(0.01f);
+            coins().delayCreate(0.01f);
     }
     std::vector<BattleCoin*> onField() {
         std::vector<BattleCoin*> out;
@@ -27,7 +27,7 @@ class CoinTest : public BattleTest {
     }
     void collect() {
         eng::Game::Activation a(game());
-        manager().SetDefault();
+        manager().setDefault();
     }
 };
 
@@ -47,7 +47,7 @@ TEST_F(CoinTest, TwentyFiveUntappedCoinsBankTwentyFiveAndTwentyFiveTimesTheRate)
     EXPECT_EQ(effectCount("s_14"), 25);
     {
         eng::Game::Activation a(game());
-        manager().SetBattle();
+        manager().setBattle();
     }
     session().frames(1);
     EXPECT_TRUE(onField().empty());
@@ -59,7 +59,7 @@ TEST_F(CoinTest, TappedCoinsAreBankedOnceAndMakeNoSecondSound) {
     session().wait(2);
     for (BattleCoin* c : onField()) {
         eng::Game::Activation a(game());
-        c->OnClick();
+        c->onClick();
     }
     session().wait(2);
     EXPECT_EQ(effectCount("s_14"), 25);
@@ -76,12 +76,12 @@ TEST_F(CoinTest, AShowerHoldsTwentyToTwentyNineCoins) {
     for (int round = 0; round < 12; ++round) {
         {
             eng::Game::Activation a(game());
-            coins().RefreshCoin();
+            coins().refreshCoin();
         }
         session().frames(1);
         {
             eng::Game::Activation a(game());
-            coins().SplashCoin(false);
+            coins().splashCoin(false);
         }
         session().wait(1.1);
         int n = coins().appearCoins;
@@ -93,14 +93,14 @@ TEST_F(CoinTest, AShowerHoldsTwentyToTwentyNineCoins) {
 
 TEST_F(CoinTest, AResumedBossSortieBanksTheShowerOfItsBoss) {
     resume({.stage = 10103, .seconds = 600, .bossHP = 1});
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the boss");
-    log().state = BattleLogManager::None;
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss");
+    log().state = BattleLog::None;
     {
         eng::Game::Activation a(game());
-        enemy().StartDamage(0);
+        enemy().startDamage(0);
     }
-    advanceUntil([&] { return manager().state == BattleManager::Win; }, 2, "the boss to fall");
-    advanceUntil([&] { return manager().state == BattleManager::Default; }, 12, "the walk on");
+    advanceUntil([&] { return manager().state == BattleScreen::Win; }, 2, "the boss to fall");
+    advanceUntil([&] { return manager().state == BattleScreen::Default; }, 12, "the walk on");
     int shower = coins().appearCoins;
     EXPECT_GE(shower, 20);
     EXPECT_EQ(prefInt("Battle_GetCoin"), shower);
@@ -111,9 +111,9 @@ TEST_F(CoinTest, AShowerStillOnTheFieldWhenTheSortieEndsIsLost) {
     startNew({.stage = 20101, .seconds = 8});
     {
         eng::Game::Activation a(game());
-        manager().SetEncounter(2);
+        manager().setEncounter(2);
     }
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the fight");
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
     enemy().hp = 0;
     advanceUntil([&] { return !onField().empty(); }, 3, "the shower");
     advanceUntil([&] { return prefInt("Battle_FinishTime") == 0; }, 25, "the end");

@@ -5,8 +5,8 @@
 #include "battle/AttackEffect.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleEnemy.h"
-#include "battle/BattleLogManager.h"
-#include "battle/CriticalEffectAnimation.h"
+#include "battle/BattleLog.h"
+#include "battle/CriticalCutIn.h"
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
@@ -21,15 +21,15 @@ class EnemyPartyTest : public BattleTest {
         startNew({.stage = 10102, .seconds = 600});
         {
             eng::Game::Activation a(game());
-            manager().SetEncounter(3);
+            manager().setEncounter(3);
         }
-        advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the fight");
+        advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
         enemy().hp = enemy().hpMax = hp;
-        log().state = BattleLogManager::None; // no attacks of its own
+        log().state = BattleLog::None; // no attacks of its own
     }
     void hit(int type) {
         eng::Game::Activation a(game());
-        enemy().StartDamage(type);
+        enemy().startDamage(type);
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(EnemyPartyTest, DamageLandsThirtyFramesAfterTheHitByItsType) {
     }
     // The last case fell below zero: the manager takes it as beaten.
     session().frames(1);
-    EXPECT_EQ(manager().state, BattleManager::Win);
+    EXPECT_EQ(manager().state, BattleScreen::Win);
     EXPECT_TRUE(logHas("♦てきをたおした！"));
 }
 
@@ -64,13 +64,13 @@ TEST_F(EnemyPartyTest, TwoHitsTenFramesApartTakeOnePoint) {
     hit(0);
     session().frames(40);
     EXPECT_EQ(enemy().hp, 1);
-    EXPECT_EQ(manager().state, BattleManager::Battle);
+    EXPECT_EQ(manager().state, BattleScreen::Battle);
 }
 
 TEST_F(EnemyPartyTest, EveryChangeOfTheBossesHitPointsIsMirroredInBossHP) {
     startNew({.stage = 10103, .seconds = 600});
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the boss");
-    log().state = BattleLogManager::None;
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss");
+    log().state = BattleLog::None;
     EXPECT_TRUE(session().find("BattleScene:Canvas/BattleView/HUD/BossHP")->activeSelf());
     EXPECT_FALSE(enemy().gauge->node().activeSelf());
     hit(0);
@@ -88,7 +88,7 @@ TEST_F(EnemyPartyTest, NormalAttackJumpsStrikesAndComesHome) {
     fightWith(5);
     {
         eng::Game::Activation a(game());
-        member(2).AttachCharacter(2, false);
+        member(2).attachCharacter(2, false);
     }
     session().wait(0.5);
     EXPECT_NEAR(member(2).node().position().x, -1.0f, 1e-3);
@@ -109,7 +109,7 @@ TEST_F(EnemyPartyTest, CriticalCutInShowsTenFramesThenTheStrikeTakesTwoPoints) {
     auto& fx = *manager().criticalEffect;
     {
         eng::Game::Activation a(game());
-        manager().StartCriticalAnimation(3);
+        manager().startCriticalAnimation(3);
     }
     EXPECT_EQ(fx.cutIn->sprite(), "suzune_cutin/cutin1");
     EXPECT_EQ(effectCount("s_8"), 1);
@@ -118,7 +118,7 @@ TEST_F(EnemyPartyTest, CriticalCutInShowsTenFramesThenTheStrikeTakesTwoPoints) {
     // flash begins.
     std::vector<std::pair<int, int>> shown; // (frame index, first update it showed)
     int update = 0;
-    while (fx.state == CriticalEffectAnimation::CUTIN && update < 200) {
+    while (fx.state == CriticalCutIn::CUTIN && update < 200) {
         session().frames(1);
         ++update;
         int idx = fx.cutInIndex;
@@ -145,7 +145,7 @@ TEST_F(EnemyPartyTest, EnemyAttackHopsAndThePartyFlinchesOneAndAHalfSecondsLater
     fightWith(5);
     {
         eng::Game::Activation a(game());
-        manager().StartAttackEnemyAnimation();
+        manager().startAttackEnemyAnimation();
     }
     session().wait(0.55);
     EXPECT_TRUE(enemy().attackEffect->node().activeSelf());
@@ -165,12 +165,12 @@ TEST_F(EnemyPartyTest, EnemiesMetAreRecordedOnceForTheCollection) {
     startNew({.stage = 10102, .seconds = 600});
     {
         eng::Game::Activation a(game());
-        manager().SetEncounter(4);
-        manager().SetEncounter(4);
-        manager().SetEncounter(7);
+        manager().setEncounter(4);
+        manager().setEncounter(4);
+        manager().setEncounter(7);
         DataService* ds = DataService::find(game());
         ASSERT_NE(ds, nullptr);
-        auto met = ds->Read<UserEnemy>();
+        auto met = ds->read<UserEnemy>();
         ASSERT_EQ(met.size(), 2u);
         EXPECT_EQ(met[0].EnemyId, 4);
         EXPECT_EQ(met[1].EnemyId, 7);

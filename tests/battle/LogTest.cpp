@@ -4,8 +4,8 @@
 
 #include "battle/BattleCharacter.h"
 #include "battle/BattleEnemy.h"
-#include "battle/BattleLogManager.h"
-#include "battle/CriticalEffectAnimation.h"
+#include "battle/BattleLog.h"
+#include "battle/CriticalCutIn.h"
 #include "engine/Widgets.h"
 
 namespace battletest {
@@ -27,8 +27,8 @@ class LogTest : public BattleTest {
     // A walking sortie whose log is silent until a test gives it a phase.
     void quietSortie() {
         startNew({.stage = 10102, .seconds = 900});
-        manager().encountBtTime = 0;
-        log().state = BattleLogManager::None;
+        manager().encounterRoll = 0;
+        log().state = BattleLog::None;
         log().timeleft = 0;
     }
     int linesShown() { return static_cast<int>(logLines().size()); }
@@ -40,13 +40,12 @@ TEST_F(LogTest, PhasesDrawFromTheirOwnTablesAtTheirOwnPace) {
     log().battleLogMasterList = {row(1, 1, 0, 100, "たたかう"), row(2, 1, 0, 100, "(最後)")};
     log().restLogMasterList = {row(1, 1, 0, 100, "やすむ"), row(2, 1, 0, 100, "(最後)")};
     struct Case {
-        BattleLogManager::State state;
+        BattleLog::State state;
         const char* line;
         double interval;
     };
-    for (Case c :
-         {Case{BattleLogManager::Default, "あるく", 10}, Case{BattleLogManager::Battle, "たたかう", 5},
-          Case{BattleLogManager::Rest, "やすむ", 10}}) {
+    for (Case c : {Case{BattleLog::Default, "あるく", 10}, Case{BattleLog::Battle, "たたかう", 5},
+                   Case{BattleLog::Rest, "やすむ", 10}}) {
         SCOPED_TRACE(c.line);
         log().state = c.state;
         log().timeleft = 0;
@@ -57,7 +56,7 @@ TEST_F(LogTest, PhasesDrawFromTheirOwnTablesAtTheirOwnPace) {
         EXPECT_EQ(linesShown(), before + 1);
         EXPECT_EQ(logLines().front(), c.line); // two rows: always the first
     }
-    log().state = BattleLogManager::None;
+    log().state = BattleLog::None;
     int before = linesShown();
     session().wait(30);
     EXPECT_EQ(linesShown(), before);
@@ -67,14 +66,14 @@ TEST_F(LogTest, AChainFollowsAtTheIntervalAndOnlyItsDrawnLineActs) {
     quietSortie();
     {
         eng::Game::Activation a(game());
-        manager().SetEncounter(1);
+        manager().setEncounter(1);
     }
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the fight");
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
     enemy().hp = enemy().hpMax = 99;
     log().battleLogMasterList = {
         row(1, 1, 2, 3, "スズネのパンチ", 1), row(2, 0, 3, 2, "ミルテ「おみごと」", 1),
         row(3, 0, 0, 4, "ネココ「クリティカルにゃ」", 2), row(4, 1, 0, 100, "(最後)")};
-    log().state = BattleLogManager::Battle;
+    log().state = BattleLog::Battle;
     log().nextId = 0;
     log().timeleft = -5;
     session().frames(1);
@@ -97,13 +96,13 @@ TEST_F(LogTest, APhaseChangeDropsTheRestOfAChain) {
     quietSortie();
     log().stageLogMasterList = {row(1, 1, 2, 100, "はじまり"), row(2, 0, 0, 100, "つづき"),
                                 row(3, 1, 0, 100, "(最後)")};
-    log().state = BattleLogManager::Default;
+    log().state = BattleLog::Default;
     log().timeleft = -10;
     session().frames(1);
     EXPECT_EQ(log().nextId, 2);
     {
         eng::Game::Activation a(game());
-        manager().SetDefault(); // a new walking phase
+        manager().setDefault(); // a new walking phase
     }
     EXPECT_EQ(log().nextId, 0);
     session().wait(10.05);
@@ -115,7 +114,7 @@ TEST_F(LogTest, AfterALongSilenceTheFirstWalkingLineComesOnTheFirstFrame) {
     log().stageLogMasterList = {row(1, 1, 0, 100, "ひさしぶり")};
     session().wait(12);
     int before = linesShown();
-    log().state = BattleLogManager::Default;
+    log().state = BattleLog::Default;
     session().frames(1);
     EXPECT_EQ(linesShown(), before + 1);
     EXPECT_EQ(logLines().front(), "ひさしぶり"); // a table of one row: that row every time
@@ -125,7 +124,7 @@ TEST_F(LogTest, ATableWithoutAStartingLineShowsNothingAndWarnsOnce) {
     quietSortie();
     log().stageLogMasterList = {row(1, 0, 2, 100, "つづき"), row(2, 0, 0, 100, "つづき2"),
                                 row(3, 1, 0, 100, "最後だけ始められる")};
-    log().state = BattleLogManager::Default;
+    log().state = BattleLog::Default;
     int before = linesShown();
     session().wait(35); // three intervals: the game keeps running
     EXPECT_EQ(linesShown(), before);
@@ -145,7 +144,7 @@ TEST_F(LogTest, ATableWithoutAStartingLineShowsNothingAndWarnsOnce) {
 TEST_F(LogTest, AChainPointingPastTheTableEndsWithAWarning) {
     quietSortie();
     log().stageLogMasterList = {row(1, 1, 9, 100, "はじまり"), row(2, 1, 0, 100, "(最後)")};
-    log().state = BattleLogManager::Default;
+    log().state = BattleLog::Default;
     log().timeleft = -10;
     session().frames(1);
     EXPECT_EQ(log().nextId, 9);

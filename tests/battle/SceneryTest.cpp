@@ -1,10 +1,10 @@
 // Scenery layers and scrolling, the countdown, flowers and flick gestures.
 #include "BattleFixture.h"
 
-#include "battle/BattleBackGround.h"
 #include "battle/BattleEnemy.h"
-#include "battle/Flick.h"
-#include "battle/TimerSystem.h"
+#include "battle/BattleScenery.h"
+#include "battle/FlickGesture.h"
+#include "battle/SortieTimer.h"
 #include "engine/Widgets.h"
 
 namespace battletest {
@@ -12,7 +12,7 @@ namespace {
 
 class SceneryTest : public BattleTest {};
 
-TEST(BattleBackGroundCodes, TheTenBackgroundsAndTheirLayers) {
+TEST(BattleSceneryCodes, TheTenBackgroundsAndTheirLayers) {
     struct Case {
         int bg;
         const char *front, *ground, *back;
@@ -21,22 +21,22 @@ TEST(BattleBackGroundCodes, TheTenBackgroundsAndTheirLayers) {
                    Case{4, "001", "001", "004"}, Case{5, "001", "001", "005"}, Case{6, "002", "003", "006"},
                    Case{7, "000", "002", "001"}, Case{8, "000", "002", "007"}, Case{9, "011", "011", "011"},
                    Case{10, "011", "011", "012"}}) {
-        auto codes = BattleBackGround::codesOf(c.bg);
+        auto codes = BattleScenery::codesOf(c.bg);
         ASSERT_TRUE(codes.has_value()) << c.bg;
         EXPECT_EQ(codes->front, c.front) << c.bg;
         EXPECT_EQ(codes->ground, c.ground) << c.bg;
         EXPECT_EQ(codes->back, c.back) << c.bg;
     }
-    EXPECT_FALSE(BattleBackGround::codesOf(0).has_value());
-    EXPECT_FALSE(BattleBackGround::codesOf(11).has_value());
+    EXPECT_FALSE(BattleScenery::codesOf(0).has_value());
+    EXPECT_FALSE(BattleScenery::codesOf(11).has_value());
 }
 
 TEST_F(SceneryTest, SeaStageHidesTheFrontLayerAndShowsItsGroundAndBack) {
     startNew({.stage = 10102, .seconds = 600});
-    auto& bg = *manager().backGround;
+    auto& bg = *manager().scenery;
     {
         eng::Game::Activation a(game());
-        bg.ChangeBackGround(BattleBackGround::SEA_NOON);
+        bg.changeScenery(BattleScenery::SEA_NOON);
     }
     EXPECT_FALSE(bg.frontA->activeSelf());
     EXPECT_FALSE(bg.frontB->activeSelf());
@@ -47,22 +47,22 @@ TEST_F(SceneryTest, SeaStageHidesTheFrontLayerAndShowsItsGroundAndBack) {
 
 TEST_F(SceneryTest, LayersScrollAtTheirSpeedsAndLeapfrog) {
     startNew({.stage = 10102, .seconds = 600});
-    auto& bg = *manager().backGround;
+    auto& bg = *manager().scenery;
     float front = bg.frontA->localPosition().x, back = bg.backA->localPosition().x;
     session().frames(10);
     EXPECT_NEAR(bg.frontA->localPosition().x, front - 3.0f, 1e-3);
     EXPECT_NEAR(bg.backA->localPosition().x, back - 1.0f, 1e-3);
     eng::Node& n = *bg.groundA;
     n.setLocalPosition(-1241.5f, 0, 0);
-    BattleBackGround::SetMove(n, 0.2f);
+    BattleScenery::setMove(n, 0.2f);
     EXPECT_NEAR(n.localPosition().x, -1241.7f, 1e-3);
     // One more step would pass the left edge: the image goes behind its partner.
-    BattleBackGround::SetMove(n, 0.2f);
+    BattleScenery::setMove(n, 0.2f);
     EXPECT_FLOAT_EQ(n.localPosition().x, 1242.0f);
     // A fight stops the scenery.
     {
         eng::Game::Activation a(game());
-        manager().SetBattle();
+        manager().setBattle();
     }
     float stopped = bg.frontB->localPosition().x;
     session().frames(10);
@@ -71,10 +71,10 @@ TEST_F(SceneryTest, LayersScrollAtTheirSpeedsAndLeapfrog) {
 
 TEST(TimerFormat, MinutesAndSecondsWithTheHourDropped) {
     auto ticks = [](int m, int s) { return (static_cast<std::int64_t>(m) * 60 + s) * eng::kTicksPerSecond; };
-    EXPECT_EQ(TimerSystem::format(ticks(65, 0)), "05:00");
-    EXPECT_EQ(TimerSystem::format(ticks(3, 5)), "03:05");
-    EXPECT_EQ(TimerSystem::format(ticks(0, 59) + eng::kTicksPerSecond - 1), "00:59");
-    EXPECT_EQ(TimerSystem::format(ticks(59, 59)), "59:59");
+    EXPECT_EQ(SortieTimer::format(ticks(65, 0)), "05:00");
+    EXPECT_EQ(SortieTimer::format(ticks(3, 5)), "03:05");
+    EXPECT_EQ(SortieTimer::format(ticks(0, 59) + eng::kTicksPerSecond - 1), "00:59");
+    EXPECT_EQ(SortieTimer::format(ticks(59, 59)), "59:59");
 }
 
 TEST_F(SceneryTest, CountdownFollowsTheClockAndMovingItOnEndsTheSortie) {
@@ -108,25 +108,25 @@ TEST(FlickBearing, CompassBearingsAndTheirWindows) {
     };
     for (Case c : {Case{{0, 100, 0}, 360}, Case{{100, 0, 0}, 90}, Case{{0, -100, 0}, 180},
                    Case{{-100, 0, 0}, 270}, Case{{100, 100, 0}, 45}, Case{{1, 100, 0}, 1}})
-        EXPECT_EQ(Flick::getDeg({0, 0, 0}, c.to), c.deg) << c.to.x << "," << c.to.y;
-    Flick f;
-    EXPECT_TRUE(f.ValidateFlickDeg(0, 360)); // straight up through the +360 window
-    EXPECT_TRUE(f.ValidateFlickDeg(0, 1));
-    EXPECT_TRUE(f.ValidateFlickDeg(0, 341));
-    EXPECT_FALSE(f.ValidateFlickDeg(0, 340)); // the window is open at its edges
-    EXPECT_FALSE(f.ValidateFlickDeg(90, 110));
-    EXPECT_TRUE(f.ValidateFlick(0.5f, 31));
-    EXPECT_FALSE(f.ValidateFlick(0.6f, 100)); // too slow
-    EXPECT_FALSE(f.ValidateFlick(0.2f, 30));  // too short
-    EXPECT_FALSE(f.ValidateFlick(0.2f, 300)); // too long
-    EXPECT_TRUE(f.ValidateTouch(0.5f, 20));
-    EXPECT_FALSE(f.ValidateTouch(0.5f, 21));
+        EXPECT_EQ(FlickGesture::getDeg({0, 0, 0}, c.to), c.deg) << c.to.x << "," << c.to.y;
+    FlickGesture f;
+    EXPECT_TRUE(f.validateFlickDeg(0, 360)); // straight up through the +360 window
+    EXPECT_TRUE(f.validateFlickDeg(0, 1));
+    EXPECT_TRUE(f.validateFlickDeg(0, 341));
+    EXPECT_FALSE(f.validateFlickDeg(0, 340)); // the window is open at its edges
+    EXPECT_FALSE(f.validateFlickDeg(90, 110));
+    EXPECT_TRUE(f.validateFlick(0.5f, 31));
+    EXPECT_FALSE(f.validateFlick(0.6f, 100)); // too slow
+    EXPECT_FALSE(f.validateFlick(0.2f, 30));  // too short
+    EXPECT_FALSE(f.validateFlick(0.2f, 300)); // too long
+    EXPECT_TRUE(f.validateTouch(0.5f, 20));
+    EXPECT_FALSE(f.validateTouch(0.5f, 21));
 }
 
 TEST_F(SceneryTest, DeveloperFlickUpOnABossFellsItAtOnce) {
     startNew({.stage = 10103, .seconds = 600, .developer = true});
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the boss");
-    auto* flick = enemy().node().get<Flick>();
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss");
+    auto* flick = enemy().node().get<FlickGesture>();
     ASSERT_NE(flick, nullptr);
     EXPECT_TRUE(flick->enabled());
     game().input().queuePointer({eng::PointerEvent::Down, {200, 100}});
@@ -142,8 +142,8 @@ TEST_F(SceneryTest, DeveloperFlickUpOnABossFellsItAtOnce) {
 
 TEST_F(SceneryTest, WithoutDeveloperModeTheBossIgnoresFlicks) {
     startNew({.stage = 10103, .seconds = 600});
-    advanceUntil([&] { return manager().state == BattleManager::Battle; }, 5, "the boss");
-    EXPECT_FALSE(enemy().node().get<Flick>()->enabled());
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss");
+    EXPECT_FALSE(enemy().node().get<FlickGesture>()->enabled());
     game().input().queuePointer({eng::PointerEvent::Down, {200, 100}});
     session().frames(6);
     game().input().queuePointer({eng::PointerEvent::Up, {200, 220}});

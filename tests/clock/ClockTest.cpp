@@ -55,15 +55,15 @@ class ClockTest : public testsupport::GameTest {
             UserStage s;
             s.StageId = kStage;
             s.WeakType1 = 100;
-            db.Insert(s);
+            db.insert(s);
             UserWeapon w;
             w.ArmId = 10101;
             w.Lv = 3;
-            db.Insert(w);
+            db.insert(w);
             UserDeck d;
             d.ID = 1;
             d.StrategyId = 4001;
-            db.UpdateDB(d);
+            db.update(d);
         }
         session().writePref("Active_Arm", "10101");
         session().writePref("SceneState", "3");
@@ -286,7 +286,7 @@ class BossJudgmentTest : public ClockTest {
         ASSERT_TRUE(waitForScene("BattleScene", 5));
         UserStage s;
         s.StageId = 10103;
-        DataService::of(game()).Insert(s);
+        DataService::of(game()).insert(s);
         session().frames(2);
     }
     // The outcome the result screen reported ("true" / "false"), or "" before it opened.

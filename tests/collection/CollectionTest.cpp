@@ -2,12 +2,12 @@
 // prefecture crown levels with the records they create, and which prefectures are listed.
 #include "support/GameFixture.h"
 
-#include "collection/CollectionArm.h"
-#include "collection/CollectionManager.h"
-#include "collection/CollectionStage.h"
-#include "collection/CollectionStrategy.h"
-#include "collection/CollectionTip.h"
-#include "collection/MiniWorldTip.h"
+#include "collection/CollectionScreen.h"
+#include "collection/PrefectureBook.h"
+#include "collection/PrefectureBookTile.h"
+#include "collection/StrategyBook.h"
+#include "collection/StrategyBookTile.h"
+#include "collection/WeaponBook.h"
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "master/StageMaster.h"
@@ -44,8 +44,8 @@ class CollectionTest : public testsupport::GameTest {
         if (!n) throw std::runtime_error("no node " + path);
         return *n;
     }
-    CollectionManager& hub() {
-        return *session().find("CollectionScene:Canvas/Collection")->get<CollectionManager>();
+    CollectionScreen& hub() {
+        return *session().find("CollectionScene:Canvas/Collection")->get<CollectionScreen>();
     }
     std::string crown(eng::Node* crownNode) {
         if (!crownNode || !crownNode->activeSelf()) return "none";
@@ -62,7 +62,7 @@ class CollectionTest : public testsupport::GameTest {
             UserWeapon w;
             w.ArmId = (101 + group) * 100 + k;
             w.Lv = 1;
-            db().Insert(w);
+            db().insert(w);
         }
     }
     std::optional<eng::Game::Activation> active_;
@@ -77,7 +77,7 @@ TEST_F(CollectionTest, WeaponGroupsCrownSevenEightAndFourMetWeapons) {
     EXPECT_EQ(session().text("CollectionScene:Canvas/Collection/Root/ArmButton/Text"), "武器図鑑 [19/200]");
     EXPECT_EQ(crown(node("Root/ArmButton").find("Crown")), "none");
 
-    hub().OnClick(0);
+    hub().onClick(0);
     auto headers = named(node("Arm/Scroll/Contents"), "WeakSort");
     ASSERT_EQ(headers.size(), 20u);
     EXPECT_EQ(headers[0]->find("Title")->get<eng::Text>()->text(), "[あつい]");
@@ -103,11 +103,11 @@ TEST_F(CollectionTest, WeaponGroupsCrownSevenEightAndFourMetWeapons) {
 TEST_F(CollectionTest, AnUnmetStrategyDoesNotRespondAndTheSpecialsStartBelowTheirHeader) {
     start();
     open();
-    hub().OnClick(1);
+    hub().onClick(1);
     auto tiles = named(node("Strategy/Scroll/Contents"), "MiniStrategyTip");
     ASSERT_GE(tiles.size(), 61u);
     auto unmet = std::find_if(tiles.begin(), tiles.end(),
-                              [](eng::Node* t) { return t->get<CollectionTip>()->id == 0; });
+                              [](eng::Node* t) { return t->get<StrategyBookTile>()->id == 0; });
     ASSERT_NE(unmet, tiles.end());
     EXPECT_TRUE((*unmet)->find("Question")->activeSelf());
     auto& effects = session().recorders().audio->effects;
@@ -125,8 +125,8 @@ TEST_F(CollectionTest, AnUnmetStrategyDoesNotRespondAndTheSpecialsStartBelowThei
 
 TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
     start({{"User_CurrentStage", "10401"}});
-    StageMasterBase table;
-    table.LoadMaster("Master/StageMaster/stage_master_1");
+    StageTable table;
+    table.loadMaster("Master/StageMaster/stage_master_1");
     std::vector<StageMaster> area103;
     for (auto& s : table.body)
         if (s.stage_id / 100 == 103) area103.push_back(s);
@@ -146,29 +146,29 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
             r.WeakType1 = 100; // one weak point still to find
             hidden = true;
         }
-        db().Insert(r);
+        db().insert(r);
     }
     ASSERT_TRUE(hidden);
-    EXPECT_EQ(CollectionStage::CountStageCrown(db(), 103), 2);
+    EXPECT_EQ(PrefectureBook::countStageCrown(db(), 103), 2);
 
-    for (auto& r : db().Read<UserStage>())
+    for (auto& r : db().read<UserStage>())
         for (auto& s : area103)
             if (r.StageId == s.stage_id && r.WeakType1 == 100) {
                 r.WeakType1 = s.weakType1;
-                db().UpdateDB(r);
+                db().update(r);
             }
-    EXPECT_EQ(CollectionStage::CountStageCrown(db(), 103), 3);
+    EXPECT_EQ(PrefectureBook::countStageCrown(db(), 103), 3);
 
     // Area 104 is being invaded: level 0 whatever its records say.
-    for (auto& r : db().Read<UserStage>())
+    for (auto& r : db().read<UserStage>())
         if (r.StageId / 100 == 104) {
             r.Rank = 3;
-            db().UpdateDB(r);
+            db().update(r);
         }
-    EXPECT_EQ(CollectionStage::CountStageCrown(db(), 104), 0);
+    EXPECT_EQ(PrefectureBook::countStageCrown(db(), 104), 0);
 
     // Judging created the missing records of area 104, weak points not found yet.
-    auto records = db().Read<UserStage>();
+    auto records = db().read<UserStage>();
     auto r104 = std::find_if(records.begin(), records.end(),
                              [](const UserStage& r) { return r.StageId / 100 == 104; });
     ASSERT_NE(r104, records.end());
@@ -178,11 +178,11 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
 TEST_F(CollectionTest, PrefecturesOfRegionFiveAreNeverListed) {
     start({{"User_CurrentStage", "50101"}});
     open();
-    hub().OnClick(3);
+    hub().onClick(3);
     auto tiles = named(node("Stage/Scroll/Contents"), "MiniWorldTip");
     ASSERT_FALSE(tiles.empty());
     for (eng::Node* t : tiles)
-        EXPECT_LT(t->get<MiniWorldTip>()->world_id, 500);
+        EXPECT_LT(t->get<PrefectureBookTile>()->world_id, 500);
     auto headers = named(node("Stage/Scroll/Contents"), "StageSort");
     EXPECT_EQ(headers.size(), 4u);
     EXPECT_EQ(headers[0]->find("Title")->get<eng::Text>()->text(), "♦じごくちほー");
@@ -191,7 +191,7 @@ TEST_F(CollectionTest, PrefecturesOfRegionFiveAreNeverListed) {
 TEST_F(CollectionTest, FreshRecordsOfConqueredStagesKeepTheFirstAreasWeakPoints) {
     start({{"User_CurrentStage", "10201"}});
     open();
-    auto records = db().Read<UserStage>();
+    auto records = db().read<UserStage>();
     auto first =
         std::find_if(records.begin(), records.end(), [](const UserStage& r) { return r.StageId == 10101; });
     ASSERT_NE(first, records.end());

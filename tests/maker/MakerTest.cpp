@@ -3,11 +3,11 @@
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
-#include "maker/MossgateCharacterManager.h"
-#include "maker/MossgateManager.h"
+#include "maker/CharacterProfile.h"
+#include "maker/MakerScreen.h"
+#include "shell/DialogView.h"
 #include "shell/Flavour.h"
-#include "shell/MGDialogView.h"
-#include "social/TwitterPost.h"
+#include "social/ShareFlow.h"
 
 #include <algorithm>
 #include <optional>
@@ -29,11 +29,9 @@ class MakerTest : public testsupport::GameTest {
         session().frames(3);
         ASSERT_TRUE(session().sceneLoaded("MossGateScene"));
     }
-    MossgateManager& page() {
-        return *session().find("MossGateScene:Canvas/Mossgate")->get<MossgateManager>();
-    }
-    MossgateCharacterManager& profile() {
-        return *session().find("MossGateScene:Canvas/CharacterDetail")->get<MossgateCharacterManager>();
+    MakerScreen& page() { return *session().find("MossGateScene:Canvas/Mossgate")->get<MakerScreen>(); }
+    CharacterProfile& profile() {
+        return *session().find("MossGateScene:Canvas/CharacterDetail")->get<CharacterProfile>();
     }
     std::vector<std::string>& effects() { return session().recorders().audio->effects; }
     std::optional<eng::Game::Activation> active_;
@@ -41,19 +39,19 @@ class MakerTest : public testsupport::GameTest {
 
 TEST_F(MakerTest, ProfileTwoShowsMilteThirtyAboveTheStart) {
     open();
-    page().OpenCharacterDetail(2);
+    page().openCharacterDetail(2);
     EXPECT_TRUE(session().find("MossGateScene:Canvas/CharacterDetail")->activeSelf());
     EXPECT_EQ(profile().Character->node().localPosition().y, -195 + 30);
-    EXPECT_EQ(profile().Face->node().localPosition().y, -195 + 30);
+    EXPECT_EQ(profile().faceImage->node().localPosition().y, -195 + 30);
     EXPECT_EQ(profile().Character->node().localPosition().x, -330);
     EXPECT_EQ(session().text("MossGateScene:Canvas/CharacterDetail/TweetButton/Text"),
               "ミルテ" + std::string("に話しかける"));
-    EXPECT_EQ(profile().Plate->sprite(), "milte_title");
-    EXPECT_EQ(profile().Detail->text(), flavour::characterDetail[1]);
+    EXPECT_EQ(profile().plateView->sprite(), "milte_title");
+    EXPECT_EQ(profile().detailText->text(), flavour::characterDetail[1]);
 
-    page().OpenCharacterDetail(5);
-    EXPECT_EQ(profile().Detail->text(), "rokuna");
-    profile().BackEvent();
+    page().openCharacterDetail(5);
+    EXPECT_EQ(profile().detailText->text(), "rokuna");
+    profile().goBack();
     EXPECT_FALSE(session().find("MossGateScene:Canvas/CharacterDetail")->activeSelf());
 }
 
@@ -64,29 +62,29 @@ TEST_F(MakerTest, NoToAnyLinkOpensNothingAndPlaysS2) {
     for (int link : {-1, 0, 1}) { // -1: the other app
         effects().clear();
         if (link < 0)
-            page().OpenApplication();
+            page().openApplication();
         else
-            page().OpenTwitterAccount(link);
-        MGDialogView* dlg = MGDialogView::Of(page().node());
+            page().openTwitterAccount(link);
+        DialogView* dlg = DialogView::of(page().node());
         ASSERT_TRUE(dlg->shown());
-        dlg->LeftAction();
+        dlg->leftAction();
         EXPECT_FALSE(dlg->shown());
         EXPECT_TRUE(opened.empty()) << link;
         EXPECT_EQ(effects().back(), "s_2") << link;
     }
-    page().OpenTwitterAccount(1);
-    EXPECT_EQ(MGDialogView::Of(page().node())->MessageText->text(), "もすげーと情報局\nに飛びますか？");
-    MGDialogView::Of(page().node())->RightAction();
+    page().openTwitterAccount(1);
+    EXPECT_EQ(DialogView::of(page().node())->messageText->text(), "もすげーと情報局\nに飛びますか？");
+    DialogView::of(page().node())->rightAction();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], game().settings().info_account_url);
 }
 
 TEST_F(MakerTest, TheReplyCarriesNoPictureAndNoReward) {
     open();
-    page().OpenCharacterDetail(2);
+    page().openCharacterDetail(2);
     bool rewarded = false;
-    TwitterPost::callback_method() = [&] { rewarded = true; };
-    profile().TwitterReply();
+    ShareFlow::callbackMethod() = [&] { rewarded = true; };
+    profile().twitterReply();
     auto& posts = session().recorders().share->posts;
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_TRUE(posts[0].imagePath.empty());

@@ -1,5 +1,5 @@
 #include "master/AssetLoader.h"
-#include "master/StaticMasterLoader.h"
+#include "master/SharedTables.h"
 #include "master/Velldrum/FileLoader.h"
 #include "persistence/PersistenceTestKit.h"
 
@@ -39,38 +39,38 @@ class Caches : public ::testing::Test {
 TEST_F(Caches, SharedListsAreReadOnceButAnEmptyListIsReadAgain) {
     std::string arms = data.file("Master/arm_master.csv");
     kit::writeFile(arms, "arm_id,title,attack,weakType,weakValue,rarity,description\n");
-    EXPECT_TRUE(StaticMasterLoader::GetArmMaster().empty());
+    EXPECT_TRUE(SharedTables::getArmMaster().empty());
     kit::writeFile(arms, "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,a,18,1,8,F,d\n");
-    ASSERT_EQ(StaticMasterLoader::GetArmMaster().size(), 1u); // read again: it was empty
+    ASSERT_EQ(SharedTables::getArmMaster().size(), 1u); // read again: it was empty
     kit::writeFile(
         arms, "arm_id,title,attack,weakType,weakValue,rarity,description\n1,a,1,1,1,F,d\n2,b,1,1,1,F,d\n");
-    EXPECT_EQ(StaticMasterLoader::GetArmMaster().size(), 1u); // cached now
+    EXPECT_EQ(SharedTables::getArmMaster().size(), 1u); // cached now
     // Screens may write into the shared records (the world map's user_star).
     kit::writeFile(data.file("Master/worldmap_master.csv"),
                    "world_id,title,frame_x,frame_y,star,people\n101,a,0,0,9,1\n");
-    StaticMasterLoader::GetWorldMaster()[0].user_star = 5;
-    EXPECT_EQ(StaticMasterLoader::GetWorldMaster()[0].user_star, 5);
+    SharedTables::getWorldMaster()[0].user_star = 5;
+    EXPECT_EQ(SharedTables::getWorldMaster()[0].user_star, 5);
 }
 
 TEST_F(Caches, BossesAndEnemiesAreTwoListsOfOneType) {
     kit::writeFile(data.file("Master/enemy_master.csv"),
                    "id,rank,name,desc\n1,1,まじめスライム,d\n2,2,b,d\n");
     kit::writeFile(data.file("Master/boss_enemy_master.csv"), "id,rank,name,desc\n10103,1,だつえばあ長,d\n");
-    EXPECT_EQ(StaticMasterLoader::GetEnemyMaster().size(), 2u);
-    ASSERT_EQ(StaticMasterLoader::GetBossMaster().size(), 1u);
-    EXPECT_EQ(StaticMasterLoader::GetBossMaster()[0].id, 10103);
+    EXPECT_EQ(SharedTables::getEnemyMaster().size(), 2u);
+    ASSERT_EQ(SharedTables::getBossMaster().size(), 1u);
+    EXPECT_EQ(SharedTables::getBossMaster()[0].id, 10103);
 }
 
 TEST_F(Caches, TwoGamesDoNotShareTheirLists) {
     kit::writeFile(data.file("Master/strategy_master.csv"),
                    "strategy_id,title,text,effectType,value,description,cost,level\n101,a,t,1,12,d,-10,1\n");
-    EXPECT_EQ(StaticMasterLoader::GetStrategyMaster().size(), 1u);
+    EXPECT_EQ(SharedTables::getStrategyMaster().size(), 1u);
     kit::TempFolder otherSave, otherData;
     kit::writeFile(otherData.file("Master/strategy_master.csv"),
                    "strategy_id,title,text,effectType,value,description,cost,level\n101,a,t,1,12,d,-10,1\n"
                    "201,b,t,2,12,d,-10,1\n");
     kit::TestGame other(otherSave.str(), {otherData.str()});
-    EXPECT_EQ(StaticMasterLoader::GetStrategyMaster().size(), 2u);
+    EXPECT_EQ(SharedTables::getStrategyMaster().size(), 2u);
 }
 
 TEST_F(Caches, ArchivesOpenOnceAndAMissingOneIsTriedAgain) {
@@ -95,10 +95,10 @@ TEST_F(Caches, FileLoaderHandsTheAssetOverOnALaterStep) {
     auto keep = [&](std::shared_ptr<const Velldrum::LoadedObject> o) {
         got.push_back(o ? o->name + "=" + std::string(o->bytes.begin(), o->bytes.end()) : "null");
     };
-    loader->Load("Android/storyresourceassetbundle/bg_2", keep);
-    loader->Load("Android/storyresourceassetbundle", "", keep, Velldrum::LoadType::AssetBundle);
-    loader->Load("Android/nothing/x", keep);
-    loader->Load("Android/storyresourceassetbundle/x", keep, static_cast<Velldrum::LoadType>(7));
+    loader->load("Android/storyresourceassetbundle/bg_2", keep);
+    loader->load("Android/storyresourceassetbundle", "", keep, Velldrum::LoadType::AssetBundle);
+    loader->load("Android/nothing/x", keep);
+    loader->load("Android/storyresourceassetbundle/x", keep, static_cast<Velldrum::LoadType>(7));
     EXPECT_TRUE(got.empty());
     g->game->frame(1.0f / 60);
     g->game->frame(1.0f / 60);

@@ -12,9 +12,9 @@ namespace {
 const char* kArmHeader = "arm_id,title,attack,weakType,weakValue,rarity,description";
 
 std::vector<ArmMaster> loadArms(const std::string& text, kit::CapturingLog* log = nullptr) {
-    ArmMasterBase base;
-    base.LoadText(text, "Master/arm_master.csv", log);
-    return base.All();
+    ArmTable base;
+    base.loadText(text, "Master/arm_master.csv", log);
+    return base.all();
 }
 
 TEST(MasterLoader, LineEndsAndTrailingBlankLinesDoNotChangeTheRecords) {
@@ -47,12 +47,12 @@ TEST(MasterLoader, FillsFloatFieldsSoTheWeaponBonusIsRead) {
 
 TEST(MasterLoader, SkipsOneCellLinesSilentlyAndWrongCountsWithAWarning) {
     kit::CapturingLog log;
-    ArmMasterBase base;
-    base.LoadText(std::string(kArmHeader) +
+    ArmTable base;
+    base.loadText(std::string(kArmHeader) +
                       "\n10101,a,18,1,8,F,d\nno comma here\n\n10102,b,20,1,8,F,d,extra\n10103,c,22,1,8,F,d",
                   "Master/arm_master.csv", &log);
-    ASSERT_EQ(base.All().size(), 2u);
-    EXPECT_EQ(base.All()[1].arm_id, 10103);
+    ASSERT_EQ(base.all().size(), 2u);
+    EXPECT_EQ(base.all()[1].arm_id, 10103);
     EXPECT_EQ(log.lines, std::vector<std::string>{"warning: can't load: 10102,b,20,1,8,F,d,extra"});
     ASSERT_EQ(base.skipped().size(), 1u);
     EXPECT_EQ(base.skipped()[0].line, 5);
@@ -70,13 +70,13 @@ TEST(MasterLoader, CellsKeepTheirSpacesButIntegersMayBeSurroundedByThem) {
 
 TEST(MasterLoader, AHeaderOnlyTableIsEmptyAndColumnOrderIsFree) {
     EXPECT_TRUE(loadArms(kArmHeader).empty());
-    WorldMasterBase worlds;
-    worlds.LoadText("people,star,world_id,title,frame_y,frame_x\n38000,9,101,さんずのかわら,-460,-250", "w",
+    WorldTable worlds;
+    worlds.loadText("people,star,world_id,title,frame_y,frame_x\n38000,9,101,さんずのかわら,-460,-250", "w",
                     nullptr);
-    ASSERT_EQ(worlds.All().size(), 1u);
-    EXPECT_EQ(worlds.All()[0].world_id, 101);
-    EXPECT_EQ(worlds.All()[0].frame_x, -250);
-    EXPECT_EQ(worlds.All()[0].user_star, 0);
+    ASSERT_EQ(worlds.all().size(), 1u);
+    EXPECT_EQ(worlds.all()[0].world_id, 101);
+    EXPECT_EQ(worlds.all()[0].frame_x, -250);
+    EXPECT_EQ(worlds.all()[0].user_star, 0);
 }
 
 TEST(MasterLoader, BadCellsAndUnknownColumnsFailWithFileLineAndColumn) {
@@ -108,15 +108,15 @@ TEST(MasterLoader, BadCellsAndUnknownColumnsFailWithFileLineAndColumn) {
          "Master/arm_master.csv:2: column \"attack\": -5 is out of range", 0},
     };
     for (auto& c : cases) {
-        ArmMasterBase base;
+        ArmTable base;
         try {
-            base.LoadText(c.text, "Master/arm_master.csv", nullptr);
+            base.loadText(c.text, "Master/arm_master.csv", nullptr);
             ADD_FAILURE() << "no error for: " << c.text;
         } catch (const MasterLoadError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
             EXPECT_EQ(e.file, "Master/arm_master.csv");
         }
-        EXPECT_EQ(base.All().size(), c.recordsBefore);
+        EXPECT_EQ(base.all().size(), c.recordsBefore);
     }
     // An unknown column in a table without records is no error: nothing asks for that field.
     EXPECT_TRUE(loadArms("arm_id,nonsense").empty());
@@ -133,9 +133,9 @@ TEST(MasterLoader, AVeryWideHeaderStillNamesItsRepeatedColumn) {
     }
     header += "c17";
     record += "1";
-    ArmMasterBase base;
+    ArmTable base;
     try {
-        base.LoadText(header + "\n" + record, "Master/arm_master.csv", nullptr);
+        base.loadText(header + "\n" + record, "Master/arm_master.csv", nullptr);
         ADD_FAILURE() << "a repeated column must fail";
     } catch (const MasterLoadError& e) {
         EXPECT_EQ(e.column, "c17");
@@ -145,14 +145,14 @@ TEST(MasterLoader, AVeryWideHeaderStillNamesItsRepeatedColumn) {
 
 TEST(MasterLoader, SetFieldFillsByExactName) {
     StageMaster s;
-    s.SetField("weakType3", " 4 ");
-    s.SetField("title", "石積みの河原");
+    s.setField("weakType3", " 4 ");
+    s.setField("title", "石積みの河原");
     EXPECT_EQ(s.weakType3, 4);
     EXPECT_EQ(s.title, "石積みの河原");
-    EXPECT_THROW(s.SetField("WeakType3", "4"), MasterFieldError);
-    EXPECT_THROW(s.SetField("bg", "1.5"), MasterFieldError);
+    EXPECT_THROW(s.setField("WeakType3", "4"), MasterFieldError);
+    EXPECT_THROW(s.setField("bg", "1.5"), MasterFieldError);
     TalkMaster t;
-    t.Load({{"stage_id", "10101"}, {"character_id", "7"}, {"face_id", "1"}, {"text", "速報です"}});
+    t.load({{"stage_id", "10101"}, {"character_id", "7"}, {"face_id", "1"}, {"text", "速報です"}});
     EXPECT_EQ(t.character_id, 7);
     EXPECT_EQ(t.text, "速報です");
 }
@@ -172,12 +172,12 @@ TEST_F(MasterFromData, ResourcePathsNameFilesUnderTheDataFolder) {
         "stage_id,title,world_title,difficult,weakType1,weakTypeRate1,weakType2,weakTypeRate2,weakType3,"
         "weakTypeRate3,weakType4,weakTypeRate4,weakType5,weakTypeRate5,stageCoin,battleCoinRate,"
         "description,bg,bgm\n10101,河原,じごく,26,7,100,3,60,0,0,0,0,0,0,40,1,説明,8,1\n");
-    StageMasterBase stages;
-    stages.LoadMaster("Master/StageMaster/stage_master_1");
-    ASSERT_EQ(stages.All().size(), 1u);
-    EXPECT_EQ(stages.All()[0].weakTypeRate2, 60);
+    StageTable stages;
+    stages.loadMaster("Master/StageMaster/stage_master_1");
+    ASSERT_EQ(stages.all().size(), 1u);
+    EXPECT_EQ(stages.all()[0].weakTypeRate2, 60);
     try {
-        stages.LoadMaster("Master/StageMaster/stage_master_9");
+        stages.loadMaster("Master/StageMaster/stage_master_9");
         ADD_FAILURE() << "a missing table must fail";
     } catch (const MasterLoadError& e) {
         EXPECT_NE(std::string(e.what()).find("Master/StageMaster/stage_master_9"), std::string::npos);
@@ -202,9 +202,9 @@ TEST_F(MasterFromData, StageValuesTheGameCannotUseStopTheLoad) {
     };
     for (auto& c : cases) {
         kit::writeFile(data.file("Master/StageMaster/stage_master_1.csv"), header + c.row + "\n");
-        StageMasterBase stages;
+        StageTable stages;
         try {
-            stages.LoadMaster("Master/StageMaster/stage_master_1");
+            stages.loadMaster("Master/StageMaster/stage_master_1");
             ADD_FAILURE() << "no error for: " << c.row;
         } catch (const MasterLoadError& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Master/StageMaster/stage_master_1.csv:3: " + c.message, 0),
@@ -219,9 +219,9 @@ TEST_F(MasterFromData, WrongCellCountsAreLoggedToTheGame) {
     kit::writeFile(
         data.file("Master/battle_log_master.csv"),
         "id,isFirst,next_id,character_id,description,hit\n1,1,2,2,パンチ！,1\n2,0,0,100,oops,1,1\n");
-    BattleLogMasterBase logs;
-    logs.LoadMaster("Master/battle_log_master");
-    EXPECT_EQ(logs.All().size(), 1u);
+    BattleLogTable logs;
+    logs.loadMaster("Master/battle_log_master");
+    EXPECT_EQ(logs.all().size(), 1u);
     EXPECT_TRUE(g->log->contains("warning: can't load: 2,0,0,100,oops,1,1"));
 }
 

@@ -1,5 +1,5 @@
 #include "persistence/PersistenceTestKit.h"
-#include "persistence/ZConversionExtensions.h"
+#include "persistence/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct IntCase {
     int expected; // -1 stands for "the default"
 };
 
-TEST(ZConversionExtensions, ToIntAcceptsSignedDecimalsWithSurroundingSpaceOnly) {
+TEST(TextConversion, ToIntAcceptsSignedDecimalsWithSurroundingSpaceOnly) {
     const IntCase cases[] = {
         {"12", 12},
         {"12 ", 12},
@@ -40,20 +40,18 @@ TEST(ZConversionExtensions, ToIntAcceptsSignedDecimalsWithSurroundingSpaceOnly) 
         {"-2147483649", -1},
     };
     for (auto& c : cases)
-        EXPECT_EQ(ZConversionExtensions::ToInt(c.text, -1), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(TextConversion::toInt(c.text, -1), c.expected) << '"' << c.text << '"';
 }
 
-TEST(ZConversionExtensions, ToLongCoversTheWholeSixtyFourBitRange) {
-    EXPECT_EQ(ZConversionExtensions::ToLong("638725824000000000", 0), 638725824000000000LL);
-    EXPECT_EQ(ZConversionExtensions::ToLong("9223372036854775807", 0),
-              std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(ZConversionExtensions::ToLong("-9223372036854775808", 0),
-              std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(ZConversionExtensions::ToLong("9223372036854775808", 42), 42);
-    EXPECT_EQ(ZConversionExtensions::ToLong("", 42), 42);
+TEST(TextConversion, ToLongCoversTheWholeSixtyFourBitRange) {
+    EXPECT_EQ(TextConversion::toLong("638725824000000000", 0), 638725824000000000LL);
+    EXPECT_EQ(TextConversion::toLong("9223372036854775807", 0), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(TextConversion::toLong("-9223372036854775808", 0), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(TextConversion::toLong("9223372036854775808", 42), 42);
+    EXPECT_EQ(TextConversion::toLong("", 42), 42);
 }
 
-TEST(ZConversionExtensions, ToFloatReadsDecimalTextsAndFallsBackOtherwise) {
+TEST(TextConversion, ToFloatReadsDecimalTextsAndFallsBackOtherwise) {
     struct Case {
         const char* text;
         float expected;
@@ -64,24 +62,23 @@ TEST(ZConversionExtensions, ToFloatReadsDecimalTextsAndFallsBackOtherwise) {
         {"inf", -9},     {"nan", -9},     {"1e99", -9},
     };
     for (auto& c : cases)
-        EXPECT_EQ(ZConversionExtensions::ToFloat(c.text, -9), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(TextConversion::toFloat(c.text, -9), c.expected) << '"' << c.text << '"';
 }
 
-TEST(ZConversionExtensions, ToBoolKnowsOnlyTrueAndFalse) {
+TEST(TextConversion, ToBoolKnowsOnlyTrueAndFalse) {
     struct Case {
         const char* text;
         int expected; // 0 false, 1 true, 2 default
     } cases[] = {{"true", 1},      {"True", 1}, {" TRUE ", 1}, {"false", 0}, {"False", 0}, {"FALSE", 0},
                  {"\tfalse\n", 0}, {"0", 2},    {"1", 2},      {"no", 2},    {"", 2},      {"yes", 2}};
     for (auto& c : cases) {
-        bool a = ZConversionExtensions::ToBool(c.text, true),
-             b = ZConversionExtensions::ToBool(c.text, false);
+        bool a = TextConversion::toBool(c.text, true), b = TextConversion::toBool(c.text, false);
         int got = a == b ? int(a) : 2;
         EXPECT_EQ(got, c.expected) << '"' << c.text << '"';
     }
 }
 
-TEST(ZConversionExtensions, FloatTextIsTheGeneralFormWithSevenSignificantDigits) {
+TEST(TextConversion, FloatTextIsTheGeneralFormWithSevenSignificantDigits) {
     struct Case {
         float value;
         const char* text;
@@ -90,26 +87,25 @@ TEST(ZConversionExtensions, FloatTextIsTheGeneralFormWithSevenSignificantDigits)
         {1e-5f, "1E-05"},        {0.0001f, "0.0001"}, {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
         {1.0f / 3, "0.3333333"}, {0.0f, "0"}};
     for (auto& c : cases) {
-        EXPECT_EQ(ZConversionExtensions::FloatText(c.value), c.text);
-        EXPECT_EQ(ZConversionExtensions::ToFloat(ZConversionExtensions::FloatText(c.value), -1),
-                  std::stof(c.text));
+        EXPECT_EQ(TextConversion::floatText(c.value), c.text);
+        EXPECT_EQ(TextConversion::toFloat(TextConversion::floatText(c.value), -1), std::stof(c.text));
     }
 }
 
-TEST(ZConversionExtensions, FloatTextsOfValuesThatAreNotFiniteReadBack) {
+TEST(TextConversion, FloatTextsOfValuesThatAreNotFiniteReadBack) {
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_TRUE(std::isnan(ZConversionExtensions::ToFloat(
-        ZConversionExtensions::FloatText(std::numeric_limits<float>::quiet_NaN()), -1)));
-    EXPECT_EQ(ZConversionExtensions::ToFloat(ZConversionExtensions::FloatText(inf), -1), inf);
-    EXPECT_EQ(ZConversionExtensions::ToFloat(" " + ZConversionExtensions::FloatText(-inf), -1), -inf);
+    EXPECT_TRUE(std::isnan(
+        TextConversion::toFloat(TextConversion::floatText(std::numeric_limits<float>::quiet_NaN()), -1)));
+    EXPECT_EQ(TextConversion::toFloat(TextConversion::floatText(inf), -1), inf);
+    EXPECT_EQ(TextConversion::toFloat(" " + TextConversion::floatText(-inf), -1), -inf);
     // Only those exact texts: the strict parser of the master tables still refuses them.
     float v = 0;
-    EXPECT_FALSE(ZConversionExtensions::TryParseFloat("NaN", v));
-    EXPECT_EQ(ZConversionExtensions::ToFloat("infinity", -1), -1);
+    EXPECT_FALSE(TextConversion::tryParseFloat("NaN", v));
+    EXPECT_EQ(TextConversion::toFloat("infinity", -1), -1);
 }
 
 // A decimal comma in the user's locale must change neither the text written nor the reading.
-TEST(ZConversionExtensions, FloatTextsIgnoreTheUsersLocale) {
+TEST(TextConversion, FloatTextsIgnoreTheUsersLocale) {
     struct Comma : std::numpunct<char> {
         char do_decimal_point() const override { return ','; }
         char do_thousands_sep() const override { return '.'; }
@@ -139,10 +135,10 @@ TEST(ZConversionExtensions, FloatTextsIgnoreTheUsersLocale) {
         EXPECT_STREQ(buf, "87,5"); // the locale really is in force
     }
 
-    EXPECT_EQ(ZConversionExtensions::FloatText(87.5f), "87.5");
-    EXPECT_EQ(ZConversionExtensions::FloatText(1234.5f), "1234.5");
-    EXPECT_EQ(ZConversionExtensions::ToFloat("87.5", -1), 87.5f);
-    EXPECT_EQ(ZConversionExtensions::IntText(-1234567), "-1234567");
+    EXPECT_EQ(TextConversion::floatText(87.5f), "87.5");
+    EXPECT_EQ(TextConversion::floatText(1234.5f), "1234.5");
+    EXPECT_EQ(TextConversion::toFloat("87.5", -1), 87.5f);
+    EXPECT_EQ(TextConversion::intText(-1234567), "-1234567");
 
     std::setlocale(LC_ALL, cPrevious.c_str());
     ::unsetenv("LOCPATH");

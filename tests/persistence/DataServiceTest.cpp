@@ -1,7 +1,7 @@
 #include "persistence/DataService.h"
 #include "persistence/Keys.h"
 #include "persistence/PersistenceTestKit.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -36,14 +36,14 @@ class DataServiceTest : public ::testing::Test {
     void SetUp() override { ds.SetUp(); }
     std::string dbFile() const { return dir.file("mossgate.db"); }
     void createAll() {
-        ds.Create<UserStage>();
-        ds.Create<UserStatus>();
-        ds.Create<UserWeapon>();
-        ds.Create<UserDeck>();
-        ds.Create<UserStory>();
-        ds.Create<UserStrategy>();
-        ds.Create<UserShop>();
-        ds.Create<UserEnemy>();
+        ds.create<UserStage>();
+        ds.create<UserStatus>();
+        ds.create<UserWeapon>();
+        ds.create<UserDeck>();
+        ds.create<UserStory>();
+        ds.create<UserStrategy>();
+        ds.create<UserShop>();
+        ds.create<UserEnemy>();
     }
     kit::TempFolder dir;
     kit::TestGame g{dir.str()};
@@ -52,7 +52,7 @@ class DataServiceTest : public ::testing::Test {
 
 TEST_F(DataServiceTest, SetUpCreatesTheFileInTheSaveFolderAndLogsItsProgress) {
     EXPECT_TRUE(fs::exists(dbFile()));
-    EXPECT_EQ(ds.FullPath, dir.str() + "/mossgate.db");
+    EXPECT_EQ(ds.fullPath, dir.str() + "/mossgate.db");
     std::vector<std::string> expected = {"info: DBError: Start", "info: DBError: " + dir.str(),
                                          "info: DBError: Sc", "info: DBError: path:" + dbFile(),
                                          "info: Final PATH: " + dbFile()};
@@ -63,7 +63,7 @@ TEST_F(DataServiceTest, SetUpCreatesTheFileInTheSaveFolderAndLogsItsProgress) {
 
 TEST_F(DataServiceTest, CreateUsesTheExactStatementFormAndLogsItsSteps) {
     g.log->lines.clear();
-    ds.Create<UserStage>();
+    ds.create<UserStage>();
     EXPECT_EQ(g.log->lines,
               (std::vector<std::string>{"info: Create DB 3", "info: Create DB 4", "info: Create DB 5"}));
     createAll();
@@ -93,51 +93,51 @@ TEST_F(DataServiceTest, InsertIgnoresTheGivenIdAndWritesTheAssignedOneBack) {
     UserDeck first;
     first.ID = 0;
     first.StrategyId = 101;
-    ds.Insert(first);
+    ds.insert(first);
     EXPECT_EQ(first.ID, 1);
     UserDeck second;
     second.ID = 77;
     second.StrategyId = 201;
-    ds.Insert(second);
+    ds.insert(second);
     EXPECT_EQ(second.ID, 2);
-    auto rows = ds.Read<UserDeck>();
+    auto rows = ds.read<UserDeck>();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].ToString(), "id:2,strategyId:201");
+    EXPECT_EQ(rows[1].toString(), "id:2,strategyId:201");
     // Auto-increment never reuses an ID, even after the last row is deleted.
-    ds.Delete<UserDeck>(2);
+    ds.remove<UserDeck>(2);
     UserDeck third;
     third.StrategyId = 301;
-    ds.Insert(third);
+    ds.insert(third);
     EXPECT_EQ(third.ID, 3);
 }
 
 TEST_F(DataServiceTest, ReadIsInIdOrderAndEmptyTablesGiveEmptyLists) {
     createAll();
-    EXPECT_TRUE(ds.Read<UserWeapon>().empty());
+    EXPECT_TRUE(ds.read<UserWeapon>().empty());
     for (int arm : {10105, 10203, 10101}) {
         UserWeapon w;
         w.ArmId = arm;
-        ds.Insert(w);
+        ds.insert(w);
     }
-    auto rows = ds.Read<UserWeapon>();
+    auto rows = ds.read<UserWeapon>();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].ArmId, 10105);
     EXPECT_EQ(rows[2].ID, 3);
-    EXPECT_EQ(ds.GetData<UserWeapon>(2)->ArmId, 10203);
-    EXPECT_FALSE(ds.GetData<UserWeapon>(9).has_value());
+    EXPECT_EQ(ds.findRow<UserWeapon>(2)->ArmId, 10203);
+    EXPECT_FALSE(ds.findRow<UserWeapon>(9).has_value());
     // An empty cell (written by another tool) reads as 0.
     query(dbFile(), "INSERT INTO UserWeapon (ArmId, Lv) VALUES (NULL, NULL)");
-    EXPECT_EQ(ds.Read<UserWeapon>().back().ArmId, 0);
+    EXPECT_EQ(ds.read<UserWeapon>().back().ArmId, 0);
 }
 
 TEST_F(DataServiceTest, CreateEmptiesATableThatHoldsRows) {
     createAll();
     UserStory s;
     s.StoryId = 101;
-    ds.Insert(s);
-    ds.Create<UserStory>();
-    EXPECT_TRUE(ds.Read<UserStory>().empty());
-    ds.Insert(s);
+    ds.insert(s);
+    ds.create<UserStory>();
+    EXPECT_TRUE(ds.read<UserStory>().empty());
+    ds.insert(s);
     EXPECT_EQ(s.ID, 1); // a fresh table counts from 1 again
 }
 
@@ -147,22 +147,22 @@ TEST_F(DataServiceTest, UpdatesAndDeletesWorkByIdAndSurviveReopening) {
     for (int i = 0; i < 3; ++i) {
         stages[i].StageId = 10101 + i;
         stages[i].WeakType1 = 100;
-        ds.Insert(stages[i]);
+        ds.insert(stages[i]);
     }
     stages[0].Rank = 3;
     stages[0].WeakType1 = 7;
-    ds.UpdateDB(stages[0]);
+    ds.update(stages[0]);
     stages[1].Rank = 1;
     stages[2].Rank = 2;
-    ds.UpdateDB(std::vector<UserStage>{stages[1], stages[2]});
-    ds.Delete(std::vector<UserStage>{stages[1]});
+    ds.update(std::vector<UserStage>{stages[1], stages[2]});
+    ds.remove(std::vector<UserStage>{stages[1]});
 
     DataService reopened;
     reopened.SetUp();
     EXPECT_FALSE(reopened.needsTables());
-    auto rows = reopened.Read<UserStage>();
+    auto rows = reopened.read<UserStage>();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].ToString(), "id:1,stageId:10101,clear:0,rank:3,weakType1:7,weakType2:0,weakType3:0,"
+    EXPECT_EQ(rows[0].toString(), "id:1,stageId:10101,clear:0,rank:3,weakType1:7,weakType2:0,weakType3:0,"
                                   "weakType4:0,weakType5:0");
     EXPECT_EQ(rows[1].StageId, 10103);
     EXPECT_EQ(rows[1].Rank, 2);
@@ -172,27 +172,27 @@ TEST_F(DataServiceTest, AListUpdateIsOneTransaction) {
     createAll();
     std::vector<UserWeapon> ws(2);
     for (auto& w : ws)
-        ds.Insert(w);
+        ds.insert(w);
     // A rule inside the file rejects one of the updates; the other must not stay applied.
     query(dbFile(), "CREATE TRIGGER no99 BEFORE UPDATE ON UserWeapon WHEN NEW.Lv = 99 "
                     "BEGIN SELECT RAISE(ABORT, 'level 99 refused'); END");
     ws[0].Lv = 5;
     ws[1].Lv = 99;
-    EXPECT_THROW(ds.UpdateDB(ws), std::runtime_error);
-    for (auto& w : ds.Read<UserWeapon>())
+    EXPECT_THROW(ds.update(ws), std::runtime_error);
+    for (auto& w : ds.read<UserWeapon>())
         EXPECT_EQ(w.Lv, 0);
     ws[1].Lv = 6;
-    ds.UpdateDB(ws);
-    EXPECT_EQ(ds.Read<UserWeapon>()[1].Lv, 6);
+    ds.update(ws);
+    EXPECT_EQ(ds.read<UserWeapon>()[1].Lv, 6);
 }
 
 TEST_F(DataServiceTest, FailingStatementsRaiseAndUnknownTablesAreRefused) {
     UserEnemy e;
-    EXPECT_THROW(ds.Insert(e), std::runtime_error); // no table yet
+    EXPECT_THROW(ds.insert(e), std::runtime_error); // no table yet
     EXPECT_THROW(ds.dumpTable("UserDeck; DROP TABLE UserStage"), std::invalid_argument);
     EXPECT_THROW(DataService::createStatement("sqlite_master"), std::invalid_argument);
     DataService closed;
-    EXPECT_THROW(closed.Read<UserDeck>(), std::runtime_error);
+    EXPECT_THROW(closed.read<UserDeck>(), std::runtime_error);
 }
 
 TEST_F(DataServiceTest, DumpTableListsRowsByName) {
@@ -200,7 +200,7 @@ TEST_F(DataServiceTest, DumpTableListsRowsByName) {
     UserShop s;
     s.TypeId = 2;
     s.ItemId = 1;
-    ds.Insert(s);
+    ds.insert(s);
     EXPECT_EQ(ds.dumpTable("UserShop"), "id:1,typeId:2,itemId:1\n");
     EXPECT_EQ(ds.dumpTable("UserEnemy"), "");
 }
@@ -210,7 +210,7 @@ TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
     kit::TestGame g(dir.str(), {}, kit::testSettings(), true);
     std::string garbage(4096, '\x5a');
     kit::writeFile(dir.file("mossgate.db"), garbage);
-    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false); // the tables were made long ago
+    StoredValues::writeEnc(prefkey::Status_isDBCreate, false); // the tables were made long ago
 
     DataService ds;
     ds.SetUp();
@@ -219,10 +219,10 @@ TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
     EXPECT_NE(ds.movedAsidePath().find("mossgate.db.damaged-"), std::string::npos);
     EXPECT_TRUE(g.log->contains("error: DBError: the database file was damaged"));
     EXPECT_TRUE(ds.needsTables());
-    EXPECT_TRUE(ZDatabase::ReadEnc(prefkey::Status_isDBCreate));
-    ds.Create<UserDeck>();
+    EXPECT_TRUE(StoredValues::readEnc(prefkey::Status_isDBCreate));
+    ds.create<UserDeck>();
     UserDeck d;
-    ds.Insert(d);
+    ds.insert(d);
     EXPECT_EQ(d.ID, 1);
 }
 
@@ -232,11 +232,11 @@ TEST(DataServiceDamage, ATruncatedDatabaseIsTreatedAsDamaged) {
     {
         DataService ds;
         ds.SetUp();
-        ds.Create<UserStory>();
+        ds.create<UserStory>();
         for (int i = 0; i < 500; ++i) {
             UserStory s;
             s.StoryId = i;
-            ds.Insert(s);
+            ds.insert(s);
         }
     }
     // Checkpointed into the main file (the service closed); now cut it in half.
@@ -252,11 +252,11 @@ TEST(DataServiceDamage, ATruncatedDatabaseIsTreatedAsDamaged) {
 TEST(DataServiceDamage, MissingTablesInASoundFileAlsoMeanCreation) {
     kit::TempFolder dir;
     kit::TestGame g(dir.str());
-    ZDatabase::WriteEnc(prefkey::Status_isDBCreate, false);
+    StoredValues::writeEnc(prefkey::Status_isDBCreate, false);
     DataService ds;
     ds.SetUp(); // a new empty file, although the flag says the tables exist
     EXPECT_TRUE(ds.movedAsidePath().empty());
-    EXPECT_TRUE(ZDatabase::ReadEnc(prefkey::Status_isDBCreate));
+    EXPECT_TRUE(StoredValues::readEnc(prefkey::Status_isDBCreate));
 }
 
 } // namespace

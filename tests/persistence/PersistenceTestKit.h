@@ -6,8 +6,8 @@
 #include "engine/Game.h"
 #include "master/AssetLoader.h"
 #include "persistence/GameSettings.h"
+#include "persistence/SaveCipher.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZCryptoExtensions.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "support/TempDir.h"
 
@@ -60,7 +60,7 @@ inline std::vector<std::uint8_t> testSaltBytes() {
 }
 // Standard Base64, as the cipher writes it.
 inline std::string base64(const std::vector<std::uint8_t>& b) {
-    return ZCryptoExtensions::ToBase64(b);
+    return Base64::encode(b);
 }
 inline GameSettings testSettings() {
     GameSettings s;

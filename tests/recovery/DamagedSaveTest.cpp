@@ -2,7 +2,7 @@
 // of what was damaged.
 #include "persistence/DataService.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "support/GameFixture.h"
 
@@ -77,7 +77,7 @@ class DamagedSave : public GameTest {
             UserStage st;
             st.StageId = 10101 + i;
             st.Rank = 1;
-            db->Insert(st);
+            db->insert(st);
         }
     }
     std::vector<fs::path> backups() {
@@ -189,7 +189,7 @@ TEST_F(DamagedSave, ASaveOfAnotherCipherPairIsRefusedAndLeftUntouched) {
     }
     for (auto& [name, bytes] : before)
         EXPECT_EQ(contents(fs::path(saveDir()) / name), bytes) << name << " was changed";
-    EXPECT_EQ(records()->Read<UserStage>().size(), 17u);
+    EXPECT_EQ(records()->read<UserStage>().size(), 17u);
     session_.reset(); // frees the save folder
 
     // The real binary stops with status 2 and names the settings it was given.
@@ -224,8 +224,8 @@ TEST_F(DamagedSave, ADamagedPreferenceStoreNeverDropsTheRecords) {
         launchAndPlay();
         session().kill();
         auto db = records();
-        EXPECT_EQ(db->Read<UserStage>().size(), 17u) << "the stage records are intact";
-        EXPECT_EQ(db->Read<UserDeck>().size(), 5u);
+        EXPECT_EQ(db->read<UserStage>().size(), 17u) << "the stage records are intact";
+        EXPECT_EQ(db->read<UserDeck>().size(), 5u);
         EXPECT_TRUE(backedUp(DataService::kFileName)) << "the save was copied aside before the repair";
     }
 }
@@ -235,19 +235,19 @@ TEST_F(DamagedSave, AFirstLaunchCutShortIsCompletedAtTheNextStart) {
     {
         // What an older version left when killed while it seeded the tables.
         auto db = records();
-        auto deck = db->Read<UserDeck>();
+        auto deck = db->read<UserDeck>();
         for (size_t i = 2; i < deck.size(); ++i)
-            db->Delete<UserDeck>(deck[i].ID);
-        for (auto& s : db->Read<UserStrategy>())
-            db->Delete<UserStrategy>(s.ID);
+            db->remove<UserDeck>(deck[i].ID);
+        for (auto& s : db->read<UserStrategy>())
+            db->remove<UserStrategy>(s.ID);
     }
     launchAndPlay();
     session().kill();
     auto db = records();
-    auto deck = db->Read<UserDeck>();
+    auto deck = db->read<UserDeck>();
     ASSERT_EQ(deck.size(), 5u);
     for (size_t i = 0; i < deck.size(); ++i)
         EXPECT_EQ(deck[i].StrategyId, int(101 + 100 * i));
-    EXPECT_EQ(db->Read<UserStrategy>().size(), 7u);
-    EXPECT_EQ(db->Read<UserStage>().size(), 17u);
+    EXPECT_EQ(db->read<UserStrategy>().size(), 7u);
+    EXPECT_EQ(db->read<UserStage>().size(), 17u);
 }

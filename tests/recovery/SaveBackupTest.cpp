@@ -127,8 +127,8 @@ TEST_F(SaveCopies, AnExportedSaveComesBackWhole) {
             void error(const std::string&) override {}
         } quiet;
         db.SetUp(saveDir(), quiet);
-        for (auto& card : db.Read<UserDeck>())
-            db.Delete<UserDeck>(card.ID);
+        for (auto& card : db.read<UserDeck>())
+            db.remove<UserDeck>(card.ID);
     }
     auto replaced = contents(fs::path(saveDir()) / SaveDatabase::kFileName);
     r = zarvok("save import " + file.string());

@@ -7,7 +7,7 @@
 #include "app/core/Autoplay.h"
 #include "persistence/DataService.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 #include "support/GameFixture.h"
 
 #include <sqlite3.h>
@@ -222,22 +222,23 @@ Verdict checkSave(const std::string& dir) {
     p.prefs = save;
     eng::Game game(p);
     eng::Game::Activation active(game);
-    if (ZDatabase::ReadEncString("Status_isDBCreate") != "false") return v; // no tables yet: a first launch
+    if (StoredValues::readEncString("Status_isDBCreate") != "false")
+        return v; // no tables yet: a first launch
     DataService db;
     db.SetUp(dir, quiet);
     if (db.needsTables()) return {"the tables are marked created but missing"};
-    auto deck = db.Read<UserDeck>();
-    auto owned = db.Read<UserStrategy>();
-    auto shop = db.Read<UserShop>();
+    auto deck = db.read<UserDeck>();
+    auto owned = db.read<UserStrategy>();
+    auto shop = db.read<UserShop>();
     if (deck.size() != 5) return {std::to_string(deck.size()) + " deck cards"};
     for (int id : {101, 201, 301, 401, 501, 601, 701})
         if (std::none_of(owned.begin(), owned.end(),
                          [&](const UserStrategy& s) { return s.StrategyId == id; }))
             return {"seed strategy " + std::to_string(id) + " missing"};
     int ranks = 0;
-    for (auto& s : db.Read<UserStage>())
+    for (auto& s : db.read<UserStage>())
         ranks += s.Rank;
-    v.stars = ZDatabase::ReadEncInt("User_Star", 0);
+    v.stars = StoredValues::readEncInt("User_Star", 0);
     if (v.stars != ranks)
         return {"User_Star " + std::to_string(v.stars) + " but the ranks sum to " + std::to_string(ranks)};
     long strategyBuys =
@@ -245,7 +246,7 @@ Verdict checkSave(const std::string& dir) {
     long itemBuys = std::count_if(shop.begin(), shop.end(), [](const UserShop& s) { return s.TypeId == 1; });
     if (long(owned.size()) != 7 + strategyBuys)
         return {std::to_string(owned.size()) + " strategies for " + std::to_string(strategyBuys) + " bought"};
-    int maxHp = ZDatabase::ReadEncInt("User_MaxHP", 100);
+    int maxHp = StoredValues::readEncInt("User_MaxHP", 100);
     if (maxHp != 100 + 10 * itemBuys)
         return {"User_MaxHP " + std::to_string(maxHp) + " for " + std::to_string(itemBuys) + " items bought"};
     v.purchases = int(shop.size());

@@ -1,7 +1,7 @@
 // One game per save folder: a second opener, in this process or another, is refused before it
 // touches the folder; a game killed with SIGKILL leaves the folder free.
 #include "platform/desktop/SaveLock.h"
-#include "persistence/ZCryptoExtensions.h"
+#include "persistence/SaveCipher.h"
 #include "platform/desktop/FilePrefStorage.h"
 #include "support/GameFixture.h"
 
@@ -343,9 +343,8 @@ TEST(PrefsDumpTool, ADamagedOrMissingSaveIsNeverASuccess) {
     fs::path save = dir.path() / "save";
     const GameSettings& s = testsupport::testSettings();
     auto enc = [&](const std::string& text) {
-        return ZCryptoExtensions::ToBase64(
-            ZCryptoExtensions::EncryptWithAES(ZCryptoExtensions::StringToBytes(text), s.pref_password,
-                                              ZCryptoExtensions::FromBase64(s.pref_salt)));
+        return Base64::encode(
+            SaveCipher::encrypt(Utf8Text::toBytes(text), s.pref_password, Base64::decode(s.pref_salt)));
     };
     {
         FilePrefStorage prefs(save.string(), nullptr);

@@ -3,11 +3,11 @@
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/AssetLoader.h"
+#include "persistence/SaveCipher.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZCryptoExtensions.h"
-#include "persistence/ZDatabase.h"
-#include "shell/GameInitializer.h"
-#include "shell/MGSceneManager.h"
+#include "persistence/StoredValues.h"
+#include "shell/AppStartup.h"
+#include "shell/SceneRouter.h"
 #include "shell/ShellComponents.h"
 
 #include <sqlite3.h>
@@ -30,7 +30,7 @@ GameSettings testSettings() {
     Bytes raw;
     for (int i = 0; i < 1024; ++i)
         raw.push_back(static_cast<std::uint8_t>(i & 0xff));
-    s.pref_salt = ZCryptoExtensions::ToBase64(raw);
+    s.pref_salt = Base64::encode(raw);
     s.advert_banner_id = "test-banner";
     return s;
 }
@@ -40,8 +40,8 @@ namespace {
 // Every screen but the title, as a bare stand-in.
 void writeStandIns(const fs::path& data) {
     fs::create_directories(data / "Scenes");
-    for (const std::string& name : MGSceneManager::allScenes()) {
-        if (name == MGSceneManager::RootScene) continue;
+    for (const std::string& name : SceneRouter::allScenes()) {
+        if (name == SceneRouter::RootScene) continue;
         std::ofstream(data / "Scenes" / (name + ".json"))
             << R"({"nodes": [{"name": "Canvas", "size": [1080, 1920], "components": ["MGSceneManager"],
                   "children": [{"prefab": "Headder"}, {"prefab": "TabBar"}, {"prefab": "Dialog"}]}]})";
@@ -115,9 +115,9 @@ void ShellGameTest::launch() {
     game_ = std::make_unique<eng::Game>(std::move(p));
     eng::Game::Activation a(*game_);
     registerShellComponents(game_->registry());
-    GameInitializer::Initialize(*game_);
-    GameInitializer::SetDeveloperMode(*game_, developer_);
-    game_->scenes().load(MGSceneManager::RootScene);
+    AppStartup::initialize(*game_);
+    AppStartup::setDeveloperMode(*game_, developer_);
+    game_->scenes().load(SceneRouter::RootScene);
     game_->scenes().applyPending();
     frames(1);
 }
@@ -167,19 +167,19 @@ void ShellGameTest::inGame(const std::function<void()>& fn) {
 
 int ShellGameTest::pref(const std::string& key, int def) {
     int v = def;
-    inGame([&] { v = ZDatabase::ReadEncInt(key, def); });
+    inGame([&] { v = StoredValues::readEncInt(key, def); });
     return v;
 }
 std::string ShellGameTest::prefText(const std::string& key) {
     std::string v;
-    inGame([&] { v = ZDatabase::ReadEncString(key); });
+    inGame([&] { v = StoredValues::readEncString(key); });
     return v;
 }
 bool ShellGameTest::hasPref(const std::string& key) {
     return game_->prefs().has(key);
 }
 void ShellGameTest::setPref(const std::string& key, int value) {
-    inGame([&] { ZDatabase::WriteEnc(key, value); });
+    inGame([&] { StoredValues::writeEnc(key, value); });
 }
 
 void ShellGameTest::writeMusicArchive(const std::vector<std::pair<std::string, double>>& sounds) {

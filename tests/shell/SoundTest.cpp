@@ -1,9 +1,9 @@
 // Music by id with loop points, effects by id.
 #include "ShellFixture.h"
 
-#include "shell/BGMListener.h"
-#include "shell/LoopListener.h"
-#include "shell/SEListener.h"
+#include "shell/EffectPlayer.h"
+#include "shell/LoopPlayback.h"
+#include "shell/MusicPlayer.h"
 
 using namespace shelltest;
 
@@ -18,7 +18,7 @@ class Sound : public ShellGameTest {
         launch(); // the opening (a stand-in without music)
         rec_.audio->musicStarts.clear();
     }
-    BGMListener& bgm() { return *BGMListener::Instance(); }
+    MusicPlayer& bgm() { return *MusicPlayer::Instance(); }
     void change(const std::string& id, bool loop) {
         inGame([&] { bgm().changeBGM(id, loop); });
     }
@@ -62,7 +62,7 @@ TEST_F(Sound, AskingForThePlayingTrackDoesNotRestartIt) {
 
 TEST_F(Sound, ATrackOutsideTheLoopTableLoopsWhole) {
     change("battle_1", true);
-    inGame([&] { EXPECT_FALSE(bgm().node().get<LoopListener>()->current().has_value()); });
+    inGame([&] { EXPECT_FALSE(bgm().node().get<LoopPlayback>()->current().has_value()); });
     seconds(9);
     EXPECT_TRUE(rec_.audio->musicPlaying());
     EXPECT_LT(rec_.audio->musicPosition(), 2.0) << "wrapped at the track's end";
@@ -72,9 +72,9 @@ TEST_F(Sound, ATrackOutsideTheLoopTableLoopsWhole) {
 
 TEST_F(Sound, EffectsPlayByIdAndResourceStyleNamesByTheirLastPart) {
     inGame([&] {
-        SEListener::Instance()->playSE("s_3");
-        SEListener::Instance()->playSE("SE/s_3");
-        SEListener::Instance()->playSE("s_99"); // not in the archive: nothing
+        EffectPlayer::Instance()->playSE("s_3");
+        EffectPlayer::Instance()->playSE("SE/s_3");
+        EffectPlayer::Instance()->playSE("s_99"); // not in the archive: nothing
     });
     EXPECT_EQ(rec_.audio->effects, (std::vector<std::string>{"s_3", "s_3"}));
 }
@@ -84,21 +84,21 @@ TEST_F(Sound, WithoutTheMusicArchiveNothingPlaysAndNothingFails) {
     std::filesystem::remove(data_ / "Android" / "musicasset");
     launch();
     inGame([&] {
-        BGMListener::Instance()->changeBGM("b_2", true);
-        SEListener::Instance()->playSE("s_1");
+        MusicPlayer::Instance()->changeBGM("b_2", true);
+        EffectPlayer::Instance()->playSE("s_1");
     });
     EXPECT_FALSE(rec_.audio->musicPlaying());
     EXPECT_TRUE(rec_.audio->effects.empty());
 }
 
 TEST(LoopTable, HoldsTheEightTracksWithTheirPoints) {
-    auto b2 = BGMListener::loopPoints("b_2");
+    auto b2 = MusicPlayer::loopPoints("b_2");
     ASSERT_TRUE(b2);
     EXPECT_FLOAT_EQ(b2->loopTime, 24.195f);
     EXPECT_FLOAT_EQ(b2->endTime, 98.07f);
     EXPECT_FLOAT_EQ(b2->startTime, 0);
     for (const char* id : {"b_14", "battle_2", "battle_3", "battle_4", "battle_5", "boss_1"})
-        EXPECT_TRUE(BGMListener::loopPoints(id)) << id;
-    EXPECT_FALSE(BGMListener::loopPoints("battle_1"));
-    EXPECT_FLOAT_EQ(BGMListener::loopPoints("battle_5")->endTime, 126.58f);
+        EXPECT_TRUE(MusicPlayer::loopPoints(id)) << id;
+    EXPECT_FALSE(MusicPlayer::loopPoints("battle_1"));
+    EXPECT_FLOAT_EQ(MusicPlayer::loopPoints("battle_5")->endTime, 126.58f);
 }

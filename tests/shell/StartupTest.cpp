@@ -22,7 +22,7 @@ class Startup : public ShellGameTest {
     DataService& db() { return *game().object<DataService>(); }
     template <class T> std::vector<T> rows() {
         std::vector<T> out;
-        inGame([&] { out = db().Read<T>(); });
+        inGame([&] { out = db().read<T>(); });
         return out;
     }
     // A game past its first launch (values, tables and the opening done), stopped.
@@ -87,7 +87,7 @@ TEST_F(Startup, TheStartUpAfterTheFirstOpeningKeepsTheTablesItCreated) {
     inGame([&] {
         UserStory s;
         s.StoryId = 101;
-        db().Insert(s);
+        db().insert(s);
         // The opening's end, in the same run as the first start-up.
         game().scenes().load("RootScene");
     });
@@ -106,7 +106,7 @@ TEST_F(Startup, TheSecondStartUpShowsTheTitleAndKeepsWhatThePlayerHas) {
     inGame([&] {
         UserStage s;
         s.StageId = 10101;
-        db().Insert(s);
+        db().insert(s);
     });
     setPref("User_Coin", 55);
     rec_.audio->effects.clear();
@@ -178,7 +178,7 @@ TEST_F(Startup, ResetAsksFirstThenErasesEverythingAndTheNextStartUpPlaysTheOpeni
     inGame([&] {
         UserStrategy s;
         s.StrategyId = 1201;
-        db().Insert(s);
+        db().insert(s);
     });
     auto* dialog = node("RootScene:Canvas/Dialog");
     ASSERT_NE(dialog, nullptr);
@@ -219,7 +219,7 @@ TEST_F(Startup, TheDeveloperShortcutIsHiddenUnlessAskedForAndOpensTheFirstFourWo
         UserStage known;
         known.StageId = 10102;
         known.Rank = 3;
-        db().Insert(known);
+        db().insert(known);
     });
     tap("RootScene:Canvas/Title/ClearButton");
     EXPECT_EQ(pref("User_CurrentStage"), 50101);
@@ -237,9 +237,9 @@ TEST_F(Startup, TheDeveloperShortcutIsHiddenUnlessAskedForAndOpensTheFirstFourWo
         EXPECT_LT(s.StageId, 50000);
         for (int w : {s.WeakType1, s.WeakType2, s.WeakType3, s.WeakType4, s.WeakType5}) {
             if (s.StageId > 10299)
-                EXPECT_TRUE(w == 0 || w == 100) << s.ToString();
+                EXPECT_TRUE(w == 0 || w == 100) << s.toString();
             else
-                EXPECT_TRUE(w >= 0 && w <= 20) << s.ToString();
+                EXPECT_TRUE(w >= 0 && w <= 20) << s.toString();
         }
     }
 }

@@ -3,14 +3,14 @@
 #include "ShellFixture.h"
 
 #include "engine/Widgets.h"
-#include "shell/MGSceneManager.h"
-#include "shell/MGTabBar.h"
+#include "shell/SceneRouter.h"
+#include "shell/TabBar.h"
 
 using namespace shelltest;
 
 namespace {
 
-class TabBar : public ShellGameTest {
+class TabBarFlow : public ShellGameTest {
   protected:
     // An installed game showing `scene` (a stand-in with the bar) with the given values.
     void showScene(const std::string& scene, int tutorial, int sceneState, int isRest) {
@@ -22,7 +22,7 @@ class TabBar : public ShellGameTest {
         frames(2);
         ASSERT_EQ(topScene(), scene);
     }
-    MGTabBar& bar() { return *node(topScene() + ":Canvas/TabBar")->get<MGTabBar>(); }
+    TabBar& bar() { return *node(topScene() + ":Canvas/TabBar")->get<TabBar>(); }
     std::string item(int i) { return topScene() + ":Canvas/TabBar/Item" + std::to_string(i); }
     std::string lockedItems() {
         std::string out;
@@ -34,7 +34,7 @@ class TabBar : public ShellGameTest {
 
 } // namespace
 
-TEST_F(TabBar, LocksFollowTheTutorialStepAndARunningInvasion) {
+TEST_F(TabBarFlow, LocksFollowTheTutorialStepAndARunningInvasion) {
     struct Case {
         int tutorial, sceneState, isRest;
         const char* locked;
@@ -56,20 +56,20 @@ TEST_F(TabBar, LocksFollowTheTutorialStepAndARunningInvasion) {
     }
 }
 
-TEST_F(TabBar, TheCurrentTabIsMarkedAndTappingItAgainDoesNothing) {
+TEST_F(TabBarFlow, TheCurrentTabIsMarkedAndTappingItAgainDoesNothing) {
     showScene("ShopScene", 9, 0, 0);
     EXPECT_EQ(bar().tabId, 3);
     eng::Node* shop = node(item(3));
     EXPECT_TRUE(shop->find("HighLight")->activeSelf());
     EXPECT_FALSE(node(item(2))->find("HighLight")->activeSelf());
     EXPECT_FALSE(shop->get<eng::Button>()->interactable) << "the current tab is not pressable";
-    inGame([&] { bar().SelectTab(3); });
+    inGame([&] { bar().selectTab(3); });
     frames(1);
     EXPECT_EQ(topScene(), "ShopScene");
     EXPECT_FALSE(game().scenes().hasPending());
 }
 
-TEST_F(TabBar, TabsOpenTheirScreens) {
+TEST_F(TabBarFlow, TabsOpenTheirScreens) {
     const std::pair<int, const char*> cases[] = {{2, "BuildDeckScene"},
                                                  {3, "ShopScene"},
                                                  {4, "CollectionScene"},
@@ -84,7 +84,7 @@ TEST_F(TabBar, TabsOpenTheirScreens) {
     }
 }
 
-TEST_F(TabBar, HomeGoesToADueStoryFirstThenToTheRunningSortieThenToTheMap) {
+TEST_F(TabBarFlow, HomeGoesToADueStoryFirstThenToTheRunningSortieThenToTheMap) {
     struct Case {
         int storyMust, sceneState;
         const char* scene;
@@ -101,7 +101,7 @@ TEST_F(TabBar, HomeGoesToADueStoryFirstThenToTheRunningSortieThenToTheMap) {
     }
 }
 
-TEST_F(TabBar, TheBackButtonRunsTheScreensActionAndAfterItTheSameTabReloads) {
+TEST_F(TabBarFlow, TheBackButtonRunsTheScreensActionAndAfterItTheSameTabReloads) {
     writeMusicArchive({{"s_2", 0.2}, {"s_3", 0.2}});
     showScene("BuildDeckScene", 9, 0, 0);
     int backs = 0;
@@ -115,14 +115,14 @@ TEST_F(TabBar, TheBackButtonRunsTheScreensActionAndAfterItTheSameTabReloads) {
     EXPECT_EQ(rec_.audio->effects.back(), "s_2");
     EXPECT_TRUE(node(item(2))->find("HighLight")->activeSelf()) << "the bar keeps its look after back";
 
-    inGame([&] { bar().SelectTab(2); }); // the deck tab while on the deck screen
+    inGame([&] { bar().selectTab(2); }); // the deck tab while on the deck screen
     EXPECT_EQ(rec_.audio->effects.back(), "s_3");
     frames(1);
     EXPECT_EQ(topScene(), "BuildDeckScene");
     EXPECT_EQ(bar().tabId, 2) << "the deck screen was loaded again";
 }
 
-TEST_F(TabBar, TheBackKeyPressesTheBackButtonOnlyWhileItIsShown) {
+TEST_F(TabBarFlow, TheBackKeyPressesTheBackButtonOnlyWhileItIsShown) {
     showScene("CollectionScene", 9, 0, 0);
     int backs = 0;
     inGame([&] { bar().backEvent = [&] { ++backs; }; });

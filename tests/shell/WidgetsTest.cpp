@@ -2,10 +2,10 @@
 #include "ShellFixture.h"
 
 #include "engine/Widgets.h"
-#include "shell/DefineCharacter.h"
-#include "shell/DefineColor.h"
-#include "shell/MGDialogView.h"
-#include "shell/MGHeadder.h"
+#include "shell/CharacterInfo.h"
+#include "shell/CharacterPalette.h"
+#include "shell/DialogView.h"
+#include "shell/HeaderBar.h"
 
 using namespace shelltest;
 
@@ -20,7 +20,7 @@ class Widgets : public ShellGameTest {
         game().scenes().load("WorldScene");
         frames(2);
     }
-    MGHeadder& header() { return *node("WorldScene:Canvas/Headder")->get<MGHeadder>(); }
+    HeaderBar& header() { return *node("WorldScene:Canvas/Headder")->get<HeaderBar>(); }
     std::string text(const std::string& path) {
         return node("WorldScene:Canvas/Headder/" + path)->get<eng::Text>()->text();
     }
@@ -65,7 +65,7 @@ TEST_F(Widgets, TheGaugeIsScaledToTwoHundredAndTheTextFollowsTheFrame) {
     EXPECT_EQ(text("HP/Gauge/HPText"), "<color=#65C987>110</color>/110");
     setPref("User_MaxHP", 200);
     setPref("User_HP", 200);
-    inGame([&] { header().ShowHeadder(); });
+    inGame([&] { header().showValues(); });
     EXPECT_FLOAT_EQ(gauge->find("Frame")->size().x, width);
 }
 
@@ -86,9 +86,9 @@ TEST_F(Widgets, CoinsStarsAndPopulation) {
     // Areas count once the frontier has moved past them.
     int first = 0, both = 0;
     inGame([&] {
-        first = MGHeadder::peopleOf(10201);
-        both = MGHeadder::peopleOf(10301);
-        EXPECT_EQ(MGHeadder::peopleOf(10105), 0);
+        first = HeaderBar::peopleOf(10201);
+        both = HeaderBar::peopleOf(10301);
+        EXPECT_EQ(HeaderBar::peopleOf(10105), 0);
     });
     EXPECT_GT(first, 0);
     EXPECT_GT(both, first);
@@ -98,11 +98,11 @@ TEST_F(Widgets, TheDialogReportsWhichButtonAndLeavesHidingToTheCaller) {
     launch();
     game().scenes().load("ShopScene");
     frames(2);
-    auto* dlg = node("ShopScene:Canvas/Dialog")->get<MGDialogView>();
+    auto* dlg = node("ShopScene:Canvas/Dialog")->get<DialogView>();
     std::vector<int> pressed;
     inGame([&] {
-        dlg->InitDialog([&](int b) { pressed.push_back(b); });
-        dlg->SetDoubleDialog("かいますか？", "やめる", "かう");
+        dlg->initDialog([&](int b) { pressed.push_back(b); });
+        dlg->setDoubleDialog("かいますか？", "やめる", "かう");
         dlg->Show();
     });
     EXPECT_EQ(node("ShopScene:Canvas/Dialog/Window/DoubleUI/LeftButton")->get<eng::Button>()->label(),
@@ -113,30 +113,29 @@ TEST_F(Widgets, TheDialogReportsWhichButtonAndLeavesHidingToTheCaller) {
     tap("ShopScene:Canvas/Dialog/Window/DoubleUI/RightButton");
     tap("ShopScene:Canvas/Dialog/Window/DoubleUI/LeftButton");
     EXPECT_TRUE(dlg->shown()) << "the dialog never hides itself";
-    inGame([&] { dlg->SetSingleDialog("ありがとう！", "OK"); });
+    inGame([&] { dlg->setSingleDialog("ありがとう！", "OK"); });
     EXPECT_FALSE(node("ShopScene:Canvas/Dialog/Window/DoubleUI")->activeSelf());
     tap("ShopScene:Canvas/Dialog/Window/SingleUI/SingleButton");
-    EXPECT_EQ(pressed,
-              (std::vector<int>{MGDialogView::DIALOGBUTTONTYPE::RIGHT, MGDialogView::DIALOGBUTTONTYPE::LEFT,
-                                MGDialogView::DIALOGBUTTONTYPE::SINGLE}));
+    EXPECT_EQ(pressed, (std::vector<int>{DialogView::DialogButtons::RIGHT, DialogView::DialogButtons::LEFT,
+                                         DialogView::DialogButtons::SINGLE}));
     EXPECT_EQ(pressed, (std::vector<int>{1, 2, 0}));
 }
 
 TEST(CharacterTables, NamesPicturesAndColours) {
-    EXPECT_EQ(DefineCharacter::characterName[DefineCharacter::Nekoko], "ネココ");
-    EXPECT_EQ(DefineCharacter::characterImage[DefineCharacter::Rokona], "rokona");
-    EXPECT_EQ(DefineCharacter::characterImage[DefineCharacter::TV], "");
-    EXPECT_EQ(DefineCharacter::characterName.size(), static_cast<size_t>(DefineCharacter::Max));
-    EXPECT_EQ(DefineCharacter::nameOf(DefineCharacter::Max), "");
+    EXPECT_EQ(CharacterInfo::characterName[CharacterInfo::Nekoko], "ネココ");
+    EXPECT_EQ(CharacterInfo::characterImage[CharacterInfo::Rokona], "rokona");
+    EXPECT_EQ(CharacterInfo::characterImage[CharacterInfo::TV], "");
+    EXPECT_EQ(CharacterInfo::characterName.size(), static_cast<size_t>(CharacterInfo::Max));
+    EXPECT_EQ(CharacterInfo::nameOf(CharacterInfo::Max), "");
 
-    using Cc = DefineColor::CharacterColor;
-    EXPECT_EQ(Cc::GetCharacterColorPlate(2), (eng::Color{0.271f, 0.576f, 1, 1}));
-    EXPECT_EQ(Cc::GetCharacterColorText(4), (eng::Color{0.255f, 0.157f, 0.012f, 1}));
-    EXPECT_EQ(Cc::GetCharacterColorPlate(9), eng::Color::black());
-    EXPECT_EQ(Cc::GetCharacterColorText(0), eng::Color::black());
-    EXPECT_EQ(Cc::Suzune::GetPlate(), Cc::GetCharacterColorPlate(3));
-    using Ec = DefineColor::CharacterEffectColor;
-    EXPECT_EQ(Ec::GetCharacterEffectColor(2), (eng::Color{0.5f, 0.5f, 0.5f, 1}));
-    EXPECT_EQ(Ec::GetCharacterEffectColor(3), eng::Color::black());
-    EXPECT_EQ(Ec::GetCharacterEffectColor(5), eng::Color::white());
+    using Cc = CharacterPalette::CharacterColor;
+    EXPECT_EQ(Cc::getCharacterColorPlate(2), (eng::Color{0.271f, 0.576f, 1, 1}));
+    EXPECT_EQ(Cc::getCharacterColorText(4), (eng::Color{0.255f, 0.157f, 0.012f, 1}));
+    EXPECT_EQ(Cc::getCharacterColorPlate(9), eng::Color::black());
+    EXPECT_EQ(Cc::getCharacterColorText(0), eng::Color::black());
+    EXPECT_EQ(Cc::Suzune::getPlate(), Cc::getCharacterColorPlate(3));
+    using Ec = CharacterPalette::CharacterEffectColor;
+    EXPECT_EQ(Ec::getCharacterEffectColor(2), (eng::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(Ec::getCharacterEffectColor(3), eng::Color::black());
+    EXPECT_EQ(Ec::getCharacterEffectColor(5), eng::Color::white());
 }

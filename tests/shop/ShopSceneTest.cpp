@@ -5,7 +5,7 @@
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
-#include "shop/ShopItemList.h"
+#include "shop/ShopGrid.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class ShopTest : public testsupport::GameTest {
         session().frames(2);
     }
     DataService& db() { return DataService::of(game()); }
-    template <class T> void insert(T row) { db().Insert(row); }
+    template <class T> void insert(T row) { db().insert(row); }
     void own(int strategyId) {
         UserStrategy s;
         s.StrategyId = strategyId;
@@ -46,7 +46,7 @@ class ShopTest : public testsupport::GameTest {
         s.ItemId = itemId;
         insert(s);
     }
-    ShopItemList& list() { return *session().find(kShop + "/ItemFrame/ItemList")->get<ShopItemList>(); }
+    ShopGrid& list() { return *session().find(kShop + "/ItemFrame/ItemList")->get<ShopGrid>(); }
     std::vector<int> strategiesOffered() {
         std::vector<int> ids;
         for (auto& row : list().shopStrategyList)
@@ -239,7 +239,7 @@ TEST_F(ShopTest, BuyingALevelTwoCardUpgradesOnlyTheFirstSlotOfItsFamily) {
     UserDeck d;
     d.ID = 3;
     d.StrategyId = 101;
-    db().UpdateDB(d);
+    db().update(d);
     open();
     int i = indexOfStrategy(102);
     ASSERT_GE(i, 0);
@@ -253,12 +253,12 @@ TEST_F(ShopTest, BuyingALevelTwoCardUpgradesOnlyTheFirstSlotOfItsFamily) {
     session().frames(2);
 
     std::vector<int> deck;
-    for (auto& d : db().Read<UserDeck>())
+    for (auto& d : db().read<UserDeck>())
         deck.push_back(d.StrategyId);
     EXPECT_EQ(deck, (std::vector<int>{102, 201, 101, 401, 501}));
-    auto owned = db().Read<UserStrategy>();
+    auto owned = db().read<UserStrategy>();
     EXPECT_EQ(owned.back().StrategyId, 102);
-    auto shops = db().Read<UserShop>();
+    auto shops = db().read<UserShop>();
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_EQ(shops[0].TypeId, 0);
     EXPECT_EQ(shops[0].ItemId, 14);
@@ -285,10 +285,10 @@ TEST_F(ShopTest, BuyingALevelOneCardChangesNoDeckSlot) {
     open();
     buy(0); // 801
     std::vector<int> deck;
-    for (auto& d : db().Read<UserDeck>())
+    for (auto& d : db().read<UserDeck>())
         deck.push_back(d.StrategyId);
     EXPECT_EQ(deck, (std::vector<int>{101, 201, 301, 401, 501}));
-    EXPECT_EQ(db().Read<UserStrategy>().back().StrategyId, 801);
+    EXPECT_EQ(db().read<UserStrategy>().back().StrategyId, 801);
 }
 
 TEST_F(ShopTest, AnItemRaisesTheCeilingByTenAndFillsMotivation) {
@@ -326,7 +326,7 @@ TEST_F(ShopTest, ASpecialUnlocksItsStoryOnceAndPlaysItOverTheShop) {
     EXPECT_EQ(session().readPref("Load_StoryId").value_or(""), "2001");
     EXPECT_EQ(session().readPref("User_Coin").value_or(""), "2000");
     int rows = 0;
-    for (auto& s : db().Read<UserStory>())
+    for (auto& s : db().read<UserStory>())
         rows += s.StoryId == 2001;
     EXPECT_EQ(rows, 1);
     auto* e = event("Shop_Buy_Special");
@@ -345,5 +345,5 @@ TEST_F(ShopTest, CancelClosesThePanelWithItsSoundAndBuysNothing) {
     EXPECT_EQ(effects().back(), "s_2");
     EXPECT_FALSE(session().find(kBuy)->activeSelf());
     EXPECT_EQ(session().readPref("User_Coin").value_or(""), "5000");
-    EXPECT_TRUE(db().Read<UserShop>().empty());
+    EXPECT_TRUE(db().read<UserShop>().empty());
 }

@@ -2,7 +2,7 @@
 // and checks after each kill that the save opens and holds consistent values.
 #include "persistence/DataService.h"
 #include "persistence/SaveDatabase.h"
-#include "persistence/ZDatabase.h"
+#include "persistence/StoredValues.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         p.prefs = prefs;
         eng::Game game(p);
         eng::Game::Activation active(game);
-        std::string text = ZDatabase::ReadEncString("Soak_Counter");
+        std::string text = StoredValues::readEncString("Soak_Counter");
         int value = text.empty() ? 0 : std::atoi(text.c_str());
         if (value < last) {
             ADD_FAILURE() << "kill " << k << ": a stored value went back from " << last << " to " << value;

@@ -1,8 +1,8 @@
 #include "engine/Widgets.h"
-#include "social/BattleTweetButton.h"
-#include "social/MovieAdTimer.h"
-#include "social/StandbyTweetButton.h"
-#include "social/TwitterPost.h"
+#include "social/BattleShareButton.h"
+#include "social/RewardedVideoCountdown.h"
+#include "social/ShareFlow.h"
+#include "social/StandbyShareButton.h"
 #include "support/GameFixture.h"
 
 using testsupport::GameTest;
@@ -48,7 +48,7 @@ TEST_F(Social, BattleShareDoublesCoinsOnceAndHidesTheButton) {
     EXPECT_FALSE(session().find("SocialFixture:Canvas/TweetButton")->activeSelf());
     {
         eng::Game::Activation active(game());
-        EXPECT_FALSE(TwitterPost::callback_method()) << "the handler clears the slot";
+        EXPECT_FALSE(ShareFlow::callbackMethod()) << "the handler clears the slot";
     }
     // A second visit grants again but the key only ever holds 1.
     session().kill();
@@ -88,7 +88,7 @@ TEST_F(Social, StandbyShareGrantsTheRateOnceAndNotBeforeStepThree) {
         SCOPED_TRACE(std::string("step ") + c.step + " Tweet_Arm " + c.tweetArm);
         freshSave();
         openFixture({{"User_Tutorial", c.step}, {"Tweet_Arm", c.tweetArm}});
-        auto* b = session().find("SocialFixture:Canvas/StandbyTweet")->get<StandbyTweetButton>();
+        auto* b = session().find("SocialFixture:Canvas/StandbyTweet")->get<StandbyShareButton>();
         int recomputed = 0;
         b->onRateChanged = [&] { ++recomputed; };
         b->tweetString = "『バット』でじごくの侵略を開始！ #Zarvok ";
@@ -156,6 +156,7 @@ TEST_F(Social, SkippedOrFailedVideosGrantNothing) {
 }
 
 TEST(MovieAdTimerText, DropsHoursAndTruncatesSeconds) {
-    EXPECT_EQ(MovieAdTimer::CountdownText(599 * eng::kTicksPerSecond + 9'999'999), "あと09:59で使用可能!");
-    EXPECT_EQ(MovieAdTimer::CountdownText(3665 * eng::kTicksPerSecond), "あと01:05で使用可能!");
+    EXPECT_EQ(RewardedVideoCountdown::countdownText(599 * eng::kTicksPerSecond + 9'999'999),
+              "あと09:59で使用可能!");
+    EXPECT_EQ(RewardedVideoCountdown::countdownText(3665 * eng::kTicksPerSecond), "あと01:05で使用可能!");
 }

@@ -29,17 +29,17 @@ class BuildDeckTest : public testsupport::GameTest {
     void own(int id) {
         UserStrategy s;
         s.StrategyId = id;
-        db().Insert(s);
+        db().insert(s);
     }
     void setDeck(int slot, int strategy) {
         UserDeck d;
         d.ID = slot;
         d.StrategyId = strategy;
-        db().UpdateDB(d);
+        db().update(d);
     }
     std::vector<int> deckRecords() {
         std::vector<int> ids;
-        for (auto& d : db().Read<UserDeck>())
+        for (auto& d : db().read<UserDeck>())
             ids.push_back(d.StrategyId);
         return ids;
     }

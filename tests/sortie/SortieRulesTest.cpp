@@ -1,12 +1,12 @@
 // The sortie's rules that need no screen: the success rate and its display, the draw levels,
 // the sortie lengths, weapon card rarities, the deck grid's families and the notification time.
 #include "engine/Clock.h"
-#include "sortie/ArmAnimation.h"
-#include "sortie/ArmTip.h"
-#include "sortie/BuildStrategySelector.h"
-#include "sortie/LocalPush.h"
-#include "sortie/SelectDeckManager.h"
+#include "sortie/DeckSelectionPanel.h"
+#include "sortie/OwnedStrategyGrid.h"
+#include "sortie/SortieNotification.h"
 #include "sortie/StrategyLogic.h"
+#include "sortie/WeaponCard.h"
+#include "sortie/WeaponDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -60,54 +60,54 @@ const RateCase kRates[] = {
 
 } // namespace
 
-TEST(SuccessRate, FollowsTheTableOfCases) {
+TEST(successRate, FollowsTheTableOfCases) {
     for (const RateCase& c : kRates) {
         SCOPED_TRACE(c.what);
-        auto r = StrategyLogic::SuccessRate(c.attack, c.weakType, c.weakValue, c.armLv, c.stage, c.effectType,
+        auto r = StrategyLogic::successRate(c.attack, c.weakType, c.weakValue, c.armLv, c.stage, c.effectType,
                                             c.value, c.tweet, c.tutorial);
         EXPECT_FLOAT_EQ(r.base, c.base);
         EXPECT_FLOAT_EQ(r.plus, c.plus);
         EXPECT_FLOAT_EQ(r.percent, c.percent);
-        EXPECT_EQ(StrategyLogic::PercentText(r.base), c.percentText);
-        EXPECT_EQ(StrategyLogic::ShowsPlus(r.plus), c.showsPlus);
+        EXPECT_EQ(StrategyLogic::percentLabel(r.base), c.percentText);
+        EXPECT_EQ(StrategyLogic::showsPlus(r.plus), c.showsPlus);
         if (c.showsPlus) {
-            EXPECT_EQ(StrategyLogic::PlusText(r.plus), c.plusText);
+            EXPECT_EQ(StrategyLogic::plusLabel(r.plus), c.plusText);
         }
     }
 }
 
-TEST(SuccessRate, WeaponBonusTakesTheFirstMatchingSlotOnly) {
+TEST(successRate, WeaponBonusTakesTheFirstMatchingSlotOnly) {
     auto stage = stageOf(60, {7, 4, 4, 0, 0}, {100, 50, 100, 0, 0});
-    EXPECT_FLOAT_EQ(StrategyLogic::WeaponCalcWeak(4, 20, stage), 10);
-    EXPECT_FLOAT_EQ(StrategyLogic::WeaponCalcWeak(5, 20, stage), 0);
+    EXPECT_FLOAT_EQ(StrategyLogic::weaponCalcWeak(4, 20, stage), 10);
+    EXPECT_FLOAT_EQ(StrategyLogic::weaponCalcWeak(5, 20, stage), 0);
 }
 
-TEST(SuccessRate, RateTextRoundsTowardZeroAndDropsTrailingZeros) {
-    EXPECT_EQ(StrategyLogic::PercentText(57.26f), "57.2%");
-    EXPECT_EQ(StrategyLogic::PercentText(60.0f), "60%");
-    EXPECT_EQ(StrategyLogic::PercentText(-2.35f), "-2.3%");
-    EXPECT_EQ(StrategyLogic::PercentText(0.04f), "0%");
-    EXPECT_DOUBLE_EQ(StrategyLogic::ToRoundDown(-0.99, 0), 0);
-    EXPECT_EQ(StrategyLogic::PlusText(2.5f), "+2.5%");
+TEST(successRate, RateTextRoundsTowardZeroAndDropsTrailingZeros) {
+    EXPECT_EQ(StrategyLogic::percentLabel(57.26f), "57.2%");
+    EXPECT_EQ(StrategyLogic::percentLabel(60.0f), "60%");
+    EXPECT_EQ(StrategyLogic::percentLabel(-2.35f), "-2.3%");
+    EXPECT_EQ(StrategyLogic::percentLabel(0.04f), "0%");
+    EXPECT_DOUBLE_EQ(StrategyLogic::toRoundDown(-0.99, 0), 0);
+    EXPECT_EQ(StrategyLogic::plusLabel(2.5f), "+2.5%");
     // -0.9 truncates to 0: no plus text; -1 shows.
-    EXPECT_FALSE(StrategyLogic::ShowsPlus(-0.9f));
-    EXPECT_TRUE(StrategyLogic::ShowsPlus(-1.0f));
+    EXPECT_FALSE(StrategyLogic::showsPlus(-0.9f));
+    EXPECT_TRUE(StrategyLogic::showsPlus(-1.0f));
 }
 
-TEST(SortieLength, DependsOnTheStrategyAfterTheFirstAreas) {
+TEST(sortieLength, DependsOnTheStrategyAfterTheFirstAreas) {
     struct Case {
         int strategy, stage, minutes;
     } cases[] = {{4001, 10204, 1}, {4001, 10205, 6}, {101, 10301, 3}, {3001, 10301, 2},
                  {3002, 10301, 1}, {4002, 30101, 9}, {3001, 10101, 1}};
     for (auto c : cases)
-        EXPECT_EQ(SelectDeckManager::SortieMinutes(c.strategy, c.stage), c.minutes)
+        EXPECT_EQ(DeckSelectionPanel::sortieMinutes(c.strategy, c.stage), c.minutes)
             << c.strategy << " " << c.stage;
 }
 
-TEST(SortieLength, CostTextCarriesItsSign) {
-    EXPECT_EQ(SelectDeckManager::CostText(-20), "やるき-20pt");
-    EXPECT_EQ(SelectDeckManager::CostText(10), "やるき+10pt");
-    EXPECT_EQ(SelectDeckManager::CostText(0), "やるき0pt");
+TEST(sortieLength, CostTextCarriesItsSign) {
+    EXPECT_EQ(DeckSelectionPanel::costText(-20), "やるき-20pt");
+    EXPECT_EQ(DeckSelectionPanel::costText(10), "やるき+10pt");
+    EXPECT_EQ(DeckSelectionPanel::costText(0), "やるき0pt");
 }
 
 TEST(WeaponDraw, LevelBoundariesByRank) {
@@ -116,7 +116,7 @@ TEST(WeaponDraw, LevelBoundariesByRank) {
     } cases[] = {{1, 0, 1}, {1, 99, 1}, {0, 50, 0}, {2, 0, 2},  {2, 89, 2}, {2, 90, 1}, {2, 99, 1},
                  {3, 0, 1}, {3, 35, 1}, {3, 36, 2}, {3, 89, 2}, {3, 90, 1}, {3, 99, 1}, {5, 36, 2}};
     for (auto c : cases)
-        EXPECT_EQ(ArmAnimation::DrawLevel(c.rank, c.r), c.level) << "rank " << c.rank << " r " << c.r;
+        EXPECT_EQ(WeaponDraw::drawLevel(c.rank, c.r), c.level) << "rank " << c.rank << " r " << c.r;
 }
 
 TEST(WeaponDraw, CandidatesAreThePoolOfTheLevelAndAnEmptyPoolFallsBackToPoolOne) {
@@ -127,10 +127,10 @@ TEST(WeaponDraw, CandidatesAreThePoolOfTheLevelAndAnEmptyPoolFallsBackToPoolOne)
         return g;
     };
     std::vector<GachaMaster> pool{row(7, 2), row(1, 1), row(9, 2), row(2, 1)};
-    EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 2), (std::vector<int>{7, 9}));
-    EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 1), (std::vector<int>{1, 2}));
-    EXPECT_EQ(ArmAnimation::DrawCandidates(pool, 3), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(ArmAnimation::DrawCandidates({row(7, 2)}, 1).empty());
+    EXPECT_EQ(WeaponDraw::drawCandidates(pool, 2), (std::vector<int>{7, 9}));
+    EXPECT_EQ(WeaponDraw::drawCandidates(pool, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(WeaponDraw::drawCandidates(pool, 3), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(WeaponDraw::drawCandidates({row(7, 2)}, 1).empty());
 }
 
 TEST(WeaponDraw, EveryWeaponOfThePoolDrawnCanComeUpAtEveryRank) {
@@ -146,7 +146,7 @@ TEST(WeaponDraw, EveryWeaponOfThePoolDrawnCanComeUpAtEveryRank) {
         std::set<int> seen[3];
         for (std::uint64_t tick = 0; tick < 40000; ++tick) {
             eng::Random rng(tick);
-            ArmAnimation::Pick p = ArmAnimation::Draw(rank, pool, rng);
+            WeaponDraw::Pick p = WeaponDraw::draw(rank, pool, rng);
             ASSERT_TRUE(p.level == 1 || p.level == 2);
             seen[p.level].insert(p.armId);
         }
@@ -158,23 +158,23 @@ TEST(WeaponDraw, EveryWeaponOfThePoolDrawnCanComeUpAtEveryRank) {
 }
 
 TEST(WeaponDraw, ShareTextsAndButtonTextsByTutorialStep) {
-    EXPECT_EQ(ArmAnimation::ShareText("あついバット", "石積みの河原"),
+    EXPECT_EQ(WeaponDraw::shareText("あついバット", "石積みの河原"),
               "『あついバット』で石積みの河原の侵略を開始！ #Zarvok ");
-    EXPECT_EQ(ArmAnimation::TweetText("バット", 2), "<color=#FF9F27>バット</color>をツイッターで自慢する！");
-    EXPECT_EQ(ArmAnimation::TweetText("バット", 3),
+    EXPECT_EQ(WeaponDraw::tweetText("バット", 2), "<color=#FF9F27>バット</color>をツイッターで自慢する！");
+    EXPECT_EQ(WeaponDraw::tweetText("バット", 3),
               "<color=#FF9F27>バット</color>を自慢すると\n<color=#F75148>侵略成功率10%UP！</color>");
 }
 
 TEST(WeaponCard, RarityLettersAndFrames) {
-    EXPECT_EQ(ArmTip::reality("F"), 0);
-    EXPECT_EQ(ArmTip::reality("C"), 3);
-    EXPECT_EQ(ArmTip::reality("S"), 6);
-    EXPECT_EQ(ArmTip::reality("X"), 6);
-    EXPECT_EQ(ArmTip::reality(""), 6);
-    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("C"))), "normal");
-    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("B"))), "bronze");
-    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("A"))), "silver");
-    EXPECT_STREQ(ArmTip::rankPath(ArmTip::rankOf(ArmTip::reality("Q"))), "gold");
+    EXPECT_EQ(WeaponCard::reality("F"), 0);
+    EXPECT_EQ(WeaponCard::reality("C"), 3);
+    EXPECT_EQ(WeaponCard::reality("S"), 6);
+    EXPECT_EQ(WeaponCard::reality("X"), 6);
+    EXPECT_EQ(WeaponCard::reality(""), 6);
+    EXPECT_STREQ(WeaponCard::rankPath(WeaponCard::rankOf(WeaponCard::reality("C"))), "normal");
+    EXPECT_STREQ(WeaponCard::rankPath(WeaponCard::rankOf(WeaponCard::reality("B"))), "bronze");
+    EXPECT_STREQ(WeaponCard::rankPath(WeaponCard::rankOf(WeaponCard::reality("A"))), "silver");
+    EXPECT_STREQ(WeaponCard::rankPath(WeaponCard::rankOf(WeaponCard::reality("Q"))), "gold");
 }
 
 TEST(DeckGrid, KeepsTheHighestLevelOfEachFamily) {
@@ -185,20 +185,21 @@ TEST(DeckGrid, KeepsTheHighestLevelOfEachFamily) {
         owned.push_back(s);
     }
     std::vector<int> ids;
-    for (auto& s : BuildStrategySelector::HighestLevels(owned))
+    for (auto& s : OwnedStrategyGrid::highestLevels(owned))
         ids.push_back(s.StrategyId);
     EXPECT_EQ(ids, (std::vector<int>{101, 202, 303, 401}));
-    EXPECT_FLOAT_EQ(BuildStrategySelector::ContentHeight(6), 750);
-    EXPECT_FLOAT_EQ(BuildStrategySelector::ContentHeight(15), 1000);
+    EXPECT_FLOAT_EQ(OwnedStrategyGrid::contentHeight(6), 750);
+    EXPECT_FLOAT_EQ(OwnedStrategyGrid::contentHeight(15), 1000);
 }
 
 TEST(Notification, EndAtNoonInTokyoIsThreeOClockUtc) {
     const std::int64_t offset = 9 * 3600;
     const std::int64_t threeUtc = 1'798'772'400; // 2027-01-01 03:00:00 UTC
     std::int64_t noonLocal = eng::unixSecondsToLocalTicks(threeUtc, offset);
-    EXPECT_EQ(LocalPush::UnixSeconds(noonLocal, offset), threeUtc);
-    EXPECT_EQ(LocalPush::UnixSeconds(noonLocal + eng::kTicksPerSecond - 1, offset),
+    EXPECT_EQ(SortieNotification::unixSeconds(noonLocal, offset), threeUtc);
+    EXPECT_EQ(SortieNotification::unixSeconds(noonLocal + eng::kTicksPerSecond - 1, offset),
               threeUtc); // fraction dropped
-    EXPECT_EQ(LocalPush::AttackText("えんまの法廷"), "ミルテたちがえんまの法廷の侵略から帰ってきたよ！");
-    EXPECT_EQ(LocalPush::RestText(), "スズネのやる気が回復したよ！");
+    EXPECT_EQ(SortieNotification::attackText("えんまの法廷"),
+              "ミルテたちがえんまの法廷の侵略から帰ってきたよ！");
+    EXPECT_EQ(SortieNotification::restText(), "スズネのやる気が回復したよ！");
 }

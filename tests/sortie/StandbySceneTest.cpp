@@ -2,11 +2,11 @@
 // tutorial steps, the share, and the deck selection with its rate, start button, lecture, rest
 // button, departure and notifications.
 #include "engine/Widgets.h"
-#include "master/StaticMasterLoader.h"
+#include "master/SharedTables.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
-#include "sortie/ArmAnimation.h"
-#include "sortie/SelectDeckManager.h"
+#include "sortie/DeckSelectionPanel.h"
+#include "sortie/WeaponDraw.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>
@@ -33,15 +33,15 @@ class StandbyTest : public testsupport::GameTest {
         session().frames(2);
     }
     DataService& db() { return DataService::of(game()); }
-    std::vector<UserWeapon> weapons() { return db().Read<UserWeapon>(); }
+    std::vector<UserWeapon> weapons() { return db().read<UserWeapon>(); }
     void setDeck(int slot, int strategy) {
         UserDeck d;
         d.ID = slot;
         d.StrategyId = strategy;
-        db().UpdateDB(d);
+        db().update(d);
     }
-    ArmAnimation& draw() { return *node(kGacha).get<ArmAnimation>(); }
-    SelectDeckManager& deck() { return *node(kDeck).get<SelectDeckManager>(); }
+    WeaponDraw& draw() { return *node(kGacha).get<WeaponDraw>(); }
+    DeckSelectionPanel& deck() { return *node(kDeck).get<DeckSelectionPanel>(); }
     eng::Node& node(const std::string& path) {
         eng::Node* n = session().find(path);
         if (!n) throw std::runtime_error("no node " + path);
@@ -107,7 +107,7 @@ TEST_F(StandbyTest, ADrawnAgainWeaponGainsALevelButNeverPassesTwenty) {
         UserWeapon w;
         w.ArmId = draw().pickUpArmId;
         w.Lv = before;
-        db().Insert(w);
+        db().insert(w);
         reveal();
         int expected = std::min(before + 1, 20);
         EXPECT_EQ(weapons().at(0).Lv, expected);
@@ -123,7 +123,7 @@ TEST_F(StandbyTest, ARestartAfterTheRevealShowsTheSameWeaponWithoutASecondLevel)
     UserWeapon w;
     w.ArmId = draw().pickUpArmId;
     w.Lv = 5;
-    db().Insert(w);
+    db().insert(w);
     reveal();
     std::string title = draw().arm.title;
     session().kill();
@@ -139,7 +139,7 @@ TEST_F(StandbyTest, ARestartAfterTheRevealShowsTheSameWeaponWithoutASecondLevel)
     EXPECT_EQ(after[0].Lv, 6);
     EXPECT_EQ(pref("SceneState"), "2");
     // No second reveal from a stray tap.
-    draw().StartAnimation();
+    draw().startAnimation();
     EXPECT_EQ(weapons()[0].Lv, 6);
 
     // Accepting it and restarting goes straight to the deck selection.
@@ -274,7 +274,7 @@ class DeckTest : public StandbyTest {
         UserWeapon w;
         w.ArmId = 10101;
         w.Lv = 3;
-        db().Insert(w);
+        db().insert(w);
         for (auto [slot, strategy] : slots)
             setDeck(slot, strategy);
         session().writePref("Active_Arm", "10101");
@@ -321,7 +321,7 @@ TEST_F(DeckTest, ShowsTheBaseRateAndTheStrategysPartApart) {
     session().writePref("Tweet_Arm", "10");
     {
         eng::Game::Activation a(game());
-        deck().SetBattleLogic();
+        deck().setBattleLogic();
     }
     EXPECT_EQ(deckText("Rate/PercentText"), "82.2%");
 }

@@ -2,7 +2,7 @@
 #include "StoryFixture.h"
 
 #include "engine/Widgets.h"
-#include "story/MiniStoryManager.h"
+#include "story/MiniStoryPlayer.h"
 
 using namespace storytest;
 
@@ -10,7 +10,7 @@ namespace {
 
 class MiniStory : public StoryGameTest {
   protected:
-    MiniStoryManager& player() { return *session().find("MiniStoryScene:Canvas")->get<MiniStoryManager>(); }
+    MiniStoryPlayer& player() { return *session().find("MiniStoryScene:Canvas")->get<MiniStoryPlayer>(); }
     void tapNext() {
         session().tap("MiniStoryScene:Canvas/NextButton");
         session().frames(1);

@@ -3,8 +3,8 @@
 
 #include "engine/Widgets.h"
 #include "shell/Flavour.h"
-#include "story/LeaderText.h"
-#include "story/OpeningManager.h"
+#include "story/OpeningScreen.h"
+#include "story/TrailingDots.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ class Opening : public StoryGameTest {
         session().frames(1);
         ASSERT_TRUE(session().sceneLoaded("Opening"));
     }
-    OpeningManager& opening() { return *session().find("Opening:Canvas")->get<OpeningManager>(); }
+    OpeningScreen& opening() { return *session().find("Opening:Canvas")->get<OpeningScreen>(); }
     std::string shown() { return session().text("Opening:Canvas/EndButton/Message"); }
     // Index of the shown text in the script (-1 for none).
     int shownIndex() {
@@ -56,7 +56,7 @@ TEST_F(Opening, WithoutTapsEachLineTakesSixSecondsAndThePromptComesAfterTwelve) 
     EXPECT_TRUE(opening().endButtonLive());
     EXPECT_FALSE(skipShown());
     EXPECT_EQ(session().find("Opening:Canvas/EndButton/Message")->color(), (eng::Color{1, 1, 1, 1}));
-    EXPECT_FLOAT_EQ(tarotY(), OpeningManager::kTarotEnd) << "the picture has reached its end and stays";
+    EXPECT_FLOAT_EQ(tarotY(), OpeningScreen::kTarotEnd) << "the picture has reached its end and stays";
     session().wait(10);
     EXPECT_EQ(shown(), flavour::openingPrompt) << "the prompt stays";
 }
@@ -118,15 +118,15 @@ TEST_F(Opening, SkippingWithYesJumpsToThePromptAndNoKeepsTheNarration) {
     EXPECT_EQ(shownIndex(), 0);
     session().wait(4.1);
     EXPECT_EQ(shownIndex(), 1) << "the narration ran on under the question";
-    EXPECT_LT(tarotY(), OpeningManager::kTarotEnd);
+    EXPECT_LT(tarotY(), OpeningScreen::kTarotEnd);
 
     clearEffects();
     session().tap("Opening:Canvas/SkipButton");
     session().tapLabel("はい");
     EXPECT_EQ(effects(), (std::vector<std::string>{"s_3", "s_1"}));
     EXPECT_EQ(shown(), flavour::openingPrompt);
-    EXPECT_FLOAT_EQ(tarotY(), OpeningManager::kTarotEnd);
-    EXPECT_TRUE(opening().skip_flag);
+    EXPECT_FLOAT_EQ(tarotY(), OpeningScreen::kTarotEnd);
+    EXPECT_TRUE(opening().skipFlag);
     EXPECT_FALSE(skipShown());
     session().wait(7);
     EXPECT_EQ(shown(), flavour::openingPrompt) << "no older timing brings a line back";
@@ -171,7 +171,7 @@ TEST_F(Opening, AReplayOverAScreenUnloadsItselfAndGivesBackTheSortiesMusic) {
 TEST_F(Opening, TheHintsDotsStartAtThreeThenCycleEveryHundredFrames) {
     firstLaunch();
     eng::Node* hint = session().find("Opening:Canvas/Hint");
-    ASSERT_NE(hint->get<LeaderText>(), nullptr);
+    ASSERT_NE(hint->get<TrailingDots>(), nullptr);
     auto dots = [&] {
         std::string t = hint->get<eng::Text>()->text();
         return static_cast<int>(t.size() - t.find_last_not_of('.') - 1);

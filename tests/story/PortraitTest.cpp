@@ -2,8 +2,8 @@
 #include "StoryFixture.h"
 
 #include "engine/Widgets.h"
-#include "story/CharacterManager.h"
-#include "story/StoryManager.h"
+#include "story/PortraitSlots.h"
+#include "story/StoryScreen.h"
 
 using namespace storytest;
 
@@ -15,13 +15,11 @@ class Portraits : public StoryGameTest {
         return session().find("StoryScene:Canvas/Character/Character" + std::to_string(i));
     }
     std::string sprite(eng::Node* n) { return n->get<eng::Image>()->sprite(); }
-    CharacterManager& manager() {
-        return *session().find("StoryScene:Canvas/Character")->get<CharacterManager>();
-    }
+    PortraitSlots& manager() { return *session().find("StoryScene:Canvas/Character")->get<PortraitSlots>(); }
     // Shows line `index` (0-based) whole.
     void showLine(int index) {
         while (true) {
-            auto* gui = session().find("StoryScene:Canvas")->get<StoryManager>();
+            auto* gui = session().find("StoryScene:Canvas")->get<StoryScreen>();
             if (gui->talkIndex > index) break;
             session().tap("StoryScene:Canvas/NextButton");
         }

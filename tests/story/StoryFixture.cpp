@@ -82,7 +82,7 @@ int StoryGameTest::prefInt(const std::string& key) {
 
 int StoryGameTest::storyRows(int storyId) {
     int n = 0;
-    for (const UserStory& s : DataService::of(game()).Read<UserStory>())
+    for (const UserStory& s : DataService::of(game()).read<UserStory>())
         n += s.StoryId == storyId;
     return n;
 }

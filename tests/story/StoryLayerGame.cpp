@@ -4,7 +4,7 @@
 #include "StoryFixture.h"
 
 #include "engine/Game.h"
-#include "shell/GameInitializer.h"
+#include "shell/AppStartup.h"
 #include "shell/ShellComponents.h"
 #include "social/SocialComponents.h"
 #include "story/StoryComponents.h"
@@ -16,7 +16,7 @@ void launchStoryLayer(eng::Game& game) {
     registerShellComponents(game.registry());
     registerSocialComponents(game.registry());
     registerStoryComponents(game.registry());
-    GameInitializer::Initialize(game);
+    AppStartup::initialize(game);
     game.scenes().load("RootScene");
     game.scenes().applyPending();
 }

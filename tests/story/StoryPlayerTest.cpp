@@ -2,9 +2,9 @@
 #include "StoryFixture.h"
 
 #include "engine/Widgets.h"
-#include "social/AdMob.h"
-#include "story/StoryManager.h"
-#include "story/StoryManagerGUI.h"
+#include "social/BannerAdvert.h"
+#include "story/StoryLineView.h"
+#include "story/StoryScreen.h"
 
 #include <algorithm>
 
@@ -14,8 +14,8 @@ namespace {
 
 class StoryPlayer : public StoryGameTest {
   protected:
-    StoryManager& player() {
-        auto* p = session().find("StoryScene:Canvas")->get<StoryManager>();
+    StoryScreen& player() {
+        auto* p = session().find("StoryScene:Canvas")->get<StoryScreen>();
         EXPECT_NE(p, nullptr);
         return *p;
     }
@@ -43,11 +43,11 @@ TEST_F(StoryPlayer, SkippingShowsTheLastLineWholeAndTheNextTapEndsTheStoryWithou
     clearEffects();
     session().tap("StoryScene:Canvas/SkipButton");
     EXPECT_EQ(effects(), std::vector<std::string>{"s_3"});
-    EXPECT_TRUE(session().visibleText(StoryManager::kSkipQuestion));
+    EXPECT_TRUE(session().visibleText(StoryScreen::kSkipQuestion));
     session().tapLabel("はい");
     session().frames(1);
     EXPECT_EQ(effects(), (std::vector<std::string>{"s_3", "s_1"}));
-    const StoryManager& p = player();
+    const StoryScreen& p = player();
     EXPECT_EQ(message("StoryScene"), p.storyMasterList.back().text) << "the last line, shown whole";
     EXPECT_FALSE(session().find("StoryScene:Canvas/SkipButton")->activeInHierarchy());
     EXPECT_FALSE(session().find("StoryScene:Canvas/Dialog")->activeInHierarchy());
@@ -69,7 +69,7 @@ TEST_F(StoryPlayer, RefusingTheSkipKeepsTheStoryWhereItWas) {
     session().tapLabel("いいえ");
     EXPECT_EQ(effects(), (std::vector<std::string>{"s_3", "s_2"}));
     EXPECT_EQ(player().talkIndex, index);
-    EXPECT_FALSE(player().skip_flag);
+    EXPECT_FALSE(player().skipFlag);
     EXPECT_TRUE(session().find("StoryScene:Canvas/SkipButton")->activeInHierarchy());
     EXPECT_FALSE(session().find("StoryScene:Canvas/Dialog")->activeInHierarchy());
     EXPECT_EQ(message("StoryScene").substr(0, 3), before.substr(0, 3)) << "the same line";
@@ -123,7 +123,7 @@ TEST_F(StoryPlayer, TypingIsThePlayersChoiceKeptForTheNextStory) {
     EXPECT_EQ(player().talkIndex, 1) << "that tap did not advance";
     session().tap("StoryScene:Canvas/NextButton");
     EXPECT_EQ(player().talkIndex, 2);
-    session().wait(StoryManagerGUI::kCharInterval * 2 + 0.5);
+    session().wait(StoryLineView::kCharInterval * 2 + 0.5);
     EXPECT_EQ(message("StoryScene"), "はい！") << "a line stands whole by itself in time";
 
     // Switched off in the middle of a line: the line shows whole at once.
@@ -197,10 +197,10 @@ TEST_F(StoryPlayer, FurtherTapsDuringTheClosingFadeEndTheStoryOnce) {
     session().tap("StoryScene:Canvas/NextButton"); // fade starts
     EXPECT_TRUE(player().fading());
     for (int i = 0; i < 5; ++i)
-        player().NextTalkButton();
+        player().nextTalkButton();
     session().frames(10);
     for (int i = 0; i < 5; ++i)
-        player().StartFade();
+        player().startFade();
     ASSERT_TRUE(waitForScene("WorldScene", 3));
     EXPECT_EQ(storyRows(9003), 1);
 }
@@ -252,7 +252,7 @@ TEST_F(StoryPlayer, TheBannerHidesWhileAStoryPlaysAndComesBackAfter) {
     launchToTitle();
     {
         eng::Game::Activation a(game());
-        AdMob::Instance().RequestBanner();
+        BannerAdvert::Instance().requestBanner();
     }
     ASSERT_TRUE(session().recorders().banner->visible());
     openStory(105);

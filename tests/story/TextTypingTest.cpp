@@ -1,5 +1,5 @@
 // Cutting a rich-text line for typing: tags are kept whole and closed, and are not counted.
-#include "story/StoryManagerGUI.h"
+#include "story/StoryLineView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ TEST(Typing, APartOfALineKeepsItsColourTagsWholeAndClosed) {
         {99, "ここは<color=#FACC2E>じごく</color>です"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StoryManagerGUI::visiblePart(line, c.visible), c.shown) << c.visible;
-    EXPECT_EQ(StoryManagerGUI::visibleLength(line), 8);
-    EXPECT_EQ(StoryManagerGUI::visiblePart("a<c", 2), "a<") << "a stray bracket is text";
-    EXPECT_EQ(StoryManagerGUI::visiblePart("<size=50>おお</size>", 1), "<size=50>お</size>");
+        EXPECT_EQ(StoryLineView::visiblePart(line, c.visible), c.shown) << c.visible;
+    EXPECT_EQ(StoryLineView::visibleLength(line), 8);
+    EXPECT_EQ(StoryLineView::visiblePart("a<c", 2), "a<") << "a stray bracket is text";
+    EXPECT_EQ(StoryLineView::visiblePart("<size=50>おお</size>", 1), "<size=50>お</size>");
 }

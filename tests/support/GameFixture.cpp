@@ -1,7 +1,7 @@
 #include "support/GameFixture.h"
 
 #include "app/core/AppContext.h"
-#include "persistence/ZCryptoExtensions.h"
+#include "persistence/SaveCipher.h"
 
 namespace testsupport {
 
@@ -15,7 +15,7 @@ const GameSettings& testSettings() {
         Bytes salt;
         for (int i = 0; i < 1024; ++i)
             salt.push_back(static_cast<std::uint8_t>((i * 37 + 11) & 0xff));
-        t.pref_salt = ZCryptoExtensions::ToBase64(salt);
+        t.pref_salt = Base64::encode(salt);
         t.web_url = "https://zarvok.test/";
         t.store_url = "https://zarvok.test/store";
         t.main_account_url = "https://zarvok.test/@main";

@@ -3,10 +3,10 @@
 #include "WorldFixture.h"
 
 #include "engine/Widgets.h"
-#include "world/StageSelectManager.h"
-#include "world/StageTip.h"
-#include "world/TalkViewManager.h"
-#include "world/WorldMapManager.h"
+#include "world/StageList.h"
+#include "world/StageTile.h"
+#include "world/TalkView.h"
+#include "world/WorldMapScreen.h"
 
 using namespace worldtest;
 
@@ -17,14 +17,14 @@ std::string fixtureData() {
     return std::string(ZK_TEST_DIR) + "/world/fixtures";
 }
 
-std::vector<std::string> sprites(const StageTip& tip, bool weak) {
+std::vector<std::string> sprites(const StageTile& tip, bool weak) {
     std::vector<std::string> out;
     if (weak) {
         for (eng::Node* slot : tip.weakObjList)
             out.push_back(slot->activeSelf() ? slot->find("Icon")->get<eng::Image>()->sprite() : "-");
     } else {
         for (eng::Image* star : tip.starList)
-            out.push_back(star->sprite() == StageTip::get_star ? "*" : "o");
+            out.push_back(star->sprite() == StageTile::get_star ? "*" : "o");
     }
     return out;
 }
@@ -33,10 +33,10 @@ std::vector<std::string> sprites(const StageTip& tip, bool weak) {
 
 TEST_F(WorldTest, TheFirstListingOfTheFirstAreaShowsItsWeaknesses) {
     openWorld();
-    map().SelectArea();
+    map().selectArea();
     ASSERT_EQ(list().stageTipList.size(), 1u);
-    StageTip& tip = *list().stageTipList[0];
-    EXPECT_EQ(tip.TitleText->plainText(), "1. 石積みの河原");
+    StageTile& tip = *list().stageTipList[0];
+    EXPECT_EQ(tip.titleText->plainText(), "1. 石積みの河原");
     EXPECT_EQ(sprites(tip, false), (std::vector<std::string>{"o", "o", "o"}));
     EXPECT_EQ(sprites(tip, true), (std::vector<std::string>{"Weak/weak7", "Weak/weak3", "-", "-", "-"}));
     EXPECT_EQ(session().text("WorldScene:Canvas/StageSelect/Panel/AreaTitle"), "さんずのかわら");
@@ -55,20 +55,20 @@ TEST_F(WorldTest, TheCurrentAreaListsNewestFirstAndHidesNewWeaknesses) {
     reopen([](driver::Options& o) { o.dataDirs.insert(o.dataDirs.begin(), fixtureData()); });
     openWorld({{"User_CurrentStage", "10304"}, {"User_SelectStage", "10304"}});
     addStage(10302, 2, {5, 0, 0, 0, 0}); // won twice-starred, its weakness found
-    map().SelectArea();
+    map().selectArea();
 
     auto& tips = list().stageTipList;
     ASSERT_EQ(tips.size(), 4u);
     std::vector<int> ids;
     std::vector<float> ys;
-    for (StageTip* t : tips) {
+    for (StageTile* t : tips) {
         ids.push_back(t->id);
         ys.push_back(t->node().localPosition().y);
     }
     EXPECT_EQ(ids, (std::vector<int>{10304, 10303, 10302, 10301}));
     EXPECT_EQ(ys, (std::vector<float>{-200, -520, -840, -1160}));
     EXPECT_EQ(list().scrollViewContents->size().y, 4 * 320 + 100);
-    EXPECT_EQ(tips[0]->TitleText->plainText(), "4. のぼせ地獄の脱衣所");
+    EXPECT_EQ(tips[0]->titleText->plainText(), "4. のぼせ地獄の脱衣所");
 
     const UserStage* fresh = stage(10304);
     ASSERT_NE(fresh, nullptr);
@@ -86,7 +86,7 @@ TEST_F(WorldTest, TheCurrentAreaListsNewestFirstAndHidesNewWeaknesses) {
 TEST_F(WorldTest, AFrontierPastTheAreasTableListsOnlyWhatExists) {
     // The shipped area 103 has three stages.
     openWorld({{"User_CurrentStage", "10304"}, {"User_SelectStage", "10304"}});
-    map().SelectArea();
+    map().selectArea();
     ASSERT_EQ(list().stageTipList.size(), 3u);
     EXPECT_EQ(list().stageTipList[0]->id, 10303);
     EXPECT_EQ(list().scrollViewContents->size().y, 3 * 320 + 100);
@@ -94,7 +94,7 @@ TEST_F(WorldTest, AFrontierPastTheAreasTableListsOnlyWhatExists) {
 
 TEST_F(WorldTest, AnAreaBeforeTheCurrentOneListsAllItsStages) {
     openWorld({{"User_CurrentStage", "10301"}, {"User_SelectStage", "10101"}});
-    map().SelectArea();
+    map().selectArea();
     ASSERT_EQ(list().stageTipList.size(), 3u);
     EXPECT_EQ(list().stageTipList[0]->id, 10103);
     EXPECT_EQ(list().stageTipList[2]->id, 10101);
@@ -102,18 +102,18 @@ TEST_F(WorldTest, AnAreaBeforeTheCurrentOneListsAllItsStages) {
 
 TEST_F(WorldTest, AnotherRegionsAreaAndBackShowTheFirstAreaAgain) {
     openWorld({{"User_CurrentStage", "20201"}, {"User_SelectStage", "10101"}});
-    map().SelectArea();
+    map().selectArea();
     EXPECT_EQ(list().stageTipList.size(), 3u);
-    list().BackEvent();
-    selector().RightShift();
-    map().SelectMapTip(1);
-    map().SelectArea();
+    list().goBack();
+    selector().rightShift();
+    map().selectMapTip(1);
+    map().selectArea();
     ASSERT_EQ(list().stageTipList.size(), 3u); // 201 is passed: all of its stages
     EXPECT_EQ(list().stageTipList[2]->id, 20101);
-    list().BackEvent();
-    selector().LeftShift(); // region 1, area 5
-    map().SelectMapTip(1);
-    map().SelectArea();
+    list().goBack();
+    selector().leftShift(); // region 1, area 5
+    map().selectMapTip(1);
+    map().selectArea();
     ASSERT_EQ(list().stageTipList.size(), 3u);
     EXPECT_EQ(list().stageTipList[0]->id, 10103);
     EXPECT_EQ(pref("Open_Area"), "101");
@@ -121,7 +121,7 @@ TEST_F(WorldTest, AnotherRegionsAreaAndBackShowTheFirstAreaAgain) {
 
 TEST_F(WorldTest, TappingATileOpensItsTalk) {
     openWorld();
-    map().SelectArea();
+    map().selectArea();
     effects().clear();
     session().tap("WorldScene:Canvas/StageSelect/Scroll/Contents/StageTip");
     EXPECT_FALSE(active("StageSelect"));
@@ -129,12 +129,12 @@ TEST_F(WorldTest, TappingATileOpensItsTalk) {
     EXPECT_EQ(talk().id, 10101);
     EXPECT_EQ(pref("Open_Stage"), "10101");
     EXPECT_TRUE(heard("s_3"));
-    EXPECT_EQ(talk().stageTip->TitleText->plainText(), "1. 石積みの河原");
+    EXPECT_EQ(talk().stageTip->titleText->plainText(), "1. 石積みの河原");
 }
 
 TEST_F(WorldTest, ClosingTheListForgetsWhatWasOpen) {
     openWorld();
-    map().SelectArea();
+    map().selectArea();
     session().tap("WorldScene:Canvas/TabBar/Item0");
     EXPECT_FALSE(active("StageSelect"));
     EXPECT_EQ(pref("Open_Area"), "0");
@@ -167,18 +167,18 @@ TEST_F(WorldTest, EnteringTheMapReopensTheListAndTheTalkThatWereOpen) {
 
 TEST_F(WorldTest, TheStandardTileShowsStarsAndWeakSlots) {
     openWorld();
-    StageTip* tip = nullptr;
+    StageTile* tip = nullptr;
     {
         eng::Game::Activation a(game());
-        tip = StageTip::Create(node("WorldSelect"), "Probe");
+        tip = StageTile::create(node("WorldSelect"), "Probe");
     }
-    tip->SetStageTip(10203, StageTip::titleOf(10203, "関所"), {0, 100, 5, 0, 20}, 2);
-    EXPECT_EQ(tip->TitleText->plainText(), "3. 関所");
+    tip->setStageTip(10203, StageTile::titleOf(10203, "関所"), {0, 100, 5, 0, 20}, 2);
+    EXPECT_EQ(tip->titleText->plainText(), "3. 関所");
     EXPECT_EQ(sprites(*tip, false), (std::vector<std::string>{"*", "*", "o"}));
     EXPECT_EQ(sprites(*tip, true),
               (std::vector<std::string>{"-", "Weak/weak100", "Weak/weak5", "-", "Weak/weak20"}));
     // Shown again with fewer stars and weaknesses, the rest are cleared.
-    tip->SetStageTip(10203, "3. 関所", {3, 0, 0, 0, 0}, 0);
+    tip->setStageTip(10203, "3. 関所", {3, 0, 0, 0, 0}, 0);
     EXPECT_EQ(sprites(*tip, false), (std::vector<std::string>{"o", "o", "o"}));
     EXPECT_EQ(sprites(*tip, true), (std::vector<std::string>{"Weak/weak3", "-", "-", "-", "-"}));
 }

@@ -4,11 +4,11 @@
 
 #include "engine/Game.h"
 #include "engine/Widgets.h"
-#include "world/StageSelectManager.h"
-#include "world/TalkTip.h"
-#include "world/TalkViewManager.h"
+#include "world/SpeechBubble.h"
+#include "world/StageList.h"
+#include "world/TalkView.h"
 #include "world/TalkWindow.h"
-#include "world/WorldMapManager.h"
+#include "world/WorldMapScreen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +25,7 @@ std::vector<Bubble> bubbles(eng::Node& contents) {
     std::vector<Bubble> out;
     for (auto& c : contents.children()) {
         if (c->destroyed()) continue;
-        auto* tip = c->get<TalkTip>();
+        auto* tip = c->get<SpeechBubble>();
         if (!tip) continue;
         out.push_back({c->localPosition().y, c->find("Balloon")->get<eng::Image>()->sprite(),
                        tip->characterImage->sprite(), tip->nameText->plainText(), tip->text->plainText()});
@@ -40,7 +40,7 @@ class TalkTest : public WorldTest {
     // On the talk of stage 10101 from the list of area 101.
     void openTalk() {
         openWorld();
-        map().SelectArea();
+        map().selectArea();
         session().tap("WorldScene:Canvas/StageSelect/Scroll/Contents/StageTip");
         ASSERT_TRUE(active("TalkView"));
         effects().clear();
@@ -66,8 +66,8 @@ TEST_F(TalkTest, ThreeLinesAlternateRightLeftRight) {
 }
 
 TEST_F(TalkTest, TheTVHasNoPictureKey) {
-    EXPECT_EQ(TalkTip::faceSprite(7, 2), "Talk/_icon_2");
-    EXPECT_EQ(TalkTip::faceSprite(4, 3), "Talk/nekoko_icon_3");
+    EXPECT_EQ(SpeechBubble::faceSprite(7, 2), "Talk/_icon_2");
+    EXPECT_EQ(SpeechBubble::faceSprite(4, 3), "Talk/nekoko_icon_3");
 }
 
 TEST_F(TalkTest, StartingTheSortieLeavesForStandbyAndForgetsTheList) {
@@ -90,7 +90,7 @@ TEST_F(TalkTest, StartingTheSortieLeavesForStandbyAndForgetsTheList) {
 
 TEST_F(TalkTest, TheStartWritesTheStageShownAfterTheWait) {
     openWorld({{"User_CurrentStage", "10103"}});
-    map().SelectArea();
+    map().selectArea();
     list().stageTipList[1]->onClick(); // 10102
     session().tap("WorldScene:Canvas/TalkView/StartButton");
     EXPECT_EQ(pref("User_ActiveStage"), "<missing>"); // written when the wait is over
@@ -145,14 +145,14 @@ TEST_F(TalkTest, TheTalkWindowShowsAStagesLinesAndHidesWhenTapped) {
         windowNode = builder.build(desc, *session().find("WorldScene:Canvas"), scene, nullptr);
     }
     auto* window = windowNode->get<TalkWindow>();
-    window->SetTalkTip(10102);
+    window->setTalkTip(10102);
     auto b = bubbles(*window->scrollViewContents);
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].name, "ネココ");
     EXPECT_EQ(b[2].y, -630);
 
     // A stage without lines: an empty column.
-    window->SetTalkTip(10199);
+    window->setTalkTip(10199);
     frames(1);
     EXPECT_TRUE(bubbles(*window->scrollViewContents).empty());
     EXPECT_EQ(window->scrollViewContents->size().y, 50);

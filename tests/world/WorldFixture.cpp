@@ -3,12 +3,12 @@
 #include "engine/Game.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
-#include "world/MapTip.h"
-#include "world/PlayerMapTip.h"
-#include "world/StageSelectManager.h"
-#include "world/TalkViewManager.h"
-#include "world/WorldMapManager.h"
-#include "world/WorldSelector.h"
+#include "world/AreaTile.h"
+#include "world/PlayerMarker.h"
+#include "world/RegionHeader.h"
+#include "world/StageList.h"
+#include "world/TalkView.h"
+#include "world/WorldMapScreen.h"
 
 #include <algorithm>
 
@@ -46,11 +46,11 @@ void WorldTest::addStage(int stageId, int rank, std::vector<int> weak) {
     r.WeakType3 = weak[2];
     r.WeakType4 = weak[3];
     r.WeakType5 = weak[4];
-    DataService::of(game()).Insert(r);
+    DataService::of(game()).insert(r);
 }
 
 std::vector<UserStage> WorldTest::stages() {
-    return DataService::of(game()).Read<UserStage>();
+    return DataService::of(game()).read<UserStage>();
 }
 
 const UserStage* WorldTest::stage(int stageId) {
@@ -66,23 +66,23 @@ eng::Node& WorldTest::node(const std::string& path) {
     return *n;
 }
 
-WorldMapManager& WorldTest::map() {
-    return *node("WorldSelect").get<WorldMapManager>();
+WorldMapScreen& WorldTest::map() {
+    return *node("WorldSelect").get<WorldMapScreen>();
 }
-WorldSelector& WorldTest::selector() {
-    return *node("WorldSelect").get<WorldSelector>();
+RegionHeader& WorldTest::selector() {
+    return *node("WorldSelect").get<RegionHeader>();
 }
-MapTip& WorldTest::tile(int area) {
+AreaTile& WorldTest::tile(int area) {
     return *map().mapTipList.at(static_cast<size_t>(area - 1));
 }
-PlayerMapTip& WorldTest::marker() {
+PlayerMarker& WorldTest::marker() {
     return *map().playerMapTip;
 }
-StageSelectManager& WorldTest::list() {
-    return *node("StageSelect").get<StageSelectManager>();
+StageList& WorldTest::list() {
+    return *node("StageSelect").get<StageList>();
 }
-TalkViewManager& WorldTest::talk() {
-    return *node("TalkView").get<TalkViewManager>();
+TalkView& WorldTest::talk() {
+    return *node("TalkView").get<TalkView>();
 }
 
 std::string WorldTest::sprite(const std::string& path) {

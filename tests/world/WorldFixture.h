@@ -6,13 +6,13 @@
 
 #include "engine/Widgets.h"
 #include "persistence/UserStage.h"
-#include "world/MapTip.h"
-#include "world/PlayerMapTip.h"
-#include "world/StageSelectManager.h"
-#include "world/StageTip.h"
-#include "world/TalkViewManager.h"
-#include "world/WorldMapManager.h"
-#include "world/WorldSelector.h"
+#include "world/AreaTile.h"
+#include "world/PlayerMarker.h"
+#include "world/RegionHeader.h"
+#include "world/StageList.h"
+#include "world/StageTile.h"
+#include "world/TalkView.h"
+#include "world/WorldMapScreen.h"
 
 #include <map>
 #include <optional>
@@ -35,12 +35,12 @@ class WorldTest : public testsupport::GameTest {
     std::vector<UserStage> stages();
     const UserStage* stage(int stageId);
 
-    WorldMapManager& map();
-    WorldSelector& selector();
-    MapTip& tile(int area);
-    PlayerMapTip& marker();
-    StageSelectManager& list();
-    TalkViewManager& talk();
+    WorldMapScreen& map();
+    RegionHeader& selector();
+    AreaTile& tile(int area);
+    PlayerMarker& marker();
+    StageList& list();
+    TalkView& talk();
     eng::Node& node(const std::string& path); // "WorldScene:Canvas/" + path
     bool active(const std::string& path) { return node(path).activeInHierarchy(); }
     std::string sprite(const std::string& path);

@@ -3,10 +3,10 @@
 #include "WorldFixture.h"
 
 #include "engine/Widgets.h"
-#include "world/MapTip.h"
-#include "world/PlayerMapTip.h"
-#include "world/WorldMapManager.h"
-#include "world/WorldSelector.h"
+#include "world/AreaTile.h"
+#include "world/PlayerMarker.h"
+#include "world/RegionHeader.h"
+#include "world/WorldMapScreen.h"
 
 using namespace worldtest;
 
@@ -25,11 +25,11 @@ TEST_F(WorldTest, FirstLaunchShowsOnlyTheFirstAreaOfRegionOneSilently) {
     for (int area = 1; area <= 9; ++area)
         EXPECT_FALSE(tile(area).node().activeSelf()) << "area " << area; // 1 is under the marker
     EXPECT_TRUE(marker().node().activeInHierarchy());
-    EXPECT_EQ(marker().GetSelectNum(), 1);
-    EXPECT_EQ(text(marker().TitleText), "さんずのかわら");
-    EXPECT_EQ(text(marker().GetStar), "0");
-    EXPECT_EQ(text(marker().AllStar), "9");
-    EXPECT_EQ(marker().MapTipImage->sprite(), "World/tile_still");
+    EXPECT_EQ(marker().selectedNumber(), 1);
+    EXPECT_EQ(text(marker().titleText), "さんずのかわら");
+    EXPECT_EQ(text(marker().wonStarLabel), "0");
+    EXPECT_EQ(text(marker().allStarLabel), "9");
+    EXPECT_EQ(marker().areaImage->sprite(), "World/tile_still");
     // The marker stands where the first area's tile would be, its plate below, its pin upright.
     EXPECT_EQ(marker().node().localPosition(), tile(1).node().localPosition());
     EXPECT_EQ(marker().node().find("Plate")->localPosition(), (eng::Vec3{0, -118, 0}));
@@ -59,18 +59,18 @@ TEST_F(WorldTest, TheRegionPictureSizesTheMap) {
 TEST_F(WorldTest, PassedAreasAreClearAndTheCurrentOneStill) {
     openWorld({{"User_CurrentStage", "10301"}, {"User_SelectStage", "10301"}});
     EXPECT_EQ(map().stageNum, 3);
-    EXPECT_EQ(tile(1).Type, MAPTYPE::CLEAR);
-    EXPECT_EQ(tile(2).Type, MAPTYPE::CLEAR);
-    EXPECT_EQ(tile(3).Type, MAPTYPE::STILL);
-    EXPECT_EQ(tile(1).MapTipImage->sprite(), "World/tile_clear");
+    EXPECT_EQ(tile(1).Type, AreaState::CLEAR);
+    EXPECT_EQ(tile(2).Type, AreaState::CLEAR);
+    EXPECT_EQ(tile(3).Type, AreaState::STILL);
+    EXPECT_EQ(tile(1).areaImage->sprite(), "World/tile_clear");
     EXPECT_TRUE(tile(1).node().activeSelf());
     EXPECT_TRUE(tile(2).node().activeSelf());
     EXPECT_FALSE(tile(3).node().activeSelf()) << "the marker stands on the current area";
     for (int area = 4; area <= 9; ++area)
         EXPECT_FALSE(tile(area).node().activeSelf()) << "area " << area;
-    EXPECT_EQ(marker().GetSelectNum(), 3);
-    EXPECT_EQ(text(tile(2).NumberText), "2");
-    EXPECT_EQ(tile(2).Title, "えんまちょう");
+    EXPECT_EQ(marker().selectedNumber(), 3);
+    EXPECT_EQ(text(tile(2).numberText), "2");
+    EXPECT_EQ(tile(2).areaName, "えんまちょう");
 }
 
 TEST_F(WorldTest, AnAreaWithAllItsStarsIsCompleteEvenWhenCurrent) {
@@ -80,9 +80,9 @@ TEST_F(WorldTest, AnAreaWithAllItsStarsIsCompleteEvenWhenCurrent) {
     addStage(10103, 3);
     addStage(20101, 3); // another region's stars do not count here
     reenterWorld();
-    EXPECT_EQ(tile(1).Type, MAPTYPE::COMPLETE);
-    EXPECT_EQ(marker().MapTipImage->sprite(), "World/tile_complete");
-    EXPECT_EQ(text(marker().GetStar), "9");
+    EXPECT_EQ(tile(1).Type, AreaState::COMPLETE);
+    EXPECT_EQ(marker().areaImage->sprite(), "World/tile_complete");
+    EXPECT_EQ(text(marker().wonStarLabel), "9");
 }
 
 TEST_F(WorldTest, HeldStarsBelowTheTotalLeaveAPassedAreaClear) {
@@ -90,10 +90,10 @@ TEST_F(WorldTest, HeldStarsBelowTheTotalLeaveAPassedAreaClear) {
     addStage(10101, 3);
     addStage(10102, 2);
     reenterWorld();
-    EXPECT_EQ(tile(1).Type, MAPTYPE::CLEAR);
+    EXPECT_EQ(tile(1).Type, AreaState::CLEAR);
     tile(1).onClick();
-    EXPECT_EQ(text(marker().GetStar), "5");
-    EXPECT_EQ(text(marker().AllStar), "9");
+    EXPECT_EQ(text(marker().wonStarLabel), "5");
+    EXPECT_EQ(text(marker().allStarLabel), "9");
     EXPECT_TRUE(heard("s_1")) << "later selections sound";
     EXPECT_TRUE(tile(2).node().activeSelf()) << "the tile the marker left shows again";
     EXPECT_FALSE(tile(1).node().activeSelf());
@@ -104,8 +104,8 @@ TEST_F(WorldTest, AnEarlierRegionShowsAllItsAreasAndArrowsTowardsThePlayer) {
     EXPECT_EQ(map().worldId, 1);
     EXPECT_EQ(map().stageNum, 5);
     for (int area = 1; area <= 5; ++area)
-        EXPECT_NE(tile(area).Type, MAPTYPE::STILL) << "area " << area;
-    EXPECT_EQ(marker().GetSelectNum(), 5);
+        EXPECT_NE(tile(area).Type, AreaState::STILL) << "area " << area;
+    EXPECT_EQ(marker().selectedNumber(), 5);
     EXPECT_FALSE(active("WorldSelect/LeftArrow"));
     EXPECT_TRUE(active("WorldSelect/RightArrow"));
     EXPECT_EQ(sprite("WorldSelect/RightArrow/Title"), "@worldasset/world_titlte_01");
@@ -133,7 +133,7 @@ TEST_F(WorldTest, TheRightArrowIntoAnEarlierRegionSelectsItsLastArea) {
     session().tap("WorldScene:Canvas/WorldSelect/RightArrow");
     EXPECT_EQ(pref("User_SelectStage"), "20801"); // region 2's last area is 208
     EXPECT_EQ(map().worldId, 2);
-    EXPECT_EQ(marker().GetSelectNum(), 8);
+    EXPECT_EQ(marker().selectedNumber(), 8);
     EXPECT_TRUE(active("WorldSelect/LeftArrow"));
     EXPECT_TRUE(active("WorldSelect/RightArrow"));
     EXPECT_EQ(sprite("WorldSelect/RightArrow/Title"), "@worldasset/world_titlte_02");
@@ -143,7 +143,7 @@ TEST_F(WorldTest, TheRightArrowIntoAnEarlierRegionSelectsItsLastArea) {
 TEST_F(WorldTest, TheRightArrowReadsAMissingFrontierAsStage101) {
     openWorld({{"User_CurrentStage", "20101"}, {"User_SelectStage", "10101"}});
     session().writePref("User_CurrentStage", ""); // gone since the screen opened
-    selector().RightShift();
+    selector().rightShift();
     EXPECT_EQ(pref("User_SelectStage"), "101");
 }
 
@@ -152,7 +152,7 @@ TEST_F(WorldTest, InThePlayersRegionTheRightArrowIsHidden) {
     EXPECT_EQ(map().stageNum, 3);
     EXPECT_FALSE(active("WorldSelect/RightArrow"));
     EXPECT_TRUE(active("WorldSelect/LeftArrow"));
-    EXPECT_EQ(marker().GetSelectNum(), 1);
+    EXPECT_EQ(marker().selectedNumber(), 1);
 }
 
 TEST_F(WorldTest, TappingTheMarkerOpensTheAreasStageList) {
@@ -208,8 +208,8 @@ TEST_F(WorldTest, RegionsBeyondTheGameShowTheUpdateNoticeAndDoNotOpen) {
     EXPECT_EQ(pref("Open_Area"), "<missing>");
 
     // Each drawing of such a region shows the notice again.
-    selector().LeftShift();
-    selector().RightShift();
+    selector().leftShift();
+    selector().rightShift();
     EXPECT_TRUE(active("Dialog"));
 }
 
@@ -221,7 +221,7 @@ TEST_F(WorldTest, TheVideoButtonShowsAfterTheFirstRest) {
 TEST_F(WorldTest, ASelectionOutsideTheDrawnAreasTakesTheNearestOne) {
     openWorld({{"User_CurrentStage", "10201"}, {"User_SelectStage", "10401"}});
     EXPECT_EQ(map().stageNum, 2);
-    EXPECT_EQ(marker().GetSelectNum(), 2);
+    EXPECT_EQ(marker().selectedNumber(), 2);
     EXPECT_EQ(map().playerId, 2);
 }
 
@@ -236,7 +236,7 @@ TEST_F(WorldTest, WithoutTheWorldArchiveThePicturesStayAndTheMapStillWorks) {
     EXPECT_EQ(sprite("WorldSelect/WorldTitle"), "@worldasset/world_titlte_00"); // the layout's
     EXPECT_EQ(sprite("WorldSelect/MapScroll/Contents/WorldBackGround"), "@worldasset/world_1");
     EXPECT_EQ(map().stageNum, 1);
-    EXPECT_EQ(marker().GetSelectNum(), 1);
+    EXPECT_EQ(marker().selectedNumber(), 1);
     session().tap("WorldScene:Canvas/WorldSelect/LeftArrow");
     EXPECT_EQ(map().worldId, 1);
     session().tap("WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip");
@@ -251,7 +251,7 @@ TEST_F(WorldTest, TheMarkersPlateAndPinHideNoOtherAreasNumber) {
     };
     openWorld({{"User_CurrentStage", "50101"}, {"User_SelectStage", "40701"}}); // 大阪, among 京都 and 奈良
     ASSERT_EQ(map().worldId, 4);
-    ASSERT_EQ(marker().GetSelectNum(), 7);
+    ASSERT_EQ(marker().selectedNumber(), 7);
     eng::Node& pin = *marker().node().find("Pin");
     eng::Node& plate = *marker().node().find("Plate");
     for (int area = 1; area <= map().stageNum; ++area) {

@@ -1,0 +1,64 @@
+// The battle scenery: three layers (front, ground, back), each two images wide that leapfrog
+// while the party walks. The stage's background number picks the layer pictures from the
+// "bgasset" archive; the battle manager stops and starts the scrolling and uses setMove to
+// bring an enemy in.
+//
+//   {"name": "BackGround", "components": ["BattleBackGround"], "children": [
+//     {"name": "Back", "children": [{"name": "BackA", ...}, {"name": "BackB", ...}]},
+//     {"name": "Ground", ...GroundA, GroundB}, {"name": "Front", ...FrontA, FrontB}]}
+#pragma once
+
+#include "engine/Component.h"
+
+#include <optional>
+#include <string>
+
+class BattleScenery : public eng::Component {
+  public:
+    // The stage master's `bg`.
+    enum Backdrop : int {
+        GREENFIELD_NOON = 1,
+        GREENFIELD_SUNSET = 2,
+        GREENFIELD_SNOW = 3,
+        TOWN_NOON = 4,
+        TOWN_SUNSET = 5,
+        TOWN_SNOW = 6,
+        SEA_NOON = 7,
+        CAVE_NOON = 8,
+        GREENFIELD_NIGHT = 9,
+        TOWN_NIGHT = 10,
+    };
+    struct LayerCodes {
+        std::string front, ground, back;
+    };
+    // Picture codes of the three layers; "000" is an empty layer. Nothing for other values.
+    static std::optional<LayerCodes> codesOf(int type);
+
+    void start() override;
+    void update(float dt) override;
+
+    void changeScenery(int type);
+    void setImage(const std::string& front, const std::string& ground, const std::string& back);
+    // x -= speed; once x - speed reaches -1242 the image jumps to 1242 (behind its partner).
+    static void setMove(eng::Node& rect, float speed);
+
+    eng::Node* frontStrip = nullptr;
+    eng::Node* groundStrip = nullptr;
+    eng::Node* backStrip = nullptr;
+    eng::Node* frontA = nullptr;
+    eng::Node* frontB = nullptr;
+    eng::Node* groundA = nullptr;
+    eng::Node* groundB = nullptr;
+    eng::Node* backA = nullptr;
+    eng::Node* backB = nullptr;
+    bool isStop = false;
+    float frontSpeed = 0.3f;
+    float groundSpeed = 0.2f;
+    float backSpeed = 0.1f;
+
+    static constexpr float kLoopWidth = 1242.0f;
+
+  private:
+    void findImages();
+    void setLayer(eng::Node* a, eng::Node* b, const std::string& code, const char* suffix, bool bundle);
+};

@@ -1,0 +1,17 @@
+// A prefecture tile of the collection: "BackGround" with the name ("Text") and crown ("Crown").
+// A tap on the tile's button tells onSelect, which PrefectureBook sets.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <functional>
+
+class PrefectureBookTile : public eng::Component {
+  public:
+    void awake() override;
+    void onClick();
+
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int worldId)> onSelect;
+    int world_id = 0;
+};

@@ -1,0 +1,18 @@
+// A strategy tile of the collection: "BackGround" (the strategy picture) with its "Level" badge,
+// the question cover "Question" and the "Overlay" of an unselected tile.
+// A tap on the tile's button tells onSelect, which StrategyBook sets.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <functional>
+
+class StrategyBookTile : public eng::Component {
+  public:
+    void awake() override;
+    void onClick();
+
+    // Told when the tile is tapped (set by the page that made it).
+    std::function<void(int strategyId)> onSelect;
+    int id = 0;
+};

@@ -1,0 +1,60 @@
+#include "shell/SceneRouter.h"
+
+#include "engine/Game.h"
+#include "persistence/StoredValues.h"
+
+const std::vector<std::string>& SceneRouter::allScenes() {
+    static const std::vector<std::string> names = {
+        RootScene,  Opening,        WorldScene,     StandbyScene, BattleScene,     ResultScene,  RestScene,
+        StoryScene, MiniStoryScene, BuildDeckScene, ShopScene,    CollectionScene, MossGateScene};
+    return names;
+}
+
+void SceneRouter::selectScene(int _type) {
+    switch (_type) {
+    case SceneName::ROOTSCENE: {
+        if (StoredValues::readEnc(prefkey::Story_Must) == 1) {
+            loadMainScene(StoryScene);
+            return;
+        }
+        int state = StoredValues::readEnc(prefkey::SceneState);
+        if (state == 4)
+            loadMainScene(BattleScene);
+        else if (state >= 1 && state <= 3)
+            loadMainScene(StandbyScene);
+        else
+            loadMainScene(WorldScene);
+        return;
+    }
+    case SceneName::DECKSCENE:
+        loadMainScene(BuildDeckScene);
+        return;
+    case SceneName::SHOPSCENE:
+        loadMainScene(ShopScene);
+        return;
+    case SceneName::COLLECTIONSCENE:
+        loadMainScene(CollectionScene);
+        return;
+    case SceneName::MOSSGATESCENE:
+        loadMainScene(MossGateScene);
+        return;
+    default:
+        return; // the story scene is never a tab
+    }
+}
+
+void SceneRouter::loadMainScene(const std::string& scene) {
+    eng::currentGame().scenes().load(scene, eng::SceneManager::Mode::Single);
+}
+
+SceneRouter* SceneRouter::of(const eng::Node& anyNode) {
+    eng::Scene* s = anyNode.scene();
+    if (!s) return nullptr;
+    eng::Node* canvas = s->find("Canvas");
+    return canvas ? canvas->get<SceneRouter>() : nullptr;
+}
+
+void shell::layMiniStory(eng::Game& game, int storyId) {
+    StoredValues::writeEnc(prefkey::Load_StoryId, storyId);
+    game.scenes().load(SceneRouter::MiniStoryScene, eng::SceneManager::Mode::Additive);
+}

@@ -1,0 +1,18 @@
+// One tile of the shop grid. Children: "Book", "Level" (level badge), "Soldout", and "Lock" with
+// its text "Num" (the star total needed). Tapping it tells onSelect (set by the list).
+#pragma once
+
+#include "engine/Component.h"
+
+#include <functional>
+
+class ShopTile : public eng::Component {
+  public:
+    void awake() override;
+    void onClick();
+
+    int index = 0;
+    bool isSoldout = false;
+    // Told when the tile is tapped (the list selects it).
+    std::function<void(ShopTile& tip)> onSelect;
+};
