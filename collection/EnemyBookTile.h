@@ -2,14 +2,15 @@
 // A tap on the tile's button tells onSelect, which EnemyBook sets.
 #pragma once
 
-#include "engine/Component.h"
+#include "collection/SelectableTile.h"
 
 #include <functional>
 
-class EnemyBookTile : public eng::Component {
+class EnemyBookTile : public SelectableTile {
   public:
-    void awake() override;
-    void onClick();
+    void onClick() override {
+        if (onSelect) onSelect(enemyId);
+    }
 
     // Told when the tile is tapped (set by the page that made it).
     std::function<void(int enemyId)> onSelect;

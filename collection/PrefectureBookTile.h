@@ -2,14 +2,15 @@
 // A tap on the tile's button tells onSelect, which PrefectureBook sets.
 #pragma once
 
-#include "engine/Component.h"
+#include "collection/SelectableTile.h"
 
 #include <functional>
 
-class PrefectureBookTile : public eng::Component {
+class PrefectureBookTile : public SelectableTile {
   public:
-    void awake() override;
-    void onClick();
+    void onClick() override {
+        if (onSelect) onSelect(world_id);
+    }
 
     // Told when the tile is tapped (set by the page that made it).
     std::function<void(int worldId)> onSelect;

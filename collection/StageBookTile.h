@@ -2,14 +2,15 @@
 // A tap on the tile's button tells onSelect, which PrefectureStagesBook sets.
 #pragma once
 
-#include "engine/Component.h"
+#include "collection/SelectableTile.h"
 
 #include <functional>
 
-class StageBookTile : public eng::Component {
+class StageBookTile : public SelectableTile {
   public:
-    void awake() override;
-    void onClick();
+    void onClick() override {
+        if (onSelect) onSelect(stage_id);
+    }
 
     // Told when the tile is tapped (set by the page that made it).
     std::function<void(int stageId)> onSelect;

@@ -3,14 +3,15 @@
 // A tap on the tile's button tells onSelect, which StoryBook sets.
 #pragma once
 
-#include "engine/Component.h"
+#include "collection/SelectableTile.h"
 
 #include <functional>
 
-class StoryBookTile : public eng::Component {
+class StoryBookTile : public SelectableTile {
   public:
-    void awake() override;
-    void onClick();
+    void onClick() override {
+        if (onSelect) onSelect(story_id);
+    }
 
     // Told when the tile is tapped (set by the page that made it).
     std::function<void(int storyId)> onSelect;

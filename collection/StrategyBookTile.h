@@ -3,14 +3,15 @@
 // A tap on the tile's button tells onSelect, which StrategyBook sets.
 #pragma once
 
-#include "engine/Component.h"
+#include "collection/SelectableTile.h"
 
 #include <functional>
 
-class StrategyBookTile : public eng::Component {
+class StrategyBookTile : public SelectableTile {
   public:
-    void awake() override;
-    void onClick();
+    void onClick() override {
+        if (onSelect) onSelect(id);
+    }
 
     // Told when the tile is tapped (set by the page that made it).
     std::function<void(int strategyId)> onSelect;

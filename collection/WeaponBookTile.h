@@ -3,14 +3,15 @@
 // A tap on the tile's button tells onSelect, which WeaponBook sets.
 #pragma once
 
-#include "engine/Component.h"
+#include "collection/SelectableTile.h"
 
 #include <functional>
 
-class WeaponBookTile : public eng::Component {
+class WeaponBookTile : public SelectableTile {
   public:
-    void awake() override;
-    void onClick();
+    void onClick() override {
+        if (onSelect) onSelect(armId, lv);
+    }
 
     // Told when the tile is tapped (set by the page that made it).
     std::function<void(int armId, int lv)> onSelect;
