@@ -17,6 +17,7 @@
 #include "persistence/SaveCipher.h"
 #include "persistence/StoredValues.h"
 #include "persistence/TextConversion.h"
+#include "tests/support/TestCipherPair.h"
 
 #include <cmath>
 #include <cstddef>
@@ -38,13 +39,8 @@ void check(bool ok) {
 // 1024-byte salt.
 GameSettings fuzzSettings() {
     GameSettings t;
-    t.pref_password = std::string("TestPassword-0123456789-abcdefghijklmnopqrstuvwxyz-"
-                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ-!#$%&()*+,-./:;<=>?@[]^_");
-    t.pref_password.resize(100, 'x');
-    Bytes salt;
-    for (int i = 0; i < 1024; ++i)
-        salt.push_back(static_cast<std::uint8_t>((i * 37 + 11) & 0xff));
-    t.pref_salt = Base64::encode(salt);
+    t.pref_password = testsupport::testCipherPassword();
+    t.pref_salt = testsupport::testCipherSalt();
     return t;
 }
 

@@ -1,21 +1,15 @@
 #include "support/GameFixture.h"
 
 #include "app/core/AppContext.h"
-#include "persistence/SaveCipher.h"
+#include "support/TestCipherPair.h"
 
 namespace testsupport {
 
 const GameSettings& testSettings() {
     static const GameSettings s = [] {
         GameSettings t;
-        // A fixed test pair: 100 printable characters and 1024 bytes (Base64).
-        t.pref_password = std::string("TestPassword-0123456789-abcdefghijklmnopqrstuvwxyz-"
-                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ-!#$%&()*+,-./:;<=>?@[]^_");
-        t.pref_password.resize(100, 'x');
-        Bytes salt;
-        for (int i = 0; i < 1024; ++i)
-            salt.push_back(static_cast<std::uint8_t>((i * 37 + 11) & 0xff));
-        t.pref_salt = Base64::encode(salt);
+        t.pref_password = testCipherPassword();
+        t.pref_salt = testCipherSalt();
         t.web_url = "https://zarvok.test/";
         t.store_url = "https://zarvok.test/store";
         t.main_account_url = "https://zarvok.test/@main";
