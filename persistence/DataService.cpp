@@ -137,15 +137,18 @@ void DataService::close() {
     db_ = nullptr;
 }
 
-bool DataService::holdsRecords() {
+bool DataService::tableExists(const std::string& name) {
     sqlite3_stmt* st = prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_ROW) fail("reading the schema");
+    bool present = sqlite3_column_int(st, 0) > 0;
+    sqlite3_reset(st);
+    return present;
+}
+
+bool DataService::holdsRecords() {
     for (auto& name : tableNames()) {
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_ROW) fail("reading the schema");
-        bool present = sqlite3_column_int(st, 0) > 0;
-        sqlite3_reset(st);
-        if (!present) continue;
+        if (!tableExists(name)) continue;
         sqlite3_stmt* rows = prepare("SELECT EXISTS (SELECT 1 FROM " + quoted(name) + ")");
         if (sqlite3_step(rows) != SQLITE_ROW) fail("reading " + name);
         bool any = sqlite3_column_int(rows, 0) != 0;
@@ -163,15 +166,8 @@ void DataService::createMissingTables() {
 }
 
 bool DataService::tablesMissing() {
-    sqlite3_stmt* st = prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    for (auto& name : tableNames()) {
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_ROW) fail("reading the schema");
-        bool present = sqlite3_column_int(st, 0) > 0;
-        sqlite3_reset(st);
-        if (!present) return true;
-    }
+    for (auto& name : tableNames())
+        if (!tableExists(name)) return true;
     return false;
 }
 

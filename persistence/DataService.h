@@ -160,6 +160,7 @@ class DataService {
     sqlite3_stmt* prepare(const std::string& sql);
     [[noreturn]] void fail(const std::string& what) const;
     bool tablesMissing();
+    bool tableExists(const std::string& name);
 
     sqlite3* db_ = nullptr;
     bool ownsConnection_ = true; // false when it is the save's own connection
