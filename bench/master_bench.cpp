@@ -106,13 +106,19 @@ std::vector<StageMaster> referenceStages(std::string_view text) {
     return out;
 }
 
-void BM_Loader_ArmMaster(benchmark::State& state) {
+// The game's loader over a table text, once per iteration.
+template <class Loader>
+void loadEveryTime(benchmark::State& state, const std::string& text, const char* source) {
     for (auto _ : state) {
-        ArmTable base;
-        base.loadText(armText(), "Master/arm_master.csv", nullptr);
+        Loader base;
+        base.loadText(text, source, nullptr);
         benchmark::DoNotOptimize(base.all().data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(armText().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_Loader_ArmMaster(benchmark::State& state) {
+    loadEveryTime<ArmTable>(state, armText(), "Master/arm_master.csv");
 }
 BENCHMARK(BM_Loader_ArmMaster);
 
@@ -124,12 +130,7 @@ void BM_Reference_ArmMaster(benchmark::State& state) {
 BENCHMARK(BM_Reference_ArmMaster);
 
 void BM_Loader_Stages4000(benchmark::State& state) {
-    for (auto _ : state) {
-        StageTable base;
-        base.loadText(stageText(), "stages", nullptr);
-        benchmark::DoNotOptimize(base.all().data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stageText().size()));
+    loadEveryTime<StageTable>(state, stageText(), "stages");
 }
 BENCHMARK(BM_Loader_Stages4000)->Unit(benchmark::kMicrosecond);
 

@@ -51,6 +51,11 @@ struct BenchGame {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    // The cipher of the bench's pair, derived once.
+    AesCipher cipher() const {
+        const GameSettings& s = GameSettings::of(*game);
+        return SaveCipher::deriveKeys(s.pref_password, Base64::decode(s.pref_salt));
+    }
     std::string dir;
     std::unique_ptr<eng::Game> game;
     std::unique_ptr<eng::Game::Activation> active;
@@ -87,8 +92,7 @@ BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
 // and synced to the disk, as the save's commit is.
 void BM_Raw_AesBase64_WriteSyncedFile(benchmark::State& state) {
     BenchGame g;
-    AesCipher c = SaveCipher::deriveKeys(GameSettings::of(*g.game).pref_password,
-                                         Base64::decode(GameSettings::of(*g.game).pref_salt));
+    AesCipher c = g.cipher();
     int fd = ::open((g.dir + "/raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     long n = 0;
     for (auto _ : state) {
@@ -110,8 +114,7 @@ BENCHMARK(BM_ZDatabase_ReadEnc);
 
 void BM_Raw_AesBase64_Encrypt(benchmark::State& state) {
     BenchGame g;
-    AesCipher c = SaveCipher::deriveKeys(GameSettings::of(*g.game).pref_password,
-                                         Base64::decode(GameSettings::of(*g.game).pref_salt));
+    AesCipher c = g.cipher();
     for (auto _ : state)
         benchmark::DoNotOptimize(Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(kValue), c)));
 }
@@ -119,8 +122,7 @@ BENCHMARK(BM_Raw_AesBase64_Encrypt);
 
 void BM_Raw_AesBase64_Decrypt(benchmark::State& state) {
     BenchGame g;
-    AesCipher c = SaveCipher::deriveKeys(GameSettings::of(*g.game).pref_password,
-                                         Base64::decode(GameSettings::of(*g.game).pref_salt));
+    AesCipher c = g.cipher();
     std::string stored = Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(kValue), c));
     for (auto _ : state)
         benchmark::DoNotOptimize(Utf8Text::fromBytes(SaveCipher::decrypt(Base64::decode(stored), c)));

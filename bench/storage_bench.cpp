@@ -19,23 +19,11 @@ std::string tempFolder(const char* name) {
     return p.string();
 }
 
-void BM_JournalWrite(benchmark::State& state) {
-    std::string dir = tempFolder("journal");
-    FilePrefStorage prefs(dir, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        prefs.set("User_Coin", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" + std::to_string(i++ % 1000));
-        prefs.save();
-    }
-    state.SetItemsProcessed(state.iterations());
-    std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
-
-void BM_SaveDatabaseWrite(benchmark::State& state) {
-    std::string dir = tempFolder("save");
+// Changes a stored value and saves it, once per iteration, through a fresh storage of its kind.
+template <class Storage> void writeChangedValues(benchmark::State& state, const char* name) {
+    std::string dir = tempFolder(name);
     {
-        SaveDatabase prefs(dir, nullptr);
+        Storage prefs(dir, nullptr);
         int i = 0;
         for (auto _ : state) {
             prefs.set("User_Coin", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" + std::to_string(i++ % 1000));
@@ -44,6 +32,15 @@ void BM_SaveDatabaseWrite(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     std::filesystem::remove_all(dir);
+}
+
+void BM_JournalWrite(benchmark::State& state) {
+    writeChangedValues<FilePrefStorage>(state, "journal");
+}
+BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveDatabaseWrite(benchmark::State& state) {
+    writeChangedValues<SaveDatabase>(state, "save");
 }
 BENCHMARK(BM_SaveDatabaseWrite)->Unit(benchmark::kMicrosecond);
 
