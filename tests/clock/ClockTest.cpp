@@ -225,6 +225,10 @@ class VideoClockTest : public ClockTest {
         session().writePref("Movie_FinishTime",
                             std::to_string(session().clock().localTicks() + 600 * eng::kTicksPerSecond));
         session().clockJump(clockWhileClosed);
+        launchOnMap();
+    }
+    // Launches and opens the world map, as the title's start does.
+    void launchOnMap() {
         launch();
         session().frames(2);
         game().scenes().load("WorldScene");
@@ -246,11 +250,7 @@ TEST_F(VideoClockTest, ClockSetBackWhileClosedCapsTheCoolDownAndItStillEnds) {
         EXPECT_LE(left, 600) << "the corrected end is stored";
         session().kill();
         session().clockJump(601);
-        launch();
-        session().frames(2);
-        game().scenes().load("WorldScene");
-        ASSERT_TRUE(waitForScene("WorldScene", 2));
-        session().frames(2);
+        launchOnMap();
         EXPECT_EQ(session().text(kPlate), "動画を見てやる気全回復！");
         EXPECT_EQ(pref("Movie_FinishTime"), "0");
     }

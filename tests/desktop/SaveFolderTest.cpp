@@ -2,6 +2,7 @@
 #include "app/core/CommandLine.h"
 #include "platform/desktop/Folders.h"
 #include "support/TempDir.h"
+#include "tests/support/EnvScope.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,7 @@
 
 namespace {
 
-// Sets an environment variable for one scope and puts the old value back.
-class EnvScope {
-  public:
-    EnvScope(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~EnvScope() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvScope;
 
 // Every mode of zarvok (the window, scripts, tools) finds the save folder by the same XDG rule.
 TEST(SaveFolder, TheCommandLineAndTheWindowAgreeAndIgnoreARelativeXdgDataHome) {

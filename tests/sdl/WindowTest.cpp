@@ -7,6 +7,7 @@
 #include "platform/desktop/ProcessLauncher.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/RunWindowed.h"
+#include "tests/support/EnvScope.h"
 #include "tests/support/MemoryLog.h"
 #include "tests/support/TempDir.h"
 
@@ -117,19 +118,7 @@ class WindowTest : public ::testing::Test {
     std::shared_ptr<Probe> probe = std::make_shared<Probe>();
 };
 
-// Sets an environment variable for the scope of the object.
-class EnvScope {
-  public:
-    EnvScope(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~EnvScope() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvScope;
 
 SDL_Window* gameWindow() {
     SDL_Window* found = nullptr;
