@@ -192,19 +192,19 @@ void ResultScreen::setStrategy(int _strategyId) {
 
 // ---- weapon line ----
 
-void ResultScreen::setArm(int _armId) {
+void ResultScreen::setArm(int armId) {
     arm.reset();
     for (const ArmMaster& a : SharedTables::getArmMaster())
-        if (a.arm_id == _armId) arm = a;
+        if (a.arm_id == armId) arm = a;
     if (!arm) {
-        game().log().warning(fmt::format("ResultManager: no weapon {} in the weapon master", _armId));
+        game().log().warning(fmt::format("ResultManager: no weapon {} in the weapon master", armId));
         armTip->node().setActive(false);
         armText->setText("...<color=#FF9F27>" + rateText(percent) + "%</color>");
         return;
     }
     int lv = 0;
     for (const UserWeapon& w : DataService::of(game()).read<UserWeapon>())
-        if (w.ArmId == _armId) lv = w.Lv;
+        if (w.ArmId == armId) lv = w.Lv;
     armTip->setArmTip(arm->weakType - 1, arm->arm_id % 100 - 1, arm->rarity, lv);
     armText->setText(arm->title + "...<color=#FF9F27>" + rateText(percent) + "%</color>");
 }

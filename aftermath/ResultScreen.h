@@ -40,7 +40,7 @@ class ResultScreen : public eng::Component {
     void setWin();
     void loadMaster(int worldId);
     void setStrategy(int _strategyId);
-    void setArm(int _armId);
+    void setArm(int armId);
     void setStar(float _percent);
     void setStage(int _stageId);
     void setMotivation();

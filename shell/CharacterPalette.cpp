@@ -93,7 +93,7 @@ eng::Color Cc::getCharacterColorText(int t) {
     }
 }
 
-eng::Color CharacterPalette::CharacterEffectColor::getCharacterEffectColor(int _effectType) {
-    float g = _effectType == 2 ? 0.5f : _effectType == 3 ? 0.0f : 1.0f;
+eng::Color CharacterPalette::CharacterEffectColor::getCharacterEffectColor(int effectType) {
+    float g = effectType == 2 ? 0.5f : effectType == 3 ? 0.0f : 1.0f;
     return rgb(g, g, g);
 }

@@ -45,6 +45,6 @@ class CharacterPalette {
     class CharacterEffectColor {
       public:
         // 2: dimmed (0.5 grey), 3: black silhouette, anything else: white (normal).
-        static eng::Color getCharacterEffectColor(int _effectType);
+        static eng::Color getCharacterEffectColor(int effectType);
     };
 };

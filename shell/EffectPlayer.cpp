@@ -27,11 +27,11 @@ std::string EffectPlayer::effectId(const std::string& name) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-void EffectPlayer::playSE(const std::string& _bgmPath) {
+void EffectPlayer::playSE(const std::string& bgmPath) {
     eng::Game& g = game();
     eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle("musicasset");
     if (!archive) return;
-    std::string id = effectId(_bgmPath);
+    std::string id = effectId(bgmPath);
     if (!g.audio().hasClip(id)) {
         auto bytes = archive->read(id);
         if (!bytes) return;

@@ -17,7 +17,7 @@ class EffectPlayer : public eng::Component {
     static EffectPlayer* Instance();
     static EffectPlayer* Instance(eng::Game& game);
     // Plays an effect by id from "musicasset"; nothing when the archive or the sound is missing.
-    void playSE(const std::string& _bgmPath);
+    void playSE(const std::string& bgmPath);
     // Stops the effects playing (the platform mixes effects freely, so this only forgets them).
     void playSE();
 

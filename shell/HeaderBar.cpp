@@ -84,21 +84,21 @@ void HeaderBar::showValues() {
     hpLabel->setText(hpText(hp, maxHp));
 }
 
-void HeaderBar::addCoin(int _addcoin) {
-    int coin = StoredValues::readEnc(prefkey::User_Coin) + _addcoin;
+void HeaderBar::addCoin(int amount) {
+    int coin = StoredValues::readEnc(prefkey::User_Coin) + amount;
     StoredValues::writeEnc(prefkey::User_Coin, coin);
     if (coinLabel) coinLabel->setText(fmt::format("×{}", coin));
 }
 
-void HeaderBar::addMaxHP(int _addHp) {
-    int maxHp = StoredValues::readEnc(prefkey::User_MaxHP) + _addHp;
+void HeaderBar::addMaxHP(int amount) {
+    int maxHp = StoredValues::readEnc(prefkey::User_MaxHP) + amount;
     StoredValues::writeEnc(prefkey::User_MaxHP, maxHp);
     StoredValues::writeEnc(prefkey::User_HP, maxHp);
     showValues();
 }
 
-void HeaderBar::addStar(int _addStar) {
-    StoredValues::writeEnc(prefkey::User_Star, StoredValues::readEnc(prefkey::User_Star) + _addStar);
+void HeaderBar::addStar(int amount) {
+    StoredValues::writeEnc(prefkey::User_Star, StoredValues::readEnc(prefkey::User_Star) + amount);
     showValues();
 }
 

@@ -36,9 +36,9 @@ class HeaderBar : public eng::Component {
     // Finds the texts and the gauge under the scene's "Canvas", then showValues().
     void bindParts();
     void showValues();
-    void addCoin(int _addcoin);
-    void addMaxHP(int _addHp);
-    void addStar(int _addStar);
+    void addCoin(int amount);
+    void addMaxHP(int amount);
+    void addStar(int amount);
 
     // The colour band of motivation `hp` of `maxHp`: 2 green (> 50 %), 1 yellow (> 20 %), 0 red.
     static int gaugeLevel(int hp, int maxHp);

@@ -5,26 +5,25 @@
 #include <algorithm>
 
 void LoopPlayback::registerBgm(const MusicTrack& define, const std::string& clip) {
-    bool known = std::any_of(_infoList.begin(), _infoList.end(),
+    bool known = std::any_of(infoList.begin(), infoList.end(),
                              [&](const LoopTrack& s) { return s.define.key == define.key; });
-    if (!known) _infoList.emplace_back(define, clip);
+    if (!known) infoList.emplace_back(define, clip);
 }
 
 void LoopPlayback::playBgm(const std::string& key) {
     auto it =
-        std::find_if(_infoList.begin(), _infoList.end(), [&](const LoopTrack& s) { return s.clip == key; });
-    if (it == _infoList.end()) return;
+        std::find_if(infoList.begin(), infoList.end(), [&](const LoopTrack& s) { return s.clip == key; });
+    if (it == infoList.end()) return;
     eng::IAudio& audio = game().audio();
     // Whole-track looping stays on underneath, so an overshoot past the clip's end never stops it.
     audio.playMusic(it->clip, true);
     audio.setMusicPosition(it->define.startTime);
-    _currentBgmDefine = it->define;
+    currentTrack = it->define;
 }
 
 void LoopPlayback::update(float) {
-    if (!_currentBgmDefine) return;
+    if (!currentTrack) return;
     eng::IAudio& audio = game().audio();
-    if (audio.currentMusic() != _currentBgmDefine->key || !audio.musicPlaying()) return;
-    if (audio.musicPosition() >= _currentBgmDefine->endTime)
-        audio.setMusicPosition(_currentBgmDefine->loopTime);
+    if (audio.currentMusic() != currentTrack->key || !audio.musicPlaying()) return;
+    if (audio.musicPosition() >= currentTrack->endTime) audio.setMusicPosition(currentTrack->loopTime);
 }

@@ -20,12 +20,12 @@ class LoopPlayback : public eng::Component {
     // Plays the registered track `key` from its start and makes it current; nothing if unknown.
     void playBgm(const std::string& key);
     // Forgets the current track (the music changed to a track without loop points).
-    void clearCurrent() { _currentBgmDefine.reset(); }
+    void clearCurrent() { currentTrack.reset(); }
 
-    const std::vector<LoopTrack>& registered() const { return _infoList; }
-    const std::optional<MusicTrack>& current() const { return _currentBgmDefine; }
+    const std::vector<LoopTrack>& registered() const { return infoList; }
+    const std::optional<MusicTrack>& current() const { return currentTrack; }
 
   private:
-    std::vector<LoopTrack> _infoList;
-    std::optional<MusicTrack> _currentBgmDefine;
+    std::vector<LoopTrack> infoList;
+    std::optional<MusicTrack> currentTrack;
 };

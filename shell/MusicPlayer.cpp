@@ -71,29 +71,29 @@ std::string MusicPlayer::currentBGM() const {
     return audio.musicPlaying() ? audio.currentMusic() : std::string();
 }
 
-void MusicPlayer::changeBGM(const std::string& _bgmPath, bool _isLoop) {
+void MusicPlayer::changeBGM(const std::string& bgmPath, bool isLoop) {
     eng::Game& g = game();
     eng::IAudio& audio = g.audio();
-    if (audio.musicPlaying() && audio.currentMusic() == _bgmPath) return;
+    if (audio.musicPlaying() && audio.currentMusic() == bgmPath) return;
     eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle("musicasset");
     if (!archive) return;
     audio.stopMusic();
     LoopPlayback* looper = loop();
     looper->clearCurrent();
-    if (!loadSound(g, *archive, _bgmPath)) {
-        g.log().warning("can't load: " + _bgmPath);
+    if (!loadSound(g, *archive, bgmPath)) {
+        g.log().warning("can't load: " + bgmPath);
         return;
     }
-    if (!_isLoop) {
-        audio.playMusic(_bgmPath, false);
+    if (!isLoop) {
+        audio.playMusic(bgmPath, false);
         audio.setMusicPosition(0);
         return;
     }
-    if (auto define = loopPoints(_bgmPath)) {
-        looper->registerBgm(*define, _bgmPath);
-        looper->playBgm(_bgmPath);
+    if (auto define = loopPoints(bgmPath)) {
+        looper->registerBgm(*define, bgmPath);
+        looper->playBgm(bgmPath);
     } else {
-        audio.playMusic(_bgmPath, true);
+        audio.playMusic(bgmPath, true);
     }
 }
 

@@ -24,7 +24,7 @@ class MusicPlayer : public eng::Component {
     static MusicPlayer* Instance();
     static MusicPlayer* Instance(eng::Game& game);
 
-    void changeBGM(const std::string& _bgmPath, bool _isLoop);
+    void changeBGM(const std::string& bgmPath, bool isLoop);
     void stopBGM();
     // Id of the track playing ("" when none).
     std::string currentBGM() const;

@@ -10,8 +10,8 @@ const std::vector<std::string>& SceneRouter::allScenes() {
     return names;
 }
 
-void SceneRouter::selectScene(int _type) {
-    switch (_type) {
+void SceneRouter::selectScene(int type) {
+    switch (type) {
     case SceneName::ROOTSCENE: {
         if (StoredValues::readEnc(prefkey::Story_Must) == 1) {
             loadMainScene(StoryScene);

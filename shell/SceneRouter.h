@@ -47,7 +47,7 @@ class SceneRouter : public eng::Component {
 
     // Home: a due story, else the running sortie by SceneState, else the world map. Deck, shop,
     // collection and maker: their screens. Anything else: nothing.
-    void selectScene(int _type);
+    void selectScene(int type);
     // Replaces the current scene with `scene` at the end of the frame.
     static void loadMainScene(const std::string& scene);
 

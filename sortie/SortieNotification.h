@@ -55,8 +55,8 @@ class SortieNotification : public eng::Component {
     static bool schedule(eng::Game& game, std::int64_t endLocalTicks, const std::string& text);
 
     // Does nothing in this build; nothing calls it.
-    void addLocalPush(int _sec, const std::string& _sentence) {
-        (void)_sec;
-        (void)_sentence;
+    void addLocalPush(int sec, const std::string& sentence) {
+        (void)sec;
+        (void)sentence;
     }
 };

@@ -12,10 +12,10 @@ void AreaTile::awake() {
     if (auto* button = node().get<eng::Button>()) button->addListener([this] { onClick(); });
 }
 
-void AreaTile::setArea(int _number, const std::string& _title, const std::string& picture, AreaState _type) {
+void AreaTile::setArea(int _number, const std::string& _title, const std::string& picture, AreaState type) {
     areaNumber = _number;
     areaName = _title;
-    Type = _type;
+    Type = type;
     areaImage->setSprite(picture);
     numberText->setText(std::to_string(areaNumber));
 }

@@ -26,7 +26,7 @@ class AreaTile : public eng::Component {
   public:
     void awake() override;
 
-    void setArea(int _number, const std::string& _title, const std::string& picture, AreaState _type);
+    void setArea(int _number, const std::string& _title, const std::string& picture, AreaState type);
     void onClick();
 
     int areaNumber = 0;

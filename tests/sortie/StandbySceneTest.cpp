@@ -291,7 +291,7 @@ class DeckTest : public StandbyTest {
 
 } // namespace
 
-TEST_F(DeckTest, ShowsTheBaseRateAndTheStrategysPartApart) {
+TEST_F(DeckTest, ShowsTheBaseRateAndTheStrategyPartApart) {
     openDeck({}, {{1, 701}, {2, 301}, {3, 4002}});
     // Slot 1: 18 * 100 / 26 + 3 = 72.23, the strategy of attribute 7 adds 12 at 100 %.
     EXPECT_EQ(deckText("Rate/PercentText"), "72.2%");
