@@ -2,11 +2,11 @@
 // used) under its "Canvas":
 //   {"prefab": "Dialog"}
 // and a screen uses it like this (left is the first label, right the second; the callback gets
-// DIALOGBUTTONTYPE::SINGLE (0), RIGHT (1) or LEFT (2); the dialog never hides itself):
+// DialogButtons::SINGLE (0), RIGHT (1) or LEFT (2); the dialog never hides itself):
 //   auto* dlg = DialogView::of(node());
 //   dlg->initDialog([this, dlg](int button) {
 //       dlg->hide();
-//       if (button == DialogView::DIALOGBUTTONTYPE::RIGHT) quit();
+//       if (button == DialogView::DialogButtons::RIGHT) quit();
 //   });
 //   dlg->setDoubleDialog("ゲームをおわりますか？", "いいえ", "はい");
 //   dlg->Show();

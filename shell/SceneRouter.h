@@ -7,7 +7,7 @@
 //   {"name": "Canvas", "size": "fill", "components": ["MGSceneManager"], "children": [...]}
 //
 //   SceneRouter::loadMainScene(SceneRouter::ShopScene);   // replace the current scene
-//   SceneRouter::of(node())->selectScene(SceneRouter::SCENETYPE::ROOTSCENE);  // home routing
+//   SceneRouter::of(node())->selectScene(SceneRouter::SceneName::ROOTSCENE);  // home routing
 #pragma once
 
 #include "engine/Component.h"
