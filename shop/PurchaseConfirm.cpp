@@ -31,7 +31,7 @@ void PurchaseConfirm::awake() {
     buyText = &eng::textOf(require("Window/BuyText"));
     buyButtonText = &eng::textOf(require("Window/YesButton/Text"));
     eng::buttonOf(require("Window/YesButton")).addListener([this] { buy(); });
-    eng::buttonOf(require("Window/NoButton")).addListener([this] { Close(false); });
+    eng::buttonOf(require("Window/NoButton")).addListener([this] { close(false); });
 }
 
 std::string PurchaseConfirm::strategyQuestion(const std::string& name, int payment) {
@@ -145,10 +145,10 @@ void PurchaseConfirm::buy() {
     header->addCoin(-payment);
     action.commit();
     if (onBought) onBought();
-    Close(true);
+    close(true);
 }
 
-void PurchaseConfirm::Close(bool buy) {
+void PurchaseConfirm::close(bool buy) {
     tabId = 0;
     itemId = 0;
     strategyId = 0;

@@ -26,7 +26,7 @@ class PurchaseConfirm : public eng::Component {
     void setBuyItemConfirm(int tabId, int itemId);
     void setBuySpecialConfirm(int tabId, int itemId);
     void buy();
-    void Close(bool buy);
+    void close(bool buy);
 
     static std::string strategyQuestion(const std::string& name, int payment);
     static std::string goodsQuestion(const std::string& name, int payment);
