@@ -31,8 +31,8 @@ void RestScreen::awake() {
 void RestScreen::start() {
     // The rest is over from here on; marked before the recovery so that a set-up cut short is
     // not replayed by the next start-up. The recovery and the marks are one commit.
-    SaveAction action;
-    StoredValues::writeEnc(prefkey::SceneState, 0);
+    SaveAction action(game());
+    StoredValues::of(game()).writeEnc(prefkey::SceneState, 0);
     shell::playMusic(game(), "b_13", false);
     headerBar = HeaderBar::of(node());
     tabBar = TabBar::of(node());
@@ -42,29 +42,29 @@ void RestScreen::start() {
 
     if (tabBar) tabBar->refreshTab();
 
-    if (StoredValues::readEnc(prefkey::First_Rest) == 0) {
-        StoredValues::writeEnc(prefkey::First_Rest, 1);
+    if (StoredValues::of(game()).readEnc(prefkey::First_Rest) == 0) {
+        StoredValues::of(game()).writeEnc(prefkey::First_Rest, 1);
         shell::layMiniStory(game(), 1004);
     }
-    StoredValues::writeEnc(prefkey::Tweet_Rest, 0);
+    StoredValues::of(game()).writeEnc(prefkey::Tweet_Rest, 0);
     action.commit();
 }
 
 void RestScreen::setRest() {
-    int old = StoredValues::readEnc(prefkey::User_HP);
-    int ceiling = StoredValues::readEnc(prefkey::User_MaxHP);
+    int old = StoredValues::of(game()).readEnc(prefkey::User_HP);
+    int ceiling = StoredValues::of(game()).readEnc(prefkey::User_MaxHP);
     float width = gaugeBar->size().x;
     frame_->setSize(width * static_cast<float>(ceiling) / kMaxHp, frame_->size().y);
     volume_->setSize(width * static_cast<float>(old) / kMaxHp, volume_->size().y);
 
-    bool shared = StoredValues::readEnc(prefkey::Tweet_Rest) == 1;
+    bool shared = StoredValues::of(game()).readEnc(prefkey::Tweet_Rest) == 1;
     if (shared) {
         firstTweet = false;
         game().analytics().event("Tweet_rest", {});
         ShareFlow::callbackMethod() = nullptr;
     }
-    int hp = recovered(old, ceiling, StoredValues::readEnc(prefkey::Strategy_Cost_Rest), shared);
-    StoredValues::writeEnc(prefkey::User_HP, hp);
+    int hp = recovered(old, ceiling, StoredValues::of(game()).readEnc(prefkey::Strategy_Cost_Rest), shared);
+    StoredValues::of(game()).writeEnc(prefkey::User_HP, hp);
     game().log().info(
         fmt::format("Rest: motivation {} -> {} of {}{}", old, hp, ceiling, shared ? " (shared)" : ""));
     if (headerBar) headerBar->showValues();
@@ -74,8 +74,8 @@ void RestScreen::setRest() {
 }
 
 void RestScreen::setHP(int pastHp) {
-    int value = StoredValues::readEnc(prefkey::User_HP);
-    int ceiling = StoredValues::readEnc(prefkey::User_MaxHP);
+    int value = StoredValues::of(game()).readEnc(prefkey::User_HP);
+    int ceiling = StoredValues::of(game()).readEnc(prefkey::User_MaxHP);
     float width = gaugeBar->size().x;
     float frameWidth = width * static_cast<float>(ceiling) / kMaxHp;
     frame_->setSize(frameWidth, frame_->size().y);

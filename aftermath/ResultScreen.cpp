@@ -75,17 +75,17 @@ void ResultScreen::start() {
     // after a set-up cut short (the game killed in its middle, or failing) goes home instead of
     // back through the battle into a second roll and payment. The whole payout (the scene state,
     // stars, rank, weaknesses, coins, motivation, next stage and tutorial step) is one commit.
-    SaveAction action;
-    StoredValues::writeEnc(prefkey::SceneState, 0);
+    SaveAction action(game());
+    StoredValues::of(game()).writeEnc(prefkey::SceneState, 0);
     headerBar = HeaderBar::of(node());
     tabBar = TabBar::of(node());
     if (headerBar) headerBar->bindParts();
-    stage_id = StoredValues::readEnc(prefkey::User_ActiveStage);
+    stage_id = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
 
     setWin();
     loadMaster(stage_id);
-    setStrategy(StoredValues::readEnc(prefkey::Select_Strategy));
-    arm_id = StoredValues::readEnc(prefkey::Active_Arm);
+    setStrategy(StoredValues::of(game()).readEnc(prefkey::Select_Strategy));
+    arm_id = StoredValues::of(game()).readEnc(prefkey::Active_Arm);
     setArm(arm_id);
 
     setStage(stage_id);
@@ -97,15 +97,15 @@ void ResultScreen::start() {
 
     if (tabBar) tabBar->refreshTab();
 
-    switch (StoredValues::readEnc(prefkey::User_Tutorial)) {
+    switch (StoredValues::of(game()).readEnc(prefkey::User_Tutorial)) {
     case 1:
-        StoredValues::writeEnc(prefkey::User_Tutorial, 2);
+        StoredValues::of(game()).writeEnc(prefkey::User_Tutorial, 2);
         break;
     case 2:
-        StoredValues::writeEnc(prefkey::User_Tutorial, 3);
+        StoredValues::of(game()).writeEnc(prefkey::User_Tutorial, 3);
         break;
     default:
-        StoredValues::writeEnc(prefkey::Tweet_Coin, 0);
+        StoredValues::of(game()).writeEnc(prefkey::Tweet_Coin, 0);
         break;
     }
     action.commit();
@@ -123,7 +123,7 @@ void ResultScreen::sendChallengeEvent() {
 // ---- outcome and stars ----
 
 void ResultScreen::setWin() {
-    percent = StoredValues::readEnc(prefkey::Battle_Power);
+    percent = StoredValues::of(game()).readEnc(prefkey::Battle_Power);
     isWin = false;
     rank = 0;
     lastRoll = -1;
@@ -132,7 +132,7 @@ void ResultScreen::setWin() {
     bool boss =
         std::any_of(bosses.begin(), bosses.end(), [&](const EnemyMaster& b) { return b.id == stage_id; });
     if (boss) {
-        isWin = StoredValues::readEnc(prefkey::BossHP_Result) <= 0;
+        isWin = StoredValues::of(game()).readEnc(prefkey::BossHP_Result) <= 0;
     } else {
         lastRoll = eng::Random::fromTickCount(game().clock()).next(100);
         isWin = isSuccess(percent, lastRoll);
@@ -250,8 +250,9 @@ void ResultScreen::setStage(int _stageId) {
         if (headerBar)
             headerBar->addStar(rank - record.Rank);
         else
-            StoredValues::writeEnc(prefkey::User_Star,
-                                   StoredValues::readEnc(prefkey::User_Star) + rank - record.Rank);
+            StoredValues::of(game()).writeEnc(prefkey::User_Star,
+                                              StoredValues::of(game()).readEnc(prefkey::User_Star) + rank -
+                                                  record.Rank);
         record.Rank = rank;
     }
     DataService::of(game()).update(record);
@@ -263,16 +264,17 @@ void ResultScreen::setStage(int _stageId) {
             eng::imageOf(*weakObjList[i]->find("Icon")).setSprite(kWeakIcon + std::to_string(value));
     }
 
-    int tally = StoredValues::readEnc(prefkey::Battle_GetCoin);
+    int tally = StoredValues::of(game()).readEnc(prefkey::Battle_GetCoin);
     int base = stageCoins(row->stageCoin, game().random().range(0.7f, 1.2f), strategy_id);
     getCoin = base + tally;
-    int bonus = StoredValues::readEnc(prefkey::Tweet_Coin) == 1 ? getCoin : 0;
+    int bonus = StoredValues::of(game()).readEnc(prefkey::Tweet_Coin) == 1 ? getCoin : 0;
     coinText->setText("..." + std::to_string(getCoin + bonus) + "カルマ");
     if (headerBar)
         headerBar->addCoin(base + bonus);
     else
-        StoredValues::writeEnc(prefkey::User_Coin, StoredValues::readEnc(prefkey::User_Coin) + base + bonus);
-    StoredValues::writeEnc(prefkey::Battle_GetCoin, 0);
+        StoredValues::of(game()).writeEnc(
+            prefkey::User_Coin, StoredValues::of(game()).readEnc(prefkey::User_Coin) + base + bonus);
+    StoredValues::of(game()).writeEnc(prefkey::Battle_GetCoin, 0);
 
     if (eng::Node* title = find("Result/StageTitle"))
         if (auto* t = title->get<eng::Text>()) t->setText(row->world_title + "  " + row->title);
@@ -282,9 +284,9 @@ void ResultScreen::setStage(int _stageId) {
 
 void ResultScreen::setMotivation() {
     int cost = strategy ? strategy->cost : 0;
-    int hp = motivationAfter(StoredValues::readEnc(prefkey::User_HP),
-                             StoredValues::readEnc(prefkey::User_MaxHP), cost, strategy_id, isWin);
-    StoredValues::writeEnc(prefkey::User_HP, hp);
+    int hp = motivationAfter(StoredValues::of(game()).readEnc(prefkey::User_HP),
+                             StoredValues::of(game()).readEnc(prefkey::User_MaxHP), cost, strategy_id, isWin);
+    StoredValues::of(game()).writeEnc(prefkey::User_HP, hp);
     if (headerBar) headerBar->showValues();
 }
 
@@ -311,15 +313,15 @@ void ResultScreen::setAdvice(bool _isWin) {
 
 void ResultScreen::setNextStage(int _stageId) {
     int next;
-    if (_stageId == StoredValues::readEnc(prefkey::User_CurrentStage)) {
+    if (_stageId == StoredValues::of(game()).readEnc(prefkey::User_CurrentStage)) {
         next = nextStageOf(_stageId, stageMasterList);
-        StoredValues::writeEnc(prefkey::User_CurrentStage, next);
+        StoredValues::of(game()).writeEnc(prefkey::User_CurrentStage, next);
     } else {
-        next = StoredValues::readEnc(prefkey::User_ActiveStage);
+        next = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
     }
-    StoredValues::writeEnc(prefkey::User_SelectStage, next);
-    StoredValues::writeEnc(prefkey::User_ActiveStage, 0);
-    StoryMilestones::isNextStory(_stageId);
+    StoredValues::of(game()).writeEnc(prefkey::User_SelectStage, next);
+    StoredValues::of(game()).writeEnc(prefkey::User_ActiveStage, 0);
+    StoryMilestones::isNextStory(game(), _stageId);
 }
 
 // ---- moving on ----
@@ -332,19 +334,19 @@ void ResultScreen::onClick() {
 }
 
 void ResultScreen::changeScene() {
-    switch (StoredValues::readEnc(prefkey::User_Tutorial)) {
+    switch (StoredValues::of(game()).readEnc(prefkey::User_Tutorial)) {
     case 2:
-        StoredValues::writeEnc(prefkey::Load_StoryId, 102);
+        StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 102);
         SceneRouter::loadMainScene(SceneRouter::StoryScene);
         return;
     case 3:
-        StoredValues::writeEnc(prefkey::Load_StoryId, 103);
+        StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 103);
         SceneRouter::loadMainScene(SceneRouter::StoryScene);
         return;
     default:
         break;
     }
-    if (StoredValues::readEnc(prefkey::Story_Must) == 1)
+    if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1)
         SceneRouter::loadMainScene(SceneRouter::StoryScene);
     else
         SceneRouter::loadMainScene(SceneRouter::WorldScene);

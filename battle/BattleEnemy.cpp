@@ -127,7 +127,7 @@ void BattleEnemy::update(float) {
         hp -= 2;
     else
         hp -= 1;
-    if (isBoss) StoredValues::writeEnc(prefkey::BossHP_Resume, hp);
+    if (isBoss) StoredValues::of(game()).writeEnc(prefkey::BossHP_Resume, hp);
     damageType = 0;
     scaleBars(hpMax != 0 ? static_cast<float>(hp) / static_cast<float>(hpMax) : 0.0f);
 }
@@ -168,7 +168,7 @@ void BattleEnemy::finishEffectAnimation() {
 
 void BattleEnemy::deadEnemy() {
     hp = 0;
-    StoredValues::writeEnc(prefkey::BossHP_Resume, 0);
+    StoredValues::of(game()).writeEnc(prefkey::BossHP_Resume, 0);
     eng::tween::scaleXTo(gauge->node(), 0, 0.3f)->setEase(eng::Ease::Linear);
     eng::tween::scaleXTo(bossGauge->node(), 0, 0.3f)->setEase(eng::Ease::Linear);
     if (onBossDefeated) onBossDefeated();

@@ -134,16 +134,16 @@ void BattleScreen::start() {
 
     // A resumed boss sortie whose judgment was already lost (the game was closed before the
     // result): the loss plays again without a new roll. A new sortie forgets an old judgment.
-    bool resumed = StoredValues::readEnc(prefkey::SceneState) == 4;
-    lostBefore_ = resumed && StoredValues::readEnc(prefkey::Battle_BossJudged) == 1;
-    if (!resumed && StoredValues::readEnc(prefkey::Battle_BossJudged) != 0)
-        StoredValues::writeEnc(prefkey::Battle_BossJudged, 0);
+    bool resumed = StoredValues::of(game()).readEnc(prefkey::SceneState) == 4;
+    lostBefore_ = resumed && StoredValues::of(game()).readEnc(prefkey::Battle_BossJudged) == 1;
+    if (!resumed && StoredValues::of(game()).readEnc(prefkey::Battle_BossJudged) != 0)
+        StoredValues::of(game()).writeEnc(prefkey::Battle_BossJudged, 0);
 
     // 1. The header and the motivation as they stand.
-    (void)StoredValues::readEnc(prefkey::isNotification);
+    (void)StoredValues::of(game()).readEnc(prefkey::isNotification);
     headerBar->bindParts();
-    hp = StoredValues::readEnc(prefkey::User_HP);
-    maxHp = StoredValues::readEnc(prefkey::User_MaxHP);
+    hp = StoredValues::of(game()).readEnc(prefkey::User_HP);
+    maxHp = StoredValues::of(game()).readEnc(prefkey::User_MaxHP);
     baseWidth = eng::requireChild(*hpGauge, "Volume").size().x;
 
     // 2.-3. The stage, its scenery, and the preview of this sortie's motivation change.
@@ -152,13 +152,13 @@ void BattleScreen::start() {
     previewPending_ = true;
 
     // 4. Enemies the player's rank allows.
-    int rank = StoredValues::readEnc(prefkey::User_Rank_Battle);
+    int rank = StoredValues::of(game()).readEnc(prefkey::User_Rank_Battle);
     enemyMasterList.clear();
     for (const EnemyMaster& e : SharedTables::getEnemyMaster())
         if (e.rank <= rank) enemyMasterList.push_back(e);
 
     // 5. The success rate stays hidden in the first two tutorial sorties.
-    int tutorial = StoredValues::readEnc(prefkey::User_Tutorial);
+    int tutorial = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
     if (tutorial <= 2) battleRate->setActive(false);
     // The very first sortie lasts 30 s: its first enemy comes early and surely, so that the new
     // player sees a fight, the log and the coins instead of a long walk.
@@ -179,11 +179,11 @@ void BattleScreen::start() {
 
     // 7.-8. Resume, or start afresh; the sortie is running from now on.
     setUpResumeOrNew(tutorial);
-    StoredValues::writeEnc(prefkey::SceneState_Run, 4);
+    StoredValues::of(game()).writeEnc(prefkey::SceneState_Run, 4);
     if (tabBar) tabBar->refreshTab();
 
     // 9. A rest shows the resting party and nothing else happens.
-    if (StoredValues::readEnc(prefkey::isRest) == 1) {
+    if (StoredValues::of(game()).readEnc(prefkey::isRest) == 1) {
         setUpRest();
         return;
     }
@@ -194,21 +194,21 @@ void BattleScreen::start() {
     if (isBossMode) {
         setEncounter(stage_id);
         showRate();
-        StoredValues::writeEnc(prefkey::Battle_BGM, 100);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_BGM, 100);
     } else {
         setDefault();
         showRate();
-        StoredValues::writeEnc(prefkey::Battle_BGM, stageMaster.bgm);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_BGM, stageMaster.bgm);
     }
 }
 
 void BattleScreen::setUpResumeOrNew(int tutorial) {
     std::string stageMusic = "battle_" + std::to_string(stageMaster.bgm);
-    if (StoredValues::readEnc(prefkey::SceneState_Run) == 4) {
+    if (StoredValues::of(game()).readEnc(prefkey::SceneState_Run) == 4) {
         // A sortie that was already running: the boss stands where it was left.
         if (isBossMode) {
             bossEncountered = true;
-            enemy->hp = StoredValues::readEnc(prefkey::BossHP_Resume);
+            enemy->hp = StoredValues::of(game()).readEnc(prefkey::BossHP_Resume);
             enemy->setAnimatorOn(false);
             enemy->setHPGauge();
         } else {
@@ -217,10 +217,10 @@ void BattleScreen::setUpResumeOrNew(int tutorial) {
         battleStartAnimation->setActive(false);
         return;
     }
-    if (StoredValues::readEnc(prefkey::isRest) == 1) return;
+    if (StoredValues::of(game()).readEnc(prefkey::isRest) == 1) return;
     if (isBossMode) {
         enemy->hp = tutorial == 2 ? 10 : 27;
-        StoredValues::writeEnc(prefkey::BossHP_Resume, enemy->hp);
+        StoredValues::of(game()).writeEnc(prefkey::BossHP_Resume, enemy->hp);
         battleStartAnimation->setActive(false);
         playBanner(warningAnimation);
         setDefault();
@@ -235,7 +235,7 @@ void BattleScreen::setUpResumeOrNew(int tutorial) {
 
 void BattleScreen::setUpRest() {
     shell::playMusic(game(), "b_12", true);
-    StoredValues::writeEnc(prefkey::Battle_BGM, 12);
+    StoredValues::of(game()).writeEnc(prefkey::Battle_BGM, 12);
     isRest = 1;
     battleStage->setActive(false);
     restStage->setActive(true);
@@ -258,7 +258,7 @@ void BattleScreen::setUpRest() {
 }
 
 void BattleScreen::loadMaster() {
-    stage_id = StoredValues::readEnc(prefkey::User_ActiveStage);
+    stage_id = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
     std::string path = stageMasterPath + std::to_string(stage_id / 10000);
     stageMasterList.clear();
     try {
@@ -289,7 +289,7 @@ void BattleScreen::loadMaster() {
 }
 
 void BattleScreen::showRate() {
-    float power = StoredValues::readEnc(prefkey::Battle_Power);
+    float power = StoredValues::of(game()).readEnc(prefkey::Battle_Power);
     if (eng::Node* t = battleRate->find("Text"))
         if (auto* text = t->get<eng::Text>())
             text->setText(fmt::format("侵略成功率:<color=#ffd700>{:.1f}%</color>", power));
@@ -316,7 +316,7 @@ eng::Node* BattleScreen::costVolume() {
 }
 
 void BattleScreen::setBattleCost() {
-    int cost = StoredValues::readEnc(prefkey::Strategy_Cost_Battle);
+    int cost = StoredValues::of(game()).readEnc(prefkey::Strategy_Cost_Battle);
     eng::Node* cv = costVolume();
     cv->setActive(true);
     if (cost == 0 || maxHp <= 0) return;
@@ -627,10 +627,10 @@ void BattleScreen::getCoin(int money) {
     // Coins still on the field when the sortie has ended are not banked.
     if (!isFirstEnd) return;
     // The purse and the sortie's tally: one commit.
-    SaveAction bank;
+    SaveAction bank(game());
     headerBar->addCoin(money * coinRate);
-    int tally = StoredValues::readEnc(prefkey::Battle_GetCoin) + money;
-    StoredValues::writeEnc(prefkey::Battle_GetCoin, tally);
+    int tally = StoredValues::of(game()).readEnc(prefkey::Battle_GetCoin) + money;
+    StoredValues::of(game()).writeEnc(prefkey::Battle_GetCoin, tally);
     bank.commit();
 }
 
@@ -643,14 +643,14 @@ void BattleScreen::finish() {
     isFirstEnd = false;
     costVolume()->setActive(false);
     coinManager->node().setActive(false);
-    StoredValues::writeEnc(prefkey::Battle_FinishTime, 0);
+    StoredValues::of(game()).writeEnc(prefkey::Battle_FinishTime, 0);
     if (isRest == 1) {
         log("♦休憩終了！");
         loadScene(SceneRouter::RestScene);
         return;
     }
     if (isBossMode) {
-        if (StoredValues::readEnc(prefkey::BossHP_Finish) > 0) {
+        if (StoredValues::of(game()).readEnc(prefkey::BossHP_Finish) > 0) {
             logMaster->state = BattleLog::None;
             // A judgment is made once: reopened after a lost one (the game was killed before its
             // result), the loss plays again without a new roll.
@@ -660,7 +660,7 @@ void BattleScreen::finish() {
                 judgeBoss();
             return;
         }
-        StoredValues::writeEnc(prefkey::BossHP_Finish, 0);
+        StoredValues::of(game()).writeEnc(prefkey::BossHP_Finish, 0);
     }
     playBanner(battleEndAnimation);
     finishEnd(1);
@@ -687,12 +687,12 @@ std::string BattleScreen::judgmentLine(int index, const std::string& name) {
 }
 
 void BattleScreen::judgeBoss() {
-    float rate = StoredValues::readEnc(prefkey::Battle_Power);
+    float rate = StoredValues::of(game()).readEnc(prefkey::Battle_Power);
     eng::Random roller = eng::Random::fromTickCount(game().clock());
     int roll = roller.next(100);
     if (rate >= static_cast<float>(roll) || isWin) {
         isWin = true;
-        StoredValues::writeEnc(prefkey::BossHP_Resume, 0);
+        StoredValues::of(game()).writeEnc(prefkey::BossHP_Resume, 0);
         int index = game().random().range(0, 3);
         log(judgmentLine(index, bossName()));
         startCriticalAnimation(index + 2);
@@ -702,8 +702,8 @@ void BattleScreen::judgeBoss() {
 }
 
 void BattleScreen::loseBoss() {
-    StoredValues::writeEnc(prefkey::Battle_BossJudged, 1);
-    StoredValues::writeEnc(prefkey::BossHP_Resume, 27);
+    StoredValues::of(game()).writeEnc(prefkey::Battle_BossJudged, 1);
+    StoredValues::of(game()).writeEnc(prefkey::BossHP_Resume, 27);
     log("♦おや...てきのようすが...！");
     enemy->startCriticalAttack();
 }
@@ -735,7 +735,7 @@ void BattleScreen::confirmKill(int button) {
 void BattleScreen::showNotificationIOS(int button) {
     if (button == DialogView::DialogButtons::SINGLE) {
         shell::playEffect(game(), "s_1");
-        StoredValues::writeEnc(prefkey::isNotification, 1);
+        StoredValues::of(game()).writeEnc(prefkey::isNotification, 1);
     }
     if (dialog) dialog->hide();
 }

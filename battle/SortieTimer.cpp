@@ -17,21 +17,22 @@ void SortieTimer::start() {
     timeLabel = require(timePath_).get<eng::Text>();
     if (!timeLabel)
         throw std::runtime_error("TimerSystem: " + node().path() + "/" + timePath_ + " has no text");
-    endTime = StoredValues::readEnc(prefkey::Battle_FinishTime);
-    rest_ = StoredValues::readEnc(prefkey::isRest) == 1;
-    length_ = phaseLength();
+    endTime = StoredValues::of(game()).readEnc(prefkey::Battle_FinishTime);
+    rest_ = StoredValues::of(game()).readEnc(prefkey::isRest) == 1;
+    length_ = phaseLength(game());
 }
 
-std::int64_t SortieTimer::phaseLength() {
-    if (StoredValues::readEnc(prefkey::isRest) == 1) return DeckSelectionPanel::restLength();
-    return DeckSelectionPanel::sortieLength(StoredValues::readEnc(prefkey::User_Tutorial),
-                                            StoredValues::readEnc(prefkey::Select_Strategy),
-                                            StoredValues::readEnc(prefkey::User_ActiveStage));
+std::int64_t SortieTimer::phaseLength(eng::Game& game) {
+    StoredValues values(game);
+    if (values.readEnc(prefkey::isRest) == 1) return DeckSelectionPanel::restLength();
+    return DeckSelectionPanel::sortieLength(values.readEnc(prefkey::User_Tutorial),
+                                            values.readEnc(prefkey::Select_Strategy),
+                                            values.readEnc(prefkey::User_ActiveStage));
 }
 
 void SortieTimer::boundToLength(std::int64_t now) {
     endTime = now + length_;
-    StoredValues::writeEnc(prefkey::Battle_FinishTime, endTime);
+    StoredValues::of(game()).writeEnc(prefkey::Battle_FinishTime, endTime);
     SortieNotification::schedule(
         game(), endTime, rest_ ? SortieNotification::restText() : SortieNotification::attackText(stageTitle));
     game().log().info(fmt::format("TimerSystem: clock set back; the end moves to {} s from now",

@@ -31,7 +31,7 @@ class SortieTimer : public eng::Component {
     static std::string format(std::int64_t remainingTicks);
     // The own length in ticks of the phase the keys describe (isRest, User_Tutorial,
     // Select_Strategy, User_ActiveStage as the departure wrote them).
-    static std::int64_t phaseLength();
+    static std::int64_t phaseLength(eng::Game& game);
 
     // The stage's title for the end's notification, and the hook told every frame once the end has
     // come; both set by the battle screen.

@@ -84,7 +84,7 @@ void BM_ZDatabase_WriteEnc(benchmark::State& state) {
     BenchGame g;
     long n = 0;
     for (auto _ : state)
-        StoredValues::writeEnc("Battle_FinishTime", changing(n++));
+        StoredValues::of(*g.game).writeEnc("Battle_FinishTime", changing(n++));
 }
 BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
 
@@ -106,9 +106,9 @@ BENCHMARK(BM_Raw_AesBase64_WriteSyncedFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ZDatabase_ReadEnc(benchmark::State& state) {
     BenchGame g;
-    StoredValues::writeEnc("Battle_FinishTime", std::string(kValue));
+    StoredValues::of(*g.game).writeEnc("Battle_FinishTime", std::string(kValue));
     for (auto _ : state)
-        benchmark::DoNotOptimize(StoredValues::readEncLong("Battle_FinishTime", 0));
+        benchmark::DoNotOptimize(StoredValues::of(*g.game).readEncLong("Battle_FinishTime", 0));
 }
 BENCHMARK(BM_ZDatabase_ReadEnc);
 
@@ -144,7 +144,7 @@ BENCHMARK(BM_Naive_DerivePerValue_Write)->Unit(benchmark::kMicrosecond);
 
 void BM_Naive_DerivePerValue_Read(benchmark::State& state) {
     BenchGame g;
-    StoredValues::writeEnc("Battle_FinishTime", std::string(kValue));
+    StoredValues::of(*g.game).writeEnc("Battle_FinishTime", std::string(kValue));
     eng::IPrefStorage& prefs = g.game->prefs();
     for (auto _ : state) {
         AesCipher c = naiveDerive(GameSettings::of(*g.game));
@@ -166,7 +166,7 @@ void BM_FrameBurst_20_WriteEnc(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const char* k : keys)
-            StoredValues::writeEnc(k, n++);
+            StoredValues::of(*g.game).writeEnc(k, n++);
     }
     double perBurst = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                       double(state.iterations());

@@ -94,12 +94,11 @@ void CollectionScreen::countEnemy() {
 }
 
 void CollectionScreen::countStage() {
-    int reached = StoredValues::readEnc(prefkey::User_CurrentStage) / 100;
+    int reached = StoredValues::of(game()).readEnc(prefkey::User_CurrentStage) / 100;
     PrefectureBook::StageCache cache;
     int completed = 0;
     for (const WorldMaster& w : SharedTables::getWorldMaster())
-        if (w.world_id <= reached &&
-            PrefectureBook::countStageCrown(DataService::of(game()), w.world_id, &cache) == 3)
+        if (w.world_id <= reached && PrefectureBook::countStageCrown(game(), w.world_id, &cache) == 3)
             ++completed;
     collection::showCrownSprite(require("Root/StageButton").find("Crown"),
                                 collection::prefectureCrownOf(completed));

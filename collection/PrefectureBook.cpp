@@ -17,8 +17,8 @@ const std::vector<std::string> PrefectureBook::worldStrList = {
 
 namespace {
 
-int currentStage() {
-    return StoredValues::readEnc(prefkey::User_CurrentStage);
+int currentStage(eng::Game& game) {
+    return StoredValues::of(game).readEnc(prefkey::User_CurrentStage);
 }
 
 const WorldMaster* worldRow(int worldId) {
@@ -29,7 +29,8 @@ const WorldMaster* worldRow(int worldId) {
 
 } // namespace
 
-int PrefectureBook::countStageCrown(DataService& db, int worldId, StageCache* cache) {
+int PrefectureBook::countStageCrown(eng::Game& game, int worldId, StageCache* cache) {
+    DataService& db = DataService::of(game);
     std::vector<StageMaster> stages = collection::stagesOf(worldId, cache);
     const WorldMaster* world = worldRow(worldId);
     std::vector<UserStage> records = db.read<UserStage>();
@@ -39,7 +40,7 @@ int PrefectureBook::countStageCrown(DataService& db, int worldId, StageCache* ca
         rankSum += r.Rank;
         if (collection::allFound(s, r)) ++found;
     }
-    if (worldId >= currentStage() / 100) return 0;
+    if (worldId >= currentStage(game) / 100) return 0;
     if (!world) return 1;
     if (rankSum != world->star) return 1;
     return found == world->star / 3 ? 3 : 2;
@@ -55,7 +56,7 @@ void PrefectureBook::build() {
 }
 
 void PrefectureBook::setStageList() {
-    int reached = currentStage() / 100;
+    int reached = currentStage(game()) / 100;
     std::vector<const WorldMaster*> listed;
     for (const WorldMaster& w : SharedTables::getWorldMaster())
         if (w.world_id <= reached && w.world_id < 500) listed.push_back(&w);
@@ -80,8 +81,7 @@ void PrefectureBook::setStageList() {
             for (const WorldMaster& other : SharedTables::getWorldMaster()) {
                 if (other.world_id / 100 > region) continue;
                 ++regionTotal;
-                if (countStageCrown(DataService::of(game()), other.world_id, &stageMasterCache) == 3)
-                    ++regionDone;
+                if (countStageCrown(game(), other.world_id, &stageMasterCache) == 3) ++regionDone;
             }
             collection::showCrown(header->find("Crown"), regionDone, regionTotal);
         }
@@ -93,7 +93,7 @@ void PrefectureBook::setStageList() {
         ++column;
         rowOpen = true;
         eng::setText(tile->find("BackGround/Text"), w->title);
-        int level = countStageCrown(DataService::of(game()), w->world_id, &stageMasterCache);
+        int level = countStageCrown(game(), w->world_id, &stageMasterCache);
         if (level == 3) ++completed;
         eng::Node* crown = tile->find("BackGround/Crown");
         collection::showCrownSprite(crown, level >= 1 ? "crown_" + std::to_string(level - 1) : "");
@@ -120,7 +120,7 @@ void PrefectureBook::selectStage(int worldId) {
         setBackEvent();
         if (statusObject) statusObject->setActive(true);
     };
-    page->setStageTip(worldId, currentStage());
+    page->setStageTip(worldId, currentStage(game()));
     page->setBackEvent();
     if (statusObject) statusObject->setActive(false);
 }

@@ -26,7 +26,7 @@ class PrefectureBook : public CollectionBook {
     using StageCache = collection::StageCache;
 
     // Crown level 0 to 3 of prefecture `worldId`. `cache` may be null (the table is read afresh).
-    static int countStageCrown(DataService& db, int worldId, StageCache* cache = nullptr);
+    static int countStageCrown(eng::Game& game, int worldId, StageCache* cache = nullptr);
 
     void awake() override;
     void setStageList();

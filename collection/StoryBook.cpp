@@ -51,11 +51,11 @@ void StoryBook::setStoryList() {
 
 void StoryBook::selectStory(int id) {
     shell::playEffect(game(), "s_1");
-    StoredValues::writeEnc(std::string(prefkey::StoryOpenFromCollection.name), 1);
+    StoredValues::of(game()).writeEnc(std::string(prefkey::StoryOpenFromCollection.name), 1);
     if (id == 0) {
         game().scenes().load(SceneRouter::Opening, eng::SceneManager::Mode::Additive);
         return;
     }
-    StoredValues::writeEnc(std::string(prefkey::Load_StoryId.name), id);
+    StoredValues::of(game()).writeEnc(std::string(prefkey::Load_StoryId.name), id);
     game().scenes().load(SceneRouter::StoryScene, eng::SceneManager::Mode::Additive);
 }

@@ -90,23 +90,23 @@ const std::string kVector = "Fuzz_Pos";
 // Every read of one stored text: none may throw, and they must agree with each other.
 void readStored(eng::IPrefStorage& prefs, const std::string& stored) {
     prefs.set(kKey, stored);
-    Bytes bytes = StoredValues::readEncBytes(kKey);
-    std::string text = StoredValues::readEncString(kKey);
+    Bytes bytes = StoredValues::of(game()).readEncBytes(kKey);
+    std::string text = StoredValues::of(game()).readEncString(kKey);
     check(text == Utf8Text::fromBytes(bytes));
     check(validUtf8(text));
     Bytes decoded;
     if (!Base64::tryDecode(stored, decoded)) check(text.empty() && bytes.empty());
-    check(StoredValues::readEncInt(kKey, -7) == TextConversion::toInt(text, -7));
-    check(StoredValues::readEncLong(kKey, -7) == TextConversion::toLong(text, -7));
-    float f = StoredValues::readEncFloat(kKey, -7.5f), g = TextConversion::toFloat(text, -7.5f);
+    check(StoredValues::of(game()).readEncInt(kKey, -7) == TextConversion::toInt(text, -7));
+    check(StoredValues::of(game()).readEncLong(kKey, -7) == TextConversion::toLong(text, -7));
+    float f = StoredValues::of(game()).readEncFloat(kKey, -7.5f), g = TextConversion::toFloat(text, -7.5f);
     check(f == g || (std::isnan(f) && std::isnan(g)));
-    (void)StoredValues::readEncBool(kKey, true);
-    (void)StoredValues::readInt(kKey, 3);
-    (void)StoredValues::readFloat(kKey, 3);
+    (void)StoredValues::of(game()).readEncBool(kKey, true);
+    (void)StoredValues::of(game()).readInt(kKey, 3);
+    (void)StoredValues::of(game()).readFloat(kKey, 3);
     for (const char* prefix : {"V1_", "V2_", "V3_"})
         prefs.set(prefix + kVector, stored);
-    (void)StoredValues::readEncVector3(kVector);
-    (void)StoredValues::readVector3(kVector);
+    (void)StoredValues::of(game()).readEncVector3(kVector);
+    (void)StoredValues::of(game()).readVector3(kVector);
 }
 
 // Arbitrary plaintext behind a sound ciphertext.
@@ -114,14 +114,14 @@ void readPlaintext(eng::IPrefStorage& prefs, const Bytes& plain) {
     if (plain.empty()) return;
     std::string stored = Base64::encode(SaveCipher::encrypt(plain));
     prefs.set(kKey, stored);
-    check(StoredValues::readEncBytes(kKey) == plain);
-    std::string text = StoredValues::readEncString(kKey);
+    check(StoredValues::of(game()).readEncBytes(kKey) == plain);
+    std::string text = StoredValues::of(game()).readEncString(kKey);
     check(validUtf8(text));
     // Text the game writes reads back unchanged.
     std::string_view asText(reinterpret_cast<const char*>(plain.data()), plain.size());
     if (validUtf8(asText)) {
-        StoredValues::writeEnc(kKey, std::string(asText));
-        check(StoredValues::readEncString(kKey) == asText);
+        StoredValues::of(game()).writeEnc(kKey, std::string(asText));
+        check(StoredValues::of(game()).readEncString(kKey) == asText);
     }
 }
 
@@ -167,9 +167,9 @@ void writeSeeds(const char* dir) {
                             "12,345.5e1"};
     int n = 0;
     for (const char* v : values) {
-        StoredValues::writeEnc(kKey, std::string(v));
+        StoredValues::of(game()).writeEnc(kKey, std::string(v));
         std::ofstream(std::string(dir) + "/value" + std::to_string(n++), std::ios::binary)
-            << StoredValues::readString(kKey);
+            << StoredValues::of(game()).readString(kKey);
     }
     // A UTF-16 plaintext behind a sound ciphertext, and a ciphertext with its last block cut.
     Bytes utf16 = {0xFF, 0xFE, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE};

@@ -66,9 +66,9 @@ void DataService::SetUp() {
         attach(*save, g.log());
     else
         open(g.app().persistentDataPath(), g.log());
-    if (needsTables_ && !StoredValues::readEnc(prefkey::Status_isDBCreate)) {
+    if (needsTables_ && !StoredValues::of(g).readEnc(prefkey::Status_isDBCreate)) {
         g.log().warning("DBError: the record tables are missing; they are created afresh at start-up");
-        StoredValues::writeEnc(prefkey::Status_isDBCreate, true);
+        StoredValues::of(g).writeEnc(prefkey::Status_isDBCreate, true);
     }
 }
 

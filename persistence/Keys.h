@@ -1,6 +1,7 @@
 // The catalogue of every value the game keeps in the encrypted preference store: each key's
 // exact name, its type and the default its readers pass. Read and write them through
-// StoredValues::readEnc(key) and StoredValues::writeEnc(key, value), which pick the typed operation.
+// StoredValues::of(game()).readEnc(key) and StoredValues::of(game()).writeEnc(key, value), which pick the
+// typed operation.
 //
 // A few keys are read with a different default in different places; each of those defaults has
 // its own named constant (same key name), e.g. User_Rank (1) and User_Rank_Battle (0).

@@ -2,16 +2,16 @@
 
 #include "engine/Game.h"
 
-SaveAction::SaveAction() {
-    eng::currentGame().prefs().beginGroup();
+SaveAction::SaveAction(eng::Game& game) : storage_(game.prefs()) {
+    storage_.beginGroup();
 }
 
 SaveAction::~SaveAction() {
-    if (open_) eng::currentGame().prefs().rollbackGroup();
+    if (open_) storage_.rollbackGroup();
 }
 
 void SaveAction::commit() {
     if (!open_) return;
     open_ = false;
-    eng::currentGame().prefs().commitGroup();
+    storage_.commitGroup();
 }

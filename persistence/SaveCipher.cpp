@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "persistence/GameSettings.h"
+#include "persistence/SaveSecrets.h"
 
 #include <openssl/evp.h>
 
@@ -80,14 +81,18 @@ EVP_CIPHER_CTX* keyedCtx(const AesCipher& c, bool encrypt) {
 } // namespace
 
 const AesCipher& SaveCipher::current() {
-    const GameSettings& s = GameSettings::of(eng::currentGame());
+    return of(eng::currentGame());
+}
+
+const AesCipher& SaveCipher::of(eng::Game& game) {
+    const GameSettings& s = GameSettings::of(game);
     // Fast path: the same secrets as last time on this thread.
     thread_local AesCipher last;
     thread_local bool haveLast = false;
     thread_local std::string lastPassword, lastSalt;
     if (haveLast && lastPassword == s.pref_password && lastSalt == s.pref_salt) return last;
-    std::string pw = SaveSecrets::password();
-    Bytes salt = SaveSecrets::salt();
+    std::string pw = SaveSecrets::password(s);
+    Bytes salt = SaveSecrets::salt(s);
     last = cachedCipher(pw, salt);
     haveLast = true;
     lastPassword = s.pref_password;

@@ -23,6 +23,10 @@ struct AesCipher {
     std::array<std::uint8_t, 16> iv{};
 };
 
+namespace eng {
+class Game;
+}
+
 class SaveCipher {
   public:
     static constexpr int kIterations = 1000;
@@ -43,4 +47,6 @@ class SaveCipher {
 
     // The cipher of the current game's secrets (derived once per process and pair).
     static const AesCipher& current();
+    // The cipher of the secrets of `game`'s settings.
+    static const AesCipher& of(eng::Game& game);
 };

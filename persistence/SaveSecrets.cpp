@@ -15,14 +15,14 @@ struct SaltCache {
 
 } // namespace
 
-std::string SaveSecrets::password() {
-    const std::string& pw = GameSettings::of(eng::currentGame()).pref_password;
-    if (pw.empty()) throw std::runtime_error("the preference cipher has no password (pref_password)");
-    return pw;
+std::string SaveSecrets::password(const GameSettings& s) {
+    if (s.pref_password.empty())
+        throw std::runtime_error("the preference cipher has no password (pref_password)");
+    return s.pref_password;
 }
 
-Bytes SaveSecrets::salt() {
-    const std::string& text = GameSettings::of(eng::currentGame()).pref_salt;
+Bytes SaveSecrets::salt(const GameSettings& s) {
+    const std::string& text = s.pref_salt;
     if (text.empty()) throw std::runtime_error("the preference cipher has no salt (pref_salt)");
     // Decoded once per salt text; a thread-local slot keeps this free of locks.
     thread_local SaltCache cache;
@@ -34,4 +34,12 @@ Bytes SaveSecrets::salt() {
         cache.bytes = std::move(b);
     }
     return cache.bytes;
+}
+
+std::string SaveSecrets::password() {
+    return password(GameSettings::of(eng::currentGame()));
+}
+
+Bytes SaveSecrets::salt() {
+    return salt(GameSettings::of(eng::currentGame()));
 }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+struct GameSettings;
+
 class SaveSecrets {
   public:
     static constexpr size_t kSaltSize = 1024;
@@ -16,4 +18,7 @@ class SaveSecrets {
     // none or an unreadable salt.
     static std::string password();
     static Bytes salt();
+    // The same from the given settings.
+    static std::string password(const GameSettings& settings);
+    static Bytes salt(const GameSettings& settings);
 };

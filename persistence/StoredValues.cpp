@@ -8,17 +8,12 @@
 
 namespace {
 
-eng::IPrefStorage& storage() {
-    return eng::currentGame().prefs();
-}
-
 // Keys whose damaged value has been reported in this game (each is reported once).
 struct DamagedKeysReported {
     std::set<std::string> keys;
 };
 
-void reportDamaged(const std::string& fieldName, const char* problem) {
-    eng::Game& g = eng::currentGame();
+void reportDamaged(eng::Game& g, const std::string& fieldName, const char* problem) {
     auto* reported = g.object<DamagedKeysReported>();
     if (!reported) reported = &g.setObject(std::make_shared<DamagedKeysReported>());
     if (reported->keys.insert(fieldName).second)
@@ -43,6 +38,10 @@ eng::Vec3 vectorFrom(const std::string& x, const std::string& y, const std::stri
 
 } // namespace
 
+eng::IPrefStorage& StoredValues::storage() const {
+    return game_->prefs();
+}
+
 // ---- encrypted family ------------------------------------------------------------------------
 
 void StoredValues::writeEnc(const std::string& fieldName, const std::string& value) {
@@ -56,7 +55,7 @@ void StoredValues::writeEnc(const std::string& fieldName, const std::string& val
 void StoredValues::writeEnc(const std::string& fieldName, const Bytes& value) {
     if (value.empty()) throw std::invalid_argument("WriteEnc: no bytes to store under \"" + fieldName + "\"");
     eng::IPrefStorage& s = storage();
-    s.set(fieldName, Base64::encode(SaveCipher::encrypt(value)));
+    s.set(fieldName, Base64::encode(SaveCipher::encrypt(value, SaveCipher::of(*game_))));
     s.save();
 }
 
@@ -77,7 +76,7 @@ void StoredValues::writeEnc(const std::map<std::string, Bytes>& fields) {
     eng::IPrefStorage& s = storage();
     for (auto& [key, value] : fields) {
         if (value.empty()) throw std::invalid_argument("WriteEnc: no bytes to store under \"" + key + "\"");
-        s.set(key, Base64::encode(SaveCipher::encrypt(value)));
+        s.set(key, Base64::encode(SaveCipher::encrypt(value, SaveCipher::of(*game_))));
     }
     s.save();
 }
@@ -101,14 +100,14 @@ void StoredValues::writeEnc(const std::string& fieldName, const eng::Vec3& value
 std::string StoredValues::decodeOrMissing(const std::string& fieldName, const std::string& stored,
                                           Bytes* bytes) {
     try {
-        Bytes plain = SaveCipher::decrypt(Base64::decode(stored));
+        Bytes plain = SaveCipher::decrypt(Base64::decode(stored), SaveCipher::of(*game_));
         if (bytes) {
             *bytes = std::move(plain);
             return {};
         }
         return Utf8Text::fromBytes(plain);
     } catch (const CipherError& e) {
-        reportDamaged(fieldName, e.what());
+        reportDamaged(*game_, fieldName, e.what());
         return {};
     }
 }

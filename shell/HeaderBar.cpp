@@ -60,13 +60,13 @@ int HeaderBar::peopleOf(int currentStage) {
 
 void HeaderBar::showValues() {
     if (!found_) return; // not started yet; bindParts() draws everything
-    coinLabel->setText(fmt::format("×{}", StoredValues::readEnc(prefkey::User_Coin)));
-    starLabel->setText(fmt::format("×{}", StoredValues::readEnc(prefkey::User_Star)));
-    peopleLabel->setText(
-        fmt::format("クズの人口: {}万人", peopleOf(StoredValues::readEnc(prefkey::User_CurrentStage))));
+    coinLabel->setText(fmt::format("×{}", StoredValues::of(game()).readEnc(prefkey::User_Coin)));
+    starLabel->setText(fmt::format("×{}", StoredValues::of(game()).readEnc(prefkey::User_Star)));
+    peopleLabel->setText(fmt::format("クズの人口: {}万人",
+                                     peopleOf(StoredValues::of(game()).readEnc(prefkey::User_CurrentStage))));
 
-    int maxHp = StoredValues::readEnc(prefkey::User_MaxHP);
-    int hp = StoredValues::readEnc(prefkey::User_HP);
+    int maxHp = StoredValues::of(game()).readEnc(prefkey::User_MaxHP);
+    int hp = StoredValues::of(game()).readEnc(prefkey::User_HP);
     float width = gaugeBar->size().x;
     eng::Node* frame = gaugeBar->find("Frame");
     eng::Node* volume = gaugeBar->find("Volume");
@@ -85,20 +85,21 @@ void HeaderBar::showValues() {
 }
 
 void HeaderBar::addCoin(int amount) {
-    int coin = StoredValues::readEnc(prefkey::User_Coin) + amount;
-    StoredValues::writeEnc(prefkey::User_Coin, coin);
+    int coin = StoredValues::of(game()).readEnc(prefkey::User_Coin) + amount;
+    StoredValues::of(game()).writeEnc(prefkey::User_Coin, coin);
     if (coinLabel) coinLabel->setText(fmt::format("×{}", coin));
 }
 
 void HeaderBar::addMaxHP(int amount) {
-    int maxHp = StoredValues::readEnc(prefkey::User_MaxHP) + amount;
-    StoredValues::writeEnc(prefkey::User_MaxHP, maxHp);
-    StoredValues::writeEnc(prefkey::User_HP, maxHp);
+    int maxHp = StoredValues::of(game()).readEnc(prefkey::User_MaxHP) + amount;
+    StoredValues::of(game()).writeEnc(prefkey::User_MaxHP, maxHp);
+    StoredValues::of(game()).writeEnc(prefkey::User_HP, maxHp);
     showValues();
 }
 
 void HeaderBar::addStar(int amount) {
-    StoredValues::writeEnc(prefkey::User_Star, StoredValues::readEnc(prefkey::User_Star) + amount);
+    StoredValues::of(game()).writeEnc(prefkey::User_Star,
+                                      StoredValues::of(game()).readEnc(prefkey::User_Star) + amount);
     showValues();
 }
 

@@ -31,7 +31,7 @@ void PlaceholderScreen::next() {
     eng::Scene* scene = node().scene();
     std::string self = scene ? scene->name() : "";
     if (self == SceneRouter::StoryScene)
-        StoryMilestones::readStory(StoredValues::readEnc(prefkey::Load_StoryId));
+        StoryMilestones::readStory(game(), StoredValues::of(game()).readEnc(prefkey::Load_StoryId));
     if (nextScene == "-") {
         // Laid over another scene: take only this one away.
         game().scenes().unload(self);

@@ -13,11 +13,11 @@ const std::vector<std::string>& SceneRouter::allScenes() {
 void SceneRouter::selectScene(int type) {
     switch (type) {
     case SceneName::ROOTSCENE: {
-        if (StoredValues::readEnc(prefkey::Story_Must) == 1) {
+        if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1) {
             loadMainScene(StoryScene);
             return;
         }
-        int state = StoredValues::readEnc(prefkey::SceneState);
+        int state = StoredValues::of(game()).readEnc(prefkey::SceneState);
         if (state == 4)
             loadMainScene(BattleScene);
         else if (state >= 1 && state <= 3)
@@ -55,6 +55,6 @@ SceneRouter* SceneRouter::of(const eng::Node& anyNode) {
 }
 
 void shell::layMiniStory(eng::Game& game, int storyId) {
-    StoredValues::writeEnc(prefkey::Load_StoryId, storyId);
+    StoredValues::of(game).writeEnc(prefkey::Load_StoryId, storyId);
     game.scenes().load(SceneRouter::MiniStoryScene, eng::SceneManager::Mode::Additive);
 }

@@ -12,29 +12,29 @@ const std::vector<StoryMilestones::Milestone>& StoryMilestones::milestones() {
     return table;
 }
 
-void StoryMilestones::isNextStory(int _stageId) {
-    int passed = StoredValues::readEnc(prefkey::Story_Management);
+void StoryMilestones::isNextStory(eng::Game& game, int _stageId) {
+    int passed = StoredValues::of(game).readEnc(prefkey::Story_Management);
     for (const Milestone& m : milestones()) {
         if (m.stageId != _stageId) continue;
         if (passed < m.stageId) {
-            StoredValues::writeEnc(prefkey::Load_StoryId, m.storyId);
-            StoredValues::writeEnc(prefkey::Story_Must, 1);
+            StoredValues::of(game).writeEnc(prefkey::Load_StoryId, m.storyId);
+            StoredValues::of(game).writeEnc(prefkey::Story_Must, 1);
         }
         return;
     }
 }
 
-void StoryMilestones::readStory(int _storyId) {
-    int passed = StoredValues::readEnc(prefkey::Story_Management);
+void StoryMilestones::readStory(eng::Game& game, int _storyId) {
+    int passed = StoredValues::of(game).readEnc(prefkey::Story_Management);
     for (const Milestone& m : milestones()) {
         if (m.storyId != _storyId) continue;
         if (passed >= m.stageId) return;
-        StoredValues::writeEnc(prefkey::Story_Management, m.stageId);
-        if (m.tutorialAfter != 0) StoredValues::writeEnc(prefkey::User_Tutorial, m.tutorialAfter);
-        StoredValues::writeEnc(prefkey::Story_Must, 0);
+        StoredValues::of(game).writeEnc(prefkey::Story_Management, m.stageId);
+        if (m.tutorialAfter != 0) StoredValues::of(game).writeEnc(prefkey::User_Tutorial, m.tutorialAfter);
+        StoredValues::of(game).writeEnc(prefkey::Story_Must, 0);
         if (m.storyId == 113) {
             // The last main story leads straight into the closing short story.
-            StoredValues::writeEnc(prefkey::Load_StoryId, 1012);
+            StoredValues::of(game).writeEnc(prefkey::Load_StoryId, 1012);
             SceneRouter::loadMainScene(SceneRouter::StoryScene);
         }
         return;

@@ -1,13 +1,15 @@
 // Story milestones: winning certain stages makes a main story due once, and reading that story
 // passes the milestone.
 //
-//   StoryMilestones::isNextStory(stageId);  // result screen, after a won stage
-//   StoryMilestones::readStory(storyId);    // story scene, when a main story ends
-//
-// Both use the running game (eng::currentGame()).
+//   StoryMilestones::isNextStory(game(), stageId);  // result screen, after a won stage
+//   StoryMilestones::readStory(game(), storyId);    // story scene, when a main story ends
 #pragma once
 
 #include <vector>
+
+namespace eng {
+class Game;
+}
 
 class StoryMilestones {
   public:
@@ -20,8 +22,8 @@ class StoryMilestones {
     static const std::vector<Milestone>& milestones();
 
     // Makes the stage's story due (Load_StoryId, Story_Must = 1) if the milestone is not passed.
-    static void isNextStory(int _stageId);
+    static void isNextStory(eng::Game& game, int _stageId);
     // Passes the story's milestone (Story_Management, tutorial step, Story_Must = 0); after the
     // last one, queues short story 1012 and opens the story scene again.
-    static void readStory(int _storyId);
+    static void readStory(eng::Game& game, int _storyId);
 };

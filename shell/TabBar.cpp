@@ -105,9 +105,9 @@ void TabBar::selectTab(int tab) {
 }
 
 void TabBar::refreshTab() {
-    int tutorial = StoredValues::readEnc(prefkey::User_Tutorial);
-    int sceneState = StoredValues::readEnc(prefkey::SceneState_Run);
-    int isRest = StoredValues::readEnc(prefkey::isRest);
+    int tutorial = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
+    int sceneState = StoredValues::of(game()).readEnc(prefkey::SceneState_Run);
+    int isRest = StoredValues::of(game()).readEnc(prefkey::isRest);
     if (tabId == 0) return;
     for (size_t i = 0; i < tabItems.size(); ++i) {
         eng::Button* b = tabItems[i];

@@ -23,17 +23,17 @@
 namespace {
 
 // Step 5 of the start-up: the player's first values.
-void writeInitialValues() {
-    StoredValues::writeEnc(prefkey::Status_isFirstLogin, false);
-    StoredValues::writeEnc(prefkey::User_Coin, 0);
-    StoredValues::writeEnc(prefkey::User_HP, 100);
-    StoredValues::writeEnc(prefkey::User_MaxHP, 100);
-    StoredValues::writeEnc(prefkey::User_RedCoin, 0);
-    StoredValues::writeEnc(prefkey::User_Rank, 1);
-    StoredValues::writeEnc(prefkey::User_CurrentStage, 10101);
-    StoredValues::writeEnc(prefkey::User_SelectStage, 10101);
-    StoredValues::writeEnc(prefkey::User_Tutorial, 1);
-    eng::currentGame().log().info("ResetUser");
+void writeInitialValues(eng::Game& game) {
+    StoredValues::of(game).writeEnc(prefkey::Status_isFirstLogin, false);
+    StoredValues::of(game).writeEnc(prefkey::User_Coin, 0);
+    StoredValues::of(game).writeEnc(prefkey::User_HP, 100);
+    StoredValues::of(game).writeEnc(prefkey::User_MaxHP, 100);
+    StoredValues::of(game).writeEnc(prefkey::User_RedCoin, 0);
+    StoredValues::of(game).writeEnc(prefkey::User_Rank, 1);
+    StoredValues::of(game).writeEnc(prefkey::User_CurrentStage, 10101);
+    StoredValues::of(game).writeEnc(prefkey::User_SelectStage, 10101);
+    StoredValues::of(game).writeEnc(prefkey::User_Tutorial, 1);
+    game.log().info("ResetUser");
 }
 
 constexpr int kSeedDeck[] = {101, 201, 301, 401, 501};
@@ -41,8 +41,8 @@ constexpr int kSeedStrategies[] = {101, 201, 301, 401, 501, 601, 701};
 
 // Step 6: every record table afresh, with the starting deck and strategies. The "tables created"
 // mark follows the seeds, so an interrupted creation is made again at the next start.
-void createTables(DataService& ds, bool logSteps) {
-    eng::ILog& log = eng::currentGame().log();
+void createTables(eng::Game& game, DataService& ds, bool logSteps) {
+    eng::ILog& log = game.log();
     if (logSteps) log.info("Create DB 1");
     ds.create<UserStage>();
     if (logSteps) log.info("Create DB 2");
@@ -63,15 +63,15 @@ void createTables(DataService& ds, bool logSteps) {
         s.StrategyId = id;
         ds.insert(s);
     }
-    StoredValues::writeEnc(prefkey::Status_isDBCreate, false);
+    StoredValues::of(game).writeEnc(prefkey::Status_isDBCreate, false);
     log.info("ResetDatabase");
 }
 
 // Start-up was told to create the tables, but they hold the player's records (the stored values
 // were lost or damaged, or an earlier creation was cut short): nothing is dropped. The save is
 // copied aside, missing tables are made and the starting deck and strategies completed.
-void repairTables(DataService& ds) {
-    eng::ILog& log = eng::currentGame().log();
+void repairTables(eng::Game& game, DataService& ds) {
+    eng::ILog& log = game.log();
     log.warning("DBError: the record tables hold the player's records; they are kept and only completed");
     SaveSafety::copyAside(ds.dataPath, "the record tables were completed at start-up", log);
     ds.createMissingTables();
@@ -90,7 +90,7 @@ void repairTables(DataService& ds) {
         s.StrategyId = id;
         ds.insert(s);
     }
-    StoredValues::writeEnc(prefkey::Status_isDBCreate, false);
+    StoredValues::of(game).writeEnc(prefkey::Status_isDBCreate, false);
 }
 
 // A deck short of its five cards or strategies short of the seven seeds: left by an older version
@@ -126,25 +126,25 @@ void TitleScreen::start() {
     g.banner().request(GameSettings::of(g).advert_banner_id);
     if (tabBar) tabBar->isBackButton(false);
 
-    bool firstLogin = StoredValues::readEnc(prefkey::Status_isFirstLogin);
-    bool dbCreate = StoredValues::readEnc(prefkey::Status_isDBCreate);
-    bool opening = StoredValues::readEnc(prefkey::Status_isOpening);
+    bool firstLogin = StoredValues::of(game()).readEnc(prefkey::Status_isFirstLogin);
+    bool dbCreate = StoredValues::of(game()).readEnc(prefkey::Status_isDBCreate);
+    bool opening = StoredValues::of(game()).readEnc(prefkey::Status_isOpening);
 
     DataService& ds = DataService::of(game());
     if (!ds.isOpen()) ds.SetUp();
     // A database file that had to be started anew lacks its tables whatever the flag said: opening
     // it raises the flag. (The open file's own "tables missing" mark is not asked: it stays set for
     // the whole run, so the start-up after the opening would drop the new tables again.)
-    dbCreate = dbCreate || StoredValues::readEnc(prefkey::Status_isDBCreate);
+    dbCreate = dbCreate || StoredValues::of(game()).readEnc(prefkey::Status_isDBCreate);
 
     // The first values, the tables with their seeds and the opening's mark: one commit.
-    SaveAction action;
-    if (firstLogin) writeInitialValues();
+    SaveAction action(game());
+    if (firstLogin) writeInitialValues(game());
     if (dbCreate && !ds.holdsRecords())
-        createTables(ds, true);
+        createTables(game(), ds, true);
     else if (dbCreate || seedsIncomplete(ds))
-        repairTables(ds);
-    if (opening) StoredValues::writeEnc(prefkey::Status_isOpening, false);
+        repairTables(game(), ds);
+    if (opening) StoredValues::of(game()).writeEnc(prefkey::Status_isOpening, false);
     action.commit();
     if (opening) {
         SceneRouter::loadMainScene(SceneRouter::Opening);
@@ -160,7 +160,7 @@ void TitleScreen::start() {
 }
 
 void TitleScreen::switchScene() {
-    int state = StoredValues::readEnc(prefkey::SceneState);
+    int state = StoredValues::of(game()).readEnc(prefkey::SceneState);
     if (state == 4)
         SceneRouter::loadMainScene(SceneRouter::BattleScene);
     else if (state >= 1 && state <= 3)
@@ -171,12 +171,12 @@ void TitleScreen::changeScene() {
     if (starting_) return; // one start per visit of the title
     starting_ = true;
     shell::playEffect(game(), "s_1");
-    after(0.1f, [] {
-        int tutorial = StoredValues::readEnc(prefkey::User_Tutorial);
+    after(0.1f, [this] {
+        int tutorial = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
         if (tutorial >= 1 && tutorial <= 3) {
-            StoredValues::writeEnc(prefkey::Load_StoryId, 100 + tutorial);
+            StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 100 + tutorial);
             SceneRouter::loadMainScene(SceneRouter::StoryScene);
-        } else if (StoredValues::readEnc(prefkey::Story_Must) == 1) {
+        } else if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1) {
             SceneRouter::loadMainScene(SceneRouter::StoryScene);
         } else {
             SceneRouter::loadMainScene(SceneRouter::WorldScene);
@@ -209,20 +209,20 @@ void TitleScreen::askReset() {
 }
 
 void TitleScreen::reset() {
-    SaveAction action;
-    StoredValues::removeAllFields();
-    bool firstLogin = StoredValues::readEnc(prefkey::Status_isFirstLogin);
-    bool dbCreate = StoredValues::readEnc(prefkey::Status_isDBCreate);
-    if (firstLogin) writeInitialValues();
-    if (dbCreate) createTables(DataService::of(game()), false);
+    SaveAction action(game());
+    StoredValues::of(game()).removeAllFields();
+    bool firstLogin = StoredValues::of(game()).readEnc(prefkey::Status_isFirstLogin);
+    bool dbCreate = StoredValues::of(game()).readEnc(prefkey::Status_isDBCreate);
+    if (firstLogin) writeInitialValues(game());
+    if (dbCreate) createTables(game(), DataService::of(game()), false);
     action.commit();
 }
 
 void TitleScreen::Clear() {
-    SaveAction action;
-    StoredValues::writeEnc(prefkey::User_CurrentStage, 50101);
-    StoredValues::writeEnc(prefkey::User_SelectStage, 50101);
-    StoredValues::writeEnc(prefkey::Status_isDBCreate, false);
+    SaveAction action(game());
+    StoredValues::of(game()).writeEnc(prefkey::User_CurrentStage, 50101);
+    StoredValues::of(game()).writeEnc(prefkey::User_SelectStage, 50101);
+    StoredValues::of(game()).writeEnc(prefkey::Status_isDBCreate, false);
     DataService& ds = DataService::of(game());
     std::vector<UserStage> have = ds.read<UserStage>();
     for (int world = 1; world <= 4; ++world) {

@@ -93,8 +93,8 @@ void PurchaseConfirm::buySpecial(int coinBefore) {
         row.StoryId = storyId;
         DataService::of(game()).insert(row);
     }
-    StoredValues::writeEnc(prefkey::Load_StoryId, storyId);
-    StoredValues::writeEnc(prefkey::StoryOpenFromCollection, 1);
+    StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, storyId);
+    StoredValues::of(game()).writeEnc(prefkey::StoryOpenFromCollection, 1);
     game().scenes().load(SceneRouter::StoryScene, eng::SceneManager::Mode::Additive);
 }
 
@@ -122,16 +122,16 @@ void PurchaseConfirm::buyStrategy(int coinBefore) {
 
 void PurchaseConfirm::buyItem(int coinBefore) {
     header->addMaxHP(kItemMaxHP);
-    game().analytics().event("Shop_Buy_HP",
-                             {{"MAX_HP", std::to_string(StoredValues::readEnc(prefkey::User_MaxHP))},
-                              {"Coin", std::to_string(coinBefore)}});
+    game().analytics().event(
+        "Shop_Buy_HP", {{"MAX_HP", std::to_string(StoredValues::of(game()).readEnc(prefkey::User_MaxHP))},
+                        {"Coin", std::to_string(coinBefore)}});
 }
 
 void PurchaseConfirm::buy() {
     shell::playEffect(game(), "s_5");
-    int coinBefore = StoredValues::readEnc(prefkey::User_Coin);
+    int coinBefore = StoredValues::of(game()).readEnc(prefkey::User_Coin);
     // The good, its record and the payment: all or nothing.
-    SaveAction action;
+    SaveAction action(game());
     if (tabId == 2)
         buySpecial(coinBefore);
     else if (tabId == 0)

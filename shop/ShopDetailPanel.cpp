@@ -75,8 +75,8 @@ void ShopDetailPanel::setEmpty() {
 }
 
 void ShopDetailPanel::isCheckCanPayment(bool isSoldOut, int payment, int star) {
-    int coin = StoredValues::readEnc(prefkey::User_Coin);
-    int userStar = StoredValues::readEnc(prefkey::User_Star);
+    int coin = StoredValues::of(game()).readEnc(prefkey::User_Coin);
+    int userStar = StoredValues::of(game()).readEnc(prefkey::User_Star);
     if (!starsReached(userStar, star)) {
         lock_->setActive(true);
         eng::textOf(*lock_->find("Text")).setText(lockLine(star));

@@ -89,7 +89,7 @@ eng::Node& ShopGrid::addTile(int i, const std::string& picture, bool soldOut, in
     tip->isSoldout = soldOut;
     eng::requireChild(*tile, "Soldout").setActive(soldOut);
     eng::Node& lock = eng::requireChild(*tile, "Lock");
-    if (StoredValues::readEnc(prefkey::User_Star) < star) {
+    if (StoredValues::of(game()).readEnc(prefkey::User_Star) < star) {
         lock.setActive(true);
         eng::textOf(*lock.find("Num")).setText("×" + std::to_string(star));
     } else {
@@ -107,7 +107,7 @@ bool ShopGrid::levelOffered(int strategyId, const std::vector<UserStrategy>& own
 void ShopGrid::setStrategy() {
     tabId = 0;
     clearItems();
-    if (shopLoader->shopStrategyMasterList.empty()) shopLoader->setLoadStrategy();
+    if (shopLoader->shopStrategyMasterList.empty()) shopLoader->setLoadStrategy(game());
     auto shops = DataService::of(game()).read<UserShop>();
     auto owned = DataService::of(game()).read<UserStrategy>();
     shopStrategyList.clear();
@@ -131,7 +131,7 @@ void ShopGrid::setStrategy() {
 void ShopGrid::setItem() {
     tabId = 1;
     clearItems();
-    if (shopLoader->shopItemMasterList.empty()) shopLoader->setLoadItem();
+    if (shopLoader->shopItemMasterList.empty()) shopLoader->setLoadItem(game());
     auto shops = DataService::of(game()).read<UserShop>();
     std::vector<ShopItemMaster>& list = shopLoader->shopItemMasterList;
     sortSoldLast(list, shops, 1);
@@ -149,7 +149,7 @@ void ShopGrid::setItem() {
 void ShopGrid::setSpecial() {
     tabId = 2;
     clearItems();
-    if (shopLoader->shopSpecialMasterList.empty()) shopLoader->setLoadSpecial();
+    if (shopLoader->shopSpecialMasterList.empty()) shopLoader->setLoadSpecial(game());
     auto shops = DataService::of(game()).read<UserShop>();
     std::vector<ShopSpecialMaster>& list = shopLoader->shopSpecialMasterList;
     sortSoldLast(list, shops, 2);

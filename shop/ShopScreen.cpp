@@ -66,18 +66,18 @@ void ShopScreen::setRokonaComment() {
 
 void ShopScreen::shopTutorial() {
     int storyId = 0;
-    if (StoredValues::readEnc(prefkey::Shop_Tutorial) == 0) {
-        StoredValues::writeEnc(prefkey::Shop_Tutorial, 1);
+    if (StoredValues::of(game()).readEnc(prefkey::Shop_Tutorial) == 0) {
+        StoredValues::of(game()).writeEnc(prefkey::Shop_Tutorial, 1);
         storyId = 1005;
     } else {
-        int step = StoredValues::readEnc(prefkey::Shop_Tutorial);
-        int rank = StoredValues::readEnc(prefkey::User_Rank);
+        int step = StoredValues::of(game()).readEnc(prefkey::Shop_Tutorial);
+        int rank = StoredValues::of(game()).readEnc(prefkey::User_Rank);
         // Exactly rank 2 and exactly rank 3: a rank passed without a visit keeps its talk unplayed.
         if (step == 1 && rank == 2) {
-            StoredValues::writeEnc(prefkey::Shop_Tutorial, 2);
+            StoredValues::of(game()).writeEnc(prefkey::Shop_Tutorial, 2);
             storyId = 1009;
         } else if (step == 2 && rank == 3) {
-            StoredValues::writeEnc(prefkey::Shop_Tutorial, 3);
+            StoredValues::of(game()).writeEnc(prefkey::Shop_Tutorial, 3);
             storyId = 1011;
         }
     }

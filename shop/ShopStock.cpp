@@ -4,22 +4,22 @@
 
 namespace {
 
-template <class Base, class Row> void loadForRank(const char* path, std::vector<Row>& out) {
+template <class Base, class Row> void loadForRank(eng::Game& game, const char* path, std::vector<Row>& out) {
     Base base;
     base.loadMaster(path);
-    out = ShopStock::forRank(base.all(), StoredValues::readEnc(prefkey::User_Rank));
+    out = ShopStock::forRank(base.all(), StoredValues::of(game).readEnc(prefkey::User_Rank));
 }
 
 } // namespace
 
-void ShopStock::setLoadStrategy() {
-    loadForRank<ShopStrategyTable>(shopStrategyMasterPath, shopStrategyMasterList);
+void ShopStock::setLoadStrategy(eng::Game& game) {
+    loadForRank<ShopStrategyTable>(game, shopStrategyMasterPath, shopStrategyMasterList);
 }
 
-void ShopStock::setLoadItem() {
-    loadForRank<ShopItemTable>(shopItemMasterPath, shopItemMasterList);
+void ShopStock::setLoadItem(eng::Game& game) {
+    loadForRank<ShopItemTable>(game, shopItemMasterPath, shopItemMasterList);
 }
 
-void ShopStock::setLoadSpecial() {
-    loadForRank<ShopSpecialTable>(shopSpecialMasterPath, shopSpecialMasterList);
+void ShopStock::setLoadSpecial(eng::Game& game) {
+    loadForRank<ShopSpecialTable>(game, shopSpecialMasterPath, shopSpecialMasterList);
 }

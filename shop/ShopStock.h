@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace eng {
+class Game;
+}
+
 class ShopStock {
   public:
     static constexpr const char* shopStrategyMasterPath = "Master/shop_strategy";
@@ -23,9 +27,9 @@ class ShopStock {
     }
 
     // Each reads its table and keeps the rows whose rank is at most User_Rank.
-    void setLoadStrategy();
-    void setLoadItem();
-    void setLoadSpecial();
+    void setLoadStrategy(eng::Game& game);
+    void setLoadItem(eng::Game& game);
+    void setLoadSpecial(eng::Game& game);
 
     std::vector<ShopStrategyMaster> shopStrategyMasterList;
     std::vector<ShopItemMaster> shopItemMasterList;

@@ -22,7 +22,7 @@ void BattleShareButton::start() {
         tween = eng::tween::localMoveYTo(*plateView, plateView->localPosition().y + kBob, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
     }
-    if (StoredValues::readEnc(prefkey::User_Tutorial) < 4) {
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) < 4) {
         node().setActive(false);
         return;
     }
@@ -36,7 +36,7 @@ void BattleShareButton::start() {
 }
 
 bool BattleShareButton::isRest() const {
-    return StoredValues::readEnc(prefkey::isRest) == 1;
+    return StoredValues::of(game()).readEnc(prefkey::isRest) == 1;
 }
 
 void BattleShareButton::setPlateText(const std::string& text) {
@@ -75,8 +75,8 @@ void BattleShareButton::restPost() {
 
 void BattleShareButton::reward(const char* key, const char* plateText, const char* dialogText) {
     ShareFlow::callbackMethod() = nullptr;
-    if (StoredValues::readEnc(prefkey::User_Tutorial) >= 3 && firstTweet) {
-        StoredValues::writeEnc(key, 1);
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) >= 3 && firstTweet) {
+        StoredValues::of(game()).writeEnc(key, 1);
         setPlateText(plateText);
         if (tween) tween->kill();
         shell::playEffect(game(), "s_5");

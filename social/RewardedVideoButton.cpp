@@ -61,11 +61,11 @@ void RewardedVideoButton::handleShowResult(int result) {
     game().analytics().event("PlayAdMovie", {});
     game().log().info("The ad was successfully shown.");
     {
-        SaveAction action; // the reward and its cool-down together
-        StoredValues::writeEnc("User_HP", StoredValues::readEnc(prefkey::User_MaxHP));
-        StoredValues::writeEnc("Movie_FinishTime",
-                               game().clock().localTicks() +
-                                   RewardedVideoCountdown::kCoolDownSeconds * eng::kTicksPerSecond);
+        SaveAction action(game()); // the reward and its cool-down together
+        StoredValues::of(game()).writeEnc("User_HP", StoredValues::of(game()).readEnc(prefkey::User_MaxHP));
+        StoredValues::of(game()).writeEnc(
+            "Movie_FinishTime",
+            game().clock().localTicks() + RewardedVideoCountdown::kCoolDownSeconds * eng::kTicksPerSecond);
         action.commit();
     }
     if (headerBar) headerBar->showValues();

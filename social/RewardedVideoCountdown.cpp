@@ -24,7 +24,7 @@ void RewardedVideoCountdown::start() {
 }
 
 void RewardedVideoCountdown::startTimer() {
-    endTime = StoredValues::readEnc(prefkey::Movie_FinishTime);
+    endTime = StoredValues::of(game()).readEnc(prefkey::Movie_FinishTime);
     if (tween) tween->restart();
 }
 
@@ -57,10 +57,10 @@ void RewardedVideoCountdown::update(float) {
     if (remaining > longest) {
         endTime = now + longest;
         remaining = longest;
-        StoredValues::writeEnc("Movie_FinishTime", endTime);
+        StoredValues::of(game()).writeEnc("Movie_FinishTime", endTime);
     }
     if (remaining <= 0) {
-        StoredValues::writeEnc("Movie_FinishTime", std::int64_t{0});
+        StoredValues::of(game()).writeEnc("Movie_FinishTime", std::int64_t{0});
         endTime = 0;
         showOffer();
         if (tween) tween->restart();

@@ -22,8 +22,8 @@ void StandbyShareButton::start() {
         tween = eng::tween::localMoveYTo(*plateView, plateView->localPosition().y + kShareBob, 0.7f);
         tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
     }
-    tutorialId = StoredValues::readEnc(prefkey::User_Tutorial);
-    if (tutorialId > 2 && StoredValues::readEnc(prefkey::Tweet_Arm) <= 0) {
+    tutorialId = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
+    if (tutorialId > 2 && StoredValues::of(game()).readEnc(prefkey::Tweet_Arm) <= 0) {
         eng::setText(plateView ? plateView->find("Text") : nullptr,
                      "武器ツイートで<color=#FF3636>侵略率UP!</color>");
     } else {
@@ -36,20 +36,21 @@ void StandbyShareButton::twitterStandbyPost() {
     if (dialog) dialog->initDialog([this](int b) { closeRewardedAd(b); });
     shell::playEffect(game(), "s_3");
     ShareFlow::callbackMethod() = [this] { tweetStandbyReward(); };
-    if (plateView) plateView->setActive(StoredValues::readEnc(prefkey::Tweet_Arm) == 0 && tutorialId >= 3);
+    if (plateView)
+        plateView->setActive(StoredValues::of(game()).readEnc(prefkey::Tweet_Arm) == 0 && tutorialId >= 3);
     // The picture is the one the weapon draw captured when it closed.
     ShareFlow::twitterShareAction(tweetString, ShareFlow::imagePath(), true);
 }
 
 void StandbyShareButton::tweetStandbyReward() {
-    tutorialId = StoredValues::readEnc(prefkey::User_Tutorial);
+    tutorialId = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
     ShareFlow::callbackMethod() = nullptr;
     game().analytics().event("Tweet_Arm", {{"Type", "B"}});
-    if (tutorialId < 3 || !firstTweet || StoredValues::readEnc(prefkey::Tweet_Arm) != 0) {
+    if (tutorialId < 3 || !firstTweet || StoredValues::of(game()).readEnc(prefkey::Tweet_Arm) != 0) {
         if (dialog) dialog->hide();
         return;
     }
-    StoredValues::writeEnc("Tweet_Arm", 10);
+    StoredValues::of(game()).writeEnc("Tweet_Arm", 10);
     if (onRateChanged) onRateChanged();
     eng::setText(plateView ? plateView->find("Text") : nullptr, "<color=#778899>侵略率獲得済み</color>");
     if (tween) tween->kill();

@@ -47,8 +47,8 @@ void DeckBuildingScreen::start() {
     if (now.find("battle") == std::string::npos && now.find("boss") == std::string::npos &&
         now.find("b_12") == std::string::npos)
         shell::playMusic(game(), "b_2");
-    if (StoredValues::readEnc(prefkey::Deck_Tutorial) == 0) {
-        StoredValues::writeEnc(prefkey::Deck_Tutorial, 1);
+    if (StoredValues::of(game()).readEnc(prefkey::Deck_Tutorial) == 0) {
+        StoredValues::of(game()).writeEnc(prefkey::Deck_Tutorial, 1);
         shell::layMiniStory(game(), 1007);
     }
 }

@@ -71,15 +71,15 @@ void DeckSelectionPanel::awake() {
 // ---- panel start ----
 
 void DeckSelectionPanel::start() {
-    tweetPower = static_cast<float>(StoredValues::readEnc(prefkey::Tweet_Arm));
-    hp = StoredValues::readEnc(prefkey::User_HP);
-    maxHp = StoredValues::readEnc(prefkey::User_MaxHP);
+    tweetPower = static_cast<float>(StoredValues::of(game()).readEnc(prefkey::Tweet_Arm));
+    hp = StoredValues::of(game()).readEnc(prefkey::User_HP);
+    maxHp = StoredValues::of(game()).readEnc(prefkey::User_MaxHP);
     if (HeaderBar* header = HeaderBar::of(node())) header->bindParts();
     hpGauge = &eng::requireInScene(node(), "Canvas/Headder/HP/Gauge");
     baseWidth = hpGauge->find("Volume")->size().x;
     costVolume().setActive(false);
 
-    stage_id = StoredValues::readEnc(prefkey::User_ActiveStage);
+    stage_id = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
     if (AssetLoader::readAssetBundleAssetBundle("worldasset")) {
         background->setSprite("@worldasset/world_" + std::to_string(stage_id / 10000));
         background->setNativeSize();
@@ -91,12 +91,12 @@ void DeckSelectionPanel::start() {
     deckSelector->selectDeckId = 0;
     deckSelector->refreshDeck();
 
-    if (StoredValues::readEnc(prefkey::User_Tutorial) == 2) tellStory(1006);
-    if (StoredValues::readEnc(prefkey::User_CanRest) != 1) {
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) == 2) tellStory(1006);
+    if (StoredValues::of(game()).readEnc(prefkey::User_CanRest) != 1) {
         restButton->setActive(false);
         if (hp <= 40) {
             restButton->setActive(true);
-            StoredValues::writeEnc(prefkey::User_CanRest, 1);
+            StoredValues::of(game()).writeEnc(prefkey::User_CanRest, 1);
             tellStory(1003);
         }
     }
@@ -155,7 +155,7 @@ void DeckSelectionPanel::loadStage() {
 }
 
 void DeckSelectionPanel::loadArm() {
-    arm_id = StoredValues::readEnc(prefkey::Active_Arm);
+    arm_id = StoredValues::of(game()).readEnc(prefkey::Active_Arm);
     const ArmMaster* row = nullptr;
     for (const ArmMaster& a : SharedTables::getArmMaster())
         if (a.arm_id == arm_id) row = &a;
@@ -261,8 +261,8 @@ void DeckSelectionPanel::showStartButton(bool enough) {
 // ---- the success rate ----
 
 void DeckSelectionPanel::setBattleLogic() {
-    tweetPower = static_cast<float>(StoredValues::readEnc(prefkey::Tweet_Arm));
-    int tutorial = StoredValues::readEnc(prefkey::User_Tutorial);
+    tweetPower = static_cast<float>(StoredValues::of(game()).readEnc(prefkey::Tweet_Arm));
+    int tutorial = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
     StrategyLogic::Rate rate =
         StrategyLogic::successRate(arm.attack, arm.weakType, arm.weakValue, armLv, stageWeak,
                                    selectStrategy.effectType, selectStrategy.value, tweetPower, tutorial);
@@ -318,8 +318,8 @@ void DeckSelectionPanel::onClick() {
 
 void DeckSelectionPanel::changeAttackScene() {
     steps().wait(0.1f).then([this] {
-        StoredValues::writeEnc(prefkey::Tweet_Arm, 0);
-        int t = StoredValues::readEnc(prefkey::User_Tutorial);
+        StoredValues::of(game()).writeEnc(prefkey::Tweet_Arm, 0);
+        int t = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
         if (t == 2 && !isSecondDeck) {
             showLecture();
             departing_ = false;
@@ -327,12 +327,12 @@ void DeckSelectionPanel::changeAttackScene() {
         }
         std::int64_t end =
             game().clock().localTicks() + sortieLength(t, selectStrategy.strategy_id, stage_id);
-        SaveAction departure;
-        StoredValues::writeEnc(prefkey::isRest, 0);
-        StoredValues::writeEnc(prefkey::Battle_Power, percent);
-        StoredValues::writeEnc(prefkey::Battle_FinishTime, end);
-        StoredValues::writeEnc(prefkey::Select_Strategy, selectStrategy.strategy_id);
-        StoredValues::writeEnc(prefkey::Strategy_Cost_Battle, selectStrategy.cost);
+        SaveAction departure(game());
+        StoredValues::of(game()).writeEnc(prefkey::isRest, 0);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_Power, percent);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_FinishTime, end);
+        StoredValues::of(game()).writeEnc(prefkey::Select_Strategy, selectStrategy.strategy_id);
+        StoredValues::of(game()).writeEnc(prefkey::Strategy_Cost_Battle, selectStrategy.cost);
         departure.commit();
         SortieNotification::schedule(game(), end, SortieNotification::attackText(stage.title));
         SceneRouter::loadMainScene(SceneRouter::BattleScene);
@@ -350,14 +350,14 @@ void DeckSelectionPanel::onRest() {
 
 void DeckSelectionPanel::changeRestScene() {
     steps().wait(0.1f).then([this] {
-        SaveAction departure;
-        StoredValues::writeEnc(prefkey::Tweet_Arm, 0);
+        SaveAction departure(game());
+        StoredValues::of(game()).writeEnc(prefkey::Tweet_Arm, 0);
         std::int64_t end = game().clock().localTicks() + restLength();
-        StoredValues::writeEnc(prefkey::isRest, 1);
-        StoredValues::writeEnc(prefkey::Battle_Power, 0);
-        StoredValues::writeEnc(prefkey::Battle_FinishTime, end);
-        StoredValues::writeEnc(prefkey::Select_Strategy, 0);
-        StoredValues::writeEnc(prefkey::Strategy_Cost_Rest, 70);
+        StoredValues::of(game()).writeEnc(prefkey::isRest, 1);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_Power, 0);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_FinishTime, end);
+        StoredValues::of(game()).writeEnc(prefkey::Select_Strategy, 0);
+        StoredValues::of(game()).writeEnc(prefkey::Strategy_Cost_Rest, 70);
         departure.commit();
         SortieNotification::schedule(game(), end, SortieNotification::restText());
         SceneRouter::loadMainScene(SceneRouter::BattleScene);

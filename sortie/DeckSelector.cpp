@@ -24,7 +24,7 @@ void DeckSelector::setStrategyInfo(int t, const StrategyMaster& strategy) {
     eng::Node* slot = sortie::showStrategyInSlot(deckList, t, strategy);
     if (!slot) return;
     if (eng::Node* shortMark = slot->find("Image"))
-        shortMark->setActive(StoredValues::readEnc(prefkey::User_HP) + strategy.cost < 0);
+        shortMark->setActive(StoredValues::of(game()).readEnc(prefkey::User_HP) + strategy.cost < 0);
 }
 
 void DeckSelector::setStrategy(int t) {

@@ -57,7 +57,7 @@ void WeaponDraw::awake() {
 
 void WeaponDraw::start() {
     dialog = DialogView::of(node());
-    int s = StoredValues::readEnc(prefkey::SceneState);
+    int s = StoredValues::of(game()).readEnc(prefkey::SceneState);
     shell::playMusic(game(), "b_2");
     if (s == 3) {
         nextScene();
@@ -75,18 +75,18 @@ void WeaponDraw::start() {
     }
     loadMaster();
     // The draw's entry and a rank rise of the tutorial: one commit.
-    SaveAction entry;
-    StoredValues::writeEnc(prefkey::SceneState, 1);
-    switch (StoredValues::readEnc(prefkey::User_Tutorial)) {
+    SaveAction entry(game());
+    StoredValues::of(game()).writeEnc(prefkey::SceneState, 1);
+    switch (StoredValues::of(game()).readEnc(prefkey::User_Tutorial)) {
     case 8:
-        StoredValues::writeEnc(prefkey::User_Tutorial, 9);
+        StoredValues::of(game()).writeEnc(prefkey::User_Tutorial, 9);
         shell::layMiniStory(game(), 1010);
-        StoredValues::writeEnc(prefkey::User_Rank, 3);
+        StoredValues::of(game()).writeEnc(prefkey::User_Rank, 3);
         break;
     case 6:
-        StoredValues::writeEnc(prefkey::User_Tutorial, 7);
+        StoredValues::of(game()).writeEnc(prefkey::User_Tutorial, 7);
         shell::layMiniStory(game(), 1008);
-        StoredValues::writeEnc(prefkey::User_Rank, 2);
+        StoredValues::of(game()).writeEnc(prefkey::User_Rank, 2);
         break;
     case 1:
         shell::layMiniStory(game(), 1001);
@@ -107,7 +107,7 @@ void WeaponDraw::loadMaster() {
     pool.loadMaster("Master/gacha_master");
     gachaMasterList = pool.all();
 
-    int stage = StoredValues::readEnc(prefkey::User_ActiveStage);
+    int stage = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
     StageTable stages;
     stages.loadMaster(kStagePath + std::to_string(stage / 10000));
     auto it = std::find_if(stages.all().begin(), stages.all().end(),
@@ -156,7 +156,7 @@ WeaponDraw::Pick WeaponDraw::draw(int rank, const std::vector<GachaMaster>& pool
 }
 
 void WeaponDraw::setArm() {
-    int rank = StoredValues::readEnc(prefkey::User_Rank);
+    int rank = StoredValues::of(game()).readEnc(prefkey::User_Rank);
     eng::Random rng = eng::Random::fromTickCount(game().clock());
     Pick pick = draw(rank, gachaMasterList, rng);
     int level = pick.level;
@@ -188,7 +188,7 @@ void WeaponDraw::startAnimation() {
     shell::playEffect(game(), "s_1");
 
     // The weapon's record and the drawn state: one commit.
-    SaveAction action;
+    SaveAction action(game());
     DataService& db = DataService::of(game());
     auto weapons = db.read<UserWeapon>();
     auto it = std::find_if(weapons.begin(), weapons.end(),
@@ -208,8 +208,8 @@ void WeaponDraw::startAnimation() {
     armTip->setLv(level);
     resultArmTip->setLv(level);
 
-    StoredValues::writeEnc(prefkey::SceneState, 2);
-    StoredValues::writeEnc(prefkey::Active_Arm, pickUpArmId);
+    StoredValues::of(game()).writeEnc(prefkey::SceneState, 2);
+    StoredValues::of(game()).writeEnc(prefkey::Active_Arm, pickUpArmId);
     action.commit();
 
     armAnimation->setEnabled(true);
@@ -268,7 +268,7 @@ void WeaponDraw::defineReveal() {
 // ---- the result panel ----
 
 bool WeaponDraw::setResultArm() {
-    pickUpArmId = StoredValues::readEnc(prefkey::Active_Arm);
+    pickUpArmId = StoredValues::of(game()).readEnc(prefkey::Active_Arm);
     const ArmMaster* row = findArm(pickUpArmId);
     if (!row) return false;
     auto weapons = DataService::of(game()).read<UserWeapon>();
@@ -296,7 +296,7 @@ void WeaponDraw::setResult() {
     eng::imageOf(require("Result/Rare")).setSprite("Arm/rarity_big_" + std::to_string(resultArmTip->rare));
     eng::textOf(require("Result/Information/Name")).setText(arm.title);
     eng::textOf(require("Result/Information/Description")).setText(arm.description);
-    int tutorial = StoredValues::readEnc(prefkey::User_Tutorial);
+    int tutorial = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
     eng::textOf(require("Result/TweetButton/Text")).setText(tweetText(arm.title, tutorial));
     if (tutorial > 2 && !tween) {
         tween = eng::tween::scaleTo(*shareButton, {0.96f, 0.96f, 1}, 0.7f);
@@ -315,7 +315,7 @@ void WeaponDraw::onClick() {
     if (leaving_) return;
     leaving_ = true;
     shell::playEffect(game(), "s_1");
-    if (StoredValues::readEnc(prefkey::User_Tutorial) == 1) {
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) == 1) {
         changeAttackScene();
         return;
     }
@@ -328,32 +328,32 @@ void WeaponDraw::nextDeckSelect() {
     steps().wait(0.1f).then([this] {
         node().setActive(false);
         deckManager->setActive(true);
-        StoredValues::writeEnc(prefkey::SceneState, 3);
+        StoredValues::of(game()).writeEnc(prefkey::SceneState, 3);
     });
 }
 
 void WeaponDraw::nextScene() {
     shell::playEffect(game(), "s_1");
-    if (StoredValues::readEnc(prefkey::User_Tutorial) == 1) {
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) == 1) {
         changeAttackScene();
         return;
     }
     node().setActive(false);
     deckManager->setActive(true);
-    StoredValues::writeEnc(prefkey::SceneState, 3);
+    StoredValues::of(game()).writeEnc(prefkey::SceneState, 3);
 }
 
 // ---- the first tutorial sortie ----
 
 void WeaponDraw::changeAttackScene() {
     steps().wait(0.5f).then([this] {
-        SaveAction departure;
-        StoredValues::writeEnc(prefkey::isRest, 0);
-        StoredValues::writeEnc(prefkey::Battle_Power, 100);
-        StoredValues::writeEnc(prefkey::Battle_FinishTime,
-                               game().clock().localTicks() + 30 * eng::kTicksPerSecond);
-        StoredValues::writeEnc(prefkey::Select_Strategy, 101);
-        StoredValues::writeEnc(prefkey::Strategy_Cost_Battle, 20);
+        SaveAction departure(game());
+        StoredValues::of(game()).writeEnc(prefkey::isRest, 0);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_Power, 100);
+        StoredValues::of(game()).writeEnc(prefkey::Battle_FinishTime,
+                                          game().clock().localTicks() + 30 * eng::kTicksPerSecond);
+        StoredValues::of(game()).writeEnc(prefkey::Select_Strategy, 101);
+        StoredValues::of(game()).writeEnc(prefkey::Strategy_Cost_Battle, 20);
         departure.commit();
         SceneRouter::loadMainScene(SceneRouter::BattleScene);
     });
@@ -387,8 +387,8 @@ void WeaponDraw::post() {
 void WeaponDraw::tweetReward() {
     ShareFlow::callbackMethod() = nullptr;
     game().analytics().event("Tweet_Arm", {{"Type", "A"}});
-    if (StoredValues::readEnc(prefkey::User_Tutorial) <= 3) return;
-    StoredValues::writeEnc(prefkey::Tweet_Arm, 10);
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) <= 3) return;
+    StoredValues::of(game()).writeEnc(prefkey::Tweet_Arm, 10);
     eng::textOf(require("Result/TweetButton/Text")).setText("<color=#778899>侵略率10%獲得済み</color>");
     if (tween) {
         tween->kill();

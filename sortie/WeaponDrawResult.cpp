@@ -6,5 +6,5 @@
 
 void WeaponDrawResult::onEnable() {
     shell::playEffect(game(), "s_19");
-    if (StoredValues::readEnc(prefkey::User_Tutorial) == 1) shell::layMiniStory(game(), 1002);
+    if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) == 1) shell::layMiniStory(game(), 1002);
 }

@@ -14,7 +14,7 @@
 
 void MiniStoryPlayer::start() {
     StoryScreen::bannerHide();
-    story_manager_id = StoredValues::readEnc(prefkey::Load_StoryId);
+    story_manager_id = StoredValues::of(game()).readEnc(prefkey::Load_StoryId);
     loadMaster();
     talkMax = static_cast<int>(storyMasterList.size());
 

@@ -4,7 +4,7 @@
 // text, and at its end records the story and unloads itself; the screen below carries on.
 //
 // A screen starts one like this:
-//   StoredValues::writeEnc(prefkey::Load_StoryId, 1005);
+//   StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 1005);
 //   game().scenes().load(SceneRouter::MiniStoryScene, eng::SceneManager::Mode::Additive);
 // and can tell it has ended when game().scenes().isLoaded("MiniStoryScene") turns false.
 //

@@ -164,7 +164,7 @@ void OpeningScreen::endTalk() {
         SceneRouter::loadMainScene(SceneRouter::RootScene);
         return;
     }
-    StoredValues::writeEnc(prefkey::StoryOpenFromCollection, 0);
-    StoryScreen::restoreBGM();
+    StoredValues::of(game()).writeEnc(prefkey::StoryOpenFromCollection, 0);
+    StoryScreen::restoreBGM(game());
     game().scenes().unload(SceneRouter::Opening);
 }

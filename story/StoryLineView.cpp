@@ -111,7 +111,7 @@ void StoryLineView::setInitValue(const StoryManagerMaster& master) {
     textString.clear();
     textLength = 0;
     lineLength_ = 0;
-    typing = StoredValues::readEnc(prefkey::Option_TextTyping) == 1;
+    typing = StoredValues::of(game()).readEnc(prefkey::Option_TextTyping) == 1;
     showTypingLabel();
     if (nextMark_) nextMark_->setActive(false);
 }
@@ -140,7 +140,7 @@ void StoryLineView::setValue(const StoryMaster& master) {
 void StoryLineView::setTyping(bool on) {
     findLayout();
     typing = on;
-    StoredValues::writeEnc(prefkey::Option_TextTyping, on ? 1 : 0);
+    StoredValues::of(game()).writeEnc(prefkey::Option_TextTyping, on ? 1 : 0);
     showTypingLabel();
     if (!on && textLength < lineLength_) {
         textLength = lineLength_;

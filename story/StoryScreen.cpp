@@ -22,7 +22,7 @@
 
 void StoryScreen::start() {
     bannerHide();
-    story_manager_id = StoredValues::readEnc(prefkey::Load_StoryId);
+    story_manager_id = StoredValues::of(game()).readEnc(prefkey::Load_StoryId);
     loadMaster();
     talkMax = static_cast<int>(storyMasterList.size());
 
@@ -131,32 +131,32 @@ void StoryScreen::endTalk() {
     bannerShow();
     if (fromCollection == 0) {
         recordStory(game(), story_manager_id);
-        if (StoredValues::readEnc(prefkey::User_Tutorial) == 3)
-            StoredValues::writeEnc(prefkey::User_Tutorial, 4);
+        if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) == 3)
+            StoredValues::of(game()).writeEnc(prefkey::User_Tutorial, 4);
         bool pendingBefore = game().scenes().hasPending();
-        StoryMilestones::readStory(story_manager_id);
+        StoryMilestones::readStory(game(), story_manager_id);
         // After the last main story the scheduler opens the story scene again with its epilogue.
         if (!pendingBefore && game().scenes().hasPending()) return;
         SceneRouter::loadMainScene(SceneRouter::WorldScene);
         return;
     }
-    StoredValues::writeEnc(prefkey::StoryOpenFromCollection, 0);
-    restoreBGM();
+    StoredValues::of(game()).writeEnc(prefkey::StoryOpenFromCollection, 0);
+    restoreBGM(game());
     game().scenes().unload(SceneRouter::StoryScene);
 }
 
 // ---- shared helpers ----
 
 int StoryScreen::openedOver(const eng::Node& self) {
-    int flag = StoredValues::readEnc(prefkey::StoryOpenFromCollection);
+    eng::Game& g = *self.game();
+    int flag = StoredValues::of(g).readEnc(prefkey::StoryOpenFromCollection);
     if (flag == 0) return 0;
-    eng::Game& g = eng::currentGame();
     for (eng::Scene* s : g.scenes().scenes())
         if (s != self.scene() && !s->unloading) return flag;
     // The flag outlived the replay that set it (the game was closed during it): this scene was
     // opened on its own, and unloading it would leave nothing on screen.
     g.log().warning("story: StoryOpenFromCollection was left over; playing on its own");
-    StoredValues::writeEnc(prefkey::StoryOpenFromCollection, 0);
+    StoredValues::of(g).writeEnc(prefkey::StoryOpenFromCollection, 0);
     return 0;
 }
 
@@ -191,16 +191,17 @@ void StoryScreen::recordStory(eng::Game& game, int storyId) {
     db->insert(row);
 }
 
-std::string StoryScreen::returnBGM() {
-    if (StoredValues::readEnc(prefkey::SceneState_Run) != 4) return "b_2";
-    int bgm = StoredValues::readEnc(prefkey::Battle_BGM);
+std::string StoryScreen::returnBGM(eng::Game& game) {
+    StoredValues values(game);
+    if (values.readEnc(prefkey::SceneState_Run) != 4) return "b_2";
+    int bgm = values.readEnc(prefkey::Battle_BGM);
     if (bgm == 100) return "boss_1";
     if (bgm == 12) return "b_12";
     return "battle_" + std::to_string(bgm);
 }
 
-void StoryScreen::restoreBGM() {
-    shell::playMusic(eng::currentGame(), returnBGM());
+void StoryScreen::restoreBGM(eng::Game& game) {
+    shell::playMusic(game, returnBGM(game));
 }
 
 // The title asks the platform for the banner itself (the shell sits below the advert wrapper),

@@ -54,8 +54,8 @@ class StoryScreen : public eng::Component {
     // Records the story as read (one UserStory row per story id).
     static void recordStory(eng::Game& game, int storyId);
     // Music of the screen a laid-over story returns to: the sortie's while one runs, else "b_2".
-    static std::string returnBGM();
-    static void restoreBGM();
+    static std::string returnBGM(eng::Game& game);
+    static void restoreBGM(eng::Game& game);
     static void bannerHide();
     static void bannerShow();
 

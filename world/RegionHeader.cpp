@@ -36,8 +36,8 @@ void RegionHeader::setTitle(eng::Image* image, int region0) {
 }
 
 void RegionHeader::showLog() {
-    int current = StoredValues::readEnc(prefkey::User_CurrentStage);
-    int selected = StoredValues::readEnc(prefkey::User_SelectStage);
+    int current = StoredValues::of(game()).readEnc(prefkey::User_CurrentStage);
+    int selected = StoredValues::of(game()).readEnc(prefkey::User_SelectStage);
     selectWorld = selected / 10000 - 1;
     currentWorld = current / 10000 - 1;
 
@@ -75,10 +75,10 @@ void RegionHeader::rightShift() {
     if (selectWorld >= currentWorld) return;
     int target = selectWorld + 2; // 1-based
     int players = currentWorld + 1;
-    int stage = target == players ? StoredValues::readEnc(prefkey::User_CurrentStage_WorldShift)
+    int stage = target == players ? StoredValues::of(game()).readEnc(prefkey::User_CurrentStage_WorldShift)
                                   : lastAreaFirstStage(target);
     if (stage == 0) return; // a region without areas: stay
-    StoredValues::writeEnc(prefkey::User_SelectStage, stage);
+    StoredValues::of(game()).writeEnc(prefkey::User_SelectStage, stage);
     showLog();
 }
 
@@ -86,6 +86,6 @@ void RegionHeader::leftShift() {
     if (selectWorld <= 0) return;
     int stage = lastAreaFirstStage(selectWorld); // the 1-based number of the region to the left
     if (stage == 0) return;
-    StoredValues::writeEnc(prefkey::User_SelectStage, stage);
+    StoredValues::of(game()).writeEnc(prefkey::User_SelectStage, stage);
     showLog();
 }

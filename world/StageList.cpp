@@ -112,7 +112,7 @@ void StageList::setStageTip(int areaId, int currentStage) {
         tileNode->setLocalPosition(p.x, -kTileTop - kTileStep * static_cast<float>(i), p.z);
     }
 
-    openStageId = StoredValues::readEnc(prefkey::Open_Stage);
+    openStageId = StoredValues::of(game()).readEnc(prefkey::Open_Stage);
     if (openStageId != 0) openStage();
 }
 
@@ -133,9 +133,9 @@ void StageList::setBackEvent() {
 }
 
 void StageList::goBack() {
-    SaveAction close;
-    StoredValues::writeEnc(prefkey::Open_Area, 0);
-    StoredValues::writeEnc(prefkey::Open_Stage, 0);
+    SaveAction close(game());
+    StoredValues::of(game()).writeEnc(prefkey::Open_Area, 0);
+    StoredValues::of(game()).writeEnc(prefkey::Open_Stage, 0);
     close.commit();
     clearTiles();
     if (onClose) onClose();
@@ -150,7 +150,7 @@ void StageList::selectStage(int stageId, const std::string& title, const std::ve
     talkView->node().setActive(true);
     talkView->setStageTip(stageId, title, weakList, rank);
     talkView->setBackEvent();
-    StoredValues::writeEnc(prefkey::Open_Stage, stageId);
+    StoredValues::of(game()).writeEnc(prefkey::Open_Stage, stageId);
 }
 
 void StageList::clearTiles() {

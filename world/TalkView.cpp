@@ -64,7 +64,7 @@ void TalkView::setBackEvent() {
 void TalkView::goBack() {
     if (starting_) return; // already on the way to the sortie
     bindScene();
-    StoredValues::writeEnc(prefkey::Open_Stage, 0);
+    StoredValues::of(game()).writeEnc(prefkey::Open_Stage, 0);
     clearBubbles();
     if (onBack) onBack();
     node().setActive(false);
@@ -76,10 +76,10 @@ void TalkView::onClick() {
     shell::playEffect(game(), "s_1");
     steps().wait(0.1f).then([this] {
         // Leaving for the sortie: the map opens on itself next time.
-        SaveAction leave;
-        StoredValues::writeEnc(prefkey::Open_Area, 0);
-        StoredValues::writeEnc(prefkey::Open_Stage, 0);
-        StoredValues::writeEnc(prefkey::User_ActiveStage, id);
+        SaveAction leave(game());
+        StoredValues::of(game()).writeEnc(prefkey::Open_Area, 0);
+        StoredValues::of(game()).writeEnc(prefkey::Open_Stage, 0);
+        StoredValues::of(game()).writeEnc(prefkey::User_ActiveStage, id);
         leave.commit();
         SceneRouter::loadMainScene(SceneRouter::StandbyScene);
     });

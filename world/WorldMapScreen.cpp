@@ -82,10 +82,10 @@ void WorldMapScreen::start() {
     selector_->showLog();
     setBackEvent();
     shell::playMusic(game(), "b_2");
-    openAreaId = StoredValues::readEnc(prefkey::Open_Area);
+    openAreaId = StoredValues::of(game()).readEnc(prefkey::Open_Area);
     if (openAreaId != 0) openArea();
     // The rewarded video is offered from the first rest on.
-    if (StoredValues::readEnc(prefkey::First_Rest) == 0) presentButton->setActive(false);
+    if (StoredValues::of(game()).readEnc(prefkey::First_Rest) == 0) presentButton->setActive(false);
 }
 
 void WorldMapScreen::update(float) {
@@ -151,7 +151,7 @@ void WorldMapScreen::setWorldTip(int _worldId, int currentStage) {
         ++stageNum;
     }
 
-    selectMapTip((StoredValues::readEnc(prefkey::User_SelectStage) / 100) % 100);
+    selectMapTip((StoredValues::of(game()).readEnc(prefkey::User_SelectStage) / 100) % 100);
     if (worldId > kLastPlayableRegion) confirmButton();
 }
 
@@ -200,16 +200,16 @@ void WorldMapScreen::selectArea() {
     bindScene();
     int areaId = worldId * 100 + playerId;
     stageSelect->node().setActive(true);
-    stageSelect->setStageTip(areaId, StoredValues::readEnc(prefkey::User_CurrentStage));
+    stageSelect->setStageTip(areaId, StoredValues::of(game()).readEnc(prefkey::User_CurrentStage));
     stageSelect->setBackEvent();
-    StoredValues::writeEnc(prefkey::Open_Area, areaId);
+    StoredValues::of(game()).writeEnc(prefkey::Open_Area, areaId);
     shell::playEffect(game(), "s_3");
 }
 
 void WorldMapScreen::openArea() {
     bindScene();
     stageSelect->node().setActive(true);
-    int current = StoredValues::readEnc(prefkey::User_CurrentStage);
+    int current = StoredValues::of(game()).readEnc(prefkey::User_CurrentStage);
     stageSelect->setBackEvent();
     stageSelect->setStageTip(openAreaId, current);
 }

@@ -93,17 +93,17 @@ void fillHeadless(driver::Options& o) {
     };
     o.readPref = [](eng::Game& g, const std::string& key) -> std::optional<std::string> {
         if (!g.prefs().has(key)) return std::nullopt;
-        return StoredValues::readEncString(key);
+        return StoredValues::of(g).readEncString(key);
     };
-    o.writePref = [](eng::Game&, const std::string& key, const std::string& value) {
-        StoredValues::writeEnc(key, value);
+    o.writePref = [](eng::Game& g, const std::string& key, const std::string& value) {
+        StoredValues::of(g).writeEnc(key, value);
     };
     o.dumpPrefs = [](eng::Game& g) {
         auto keys = g.prefs().keys();
         std::sort(keys.begin(), keys.end());
         std::ostringstream out;
         for (auto& k : keys)
-            out << k << " " << StoredValues::readEncString(k) << "\n";
+            out << k << " " << StoredValues::of(g).readEncString(k) << "\n";
         return out.str();
     };
     o.dumpDb = [](eng::Game& g, const std::string& table) {

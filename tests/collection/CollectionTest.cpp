@@ -149,7 +149,7 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
         db().insert(r);
     }
     ASSERT_TRUE(hidden);
-    EXPECT_EQ(PrefectureBook::countStageCrown(db(), 103), 2);
+    EXPECT_EQ(PrefectureBook::countStageCrown(game(), 103), 2);
 
     for (auto& r : db().read<UserStage>())
         for (auto& s : area103)
@@ -157,7 +157,7 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
                 r.WeakType1 = s.weakType1;
                 db().update(r);
             }
-    EXPECT_EQ(PrefectureBook::countStageCrown(db(), 103), 3);
+    EXPECT_EQ(PrefectureBook::countStageCrown(game(), 103), 3);
 
     // Area 104 is being invaded: level 0 whatever its records say.
     for (auto& r : db().read<UserStage>())
@@ -165,7 +165,7 @@ TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
             r.Rank = 3;
             db().update(r);
         }
-    EXPECT_EQ(PrefectureBook::countStageCrown(db(), 104), 0);
+    EXPECT_EQ(PrefectureBook::countStageCrown(game(), 104), 0);
 
     // Judging created the missing records of area 104, weak points not found yet.
     auto records = db().read<UserStage>();

@@ -210,7 +210,7 @@ TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
     kit::TestGame g(dir.str(), {}, kit::testSettings(), true);
     std::string garbage(4096, '\x5a');
     kit::writeFile(dir.file("mossgate.db"), garbage);
-    StoredValues::writeEnc(prefkey::Status_isDBCreate, false); // the tables were made long ago
+    StoredValues::of(*g.game).writeEnc(prefkey::Status_isDBCreate, false); // the tables were made long ago
 
     DataService ds;
     ds.SetUp();
@@ -219,7 +219,7 @@ TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
     EXPECT_NE(ds.movedAsidePath().find("mossgate.db.damaged-"), std::string::npos);
     EXPECT_TRUE(g.log->contains("error: DBError: the database file was damaged"));
     EXPECT_TRUE(ds.needsTables());
-    EXPECT_TRUE(StoredValues::readEnc(prefkey::Status_isDBCreate));
+    EXPECT_TRUE(StoredValues::of(*g.game).readEnc(prefkey::Status_isDBCreate));
     ds.create<UserDeck>();
     UserDeck d;
     ds.insert(d);
@@ -252,11 +252,11 @@ TEST(DataServiceDamage, ATruncatedDatabaseIsTreatedAsDamaged) {
 TEST(DataServiceDamage, MissingTablesInASoundFileAlsoMeanCreation) {
     kit::TempFolder dir;
     kit::TestGame g(dir.str());
-    StoredValues::writeEnc(prefkey::Status_isDBCreate, false);
+    StoredValues::of(*g.game).writeEnc(prefkey::Status_isDBCreate, false);
     DataService ds;
     ds.SetUp(); // a new empty file, although the flag says the tables exist
     EXPECT_TRUE(ds.movedAsidePath().empty());
-    EXPECT_TRUE(StoredValues::readEnc(prefkey::Status_isDBCreate));
+    EXPECT_TRUE(StoredValues::of(*g.game).readEnc(prefkey::Status_isDBCreate));
 }
 
 } // namespace

@@ -12,10 +12,10 @@ namespace {
 TEST(PrefsDump, PrintsPresentCatalogueKeysInOrderDecryptedOrRaw) {
     kit::TempFolder dir;
     kit::TestGame g(dir.str());
-    StoredValues::writeEnc(prefkey::User_HP, 40);
-    StoredValues::writeEnc(prefkey::Status_isFirstLogin, false);
-    StoredValues::writeEnc(prefkey::Battle_Power, 87.5f);
-    StoredValues::writeEnc("NotAGameKey", 1);
+    StoredValues::of(*g.game).writeEnc(prefkey::User_HP, 40);
+    StoredValues::of(*g.game).writeEnc(prefkey::Status_isFirstLogin, false);
+    StoredValues::of(*g.game).writeEnc(prefkey::Battle_Power, 87.5f);
+    StoredValues::of(*g.game).writeEnc("NotAGameKey", 1);
 
     std::ostringstream out;
     EXPECT_EQ(runPrefsDump(*g.prefs, false, out), 0);
@@ -31,7 +31,7 @@ TEST(PrefsDump, PrintsPresentCatalogueKeysInOrderDecryptedOrRaw) {
 TEST(PrefsDump, AnUndecodableValueIsNamedAndFailsTheDump) {
     kit::TempFolder dir;
     kit::TestGame g(dir.str());
-    StoredValues::writeEnc(prefkey::User_Coin, 5);
+    StoredValues::of(*g.game).writeEnc(prefkey::User_Coin, 5);
     g.prefs->set("User_HP", "garbage!");
     std::ostringstream out;
     EXPECT_EQ(runPrefsDump(*g.prefs, false, out), 1);

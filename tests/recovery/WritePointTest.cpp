@@ -222,7 +222,7 @@ Verdict checkSave(const std::string& dir) {
     p.prefs = save;
     eng::Game game(p);
     eng::Game::Activation active(game);
-    if (StoredValues::readEncString("Status_isDBCreate") != "false")
+    if (StoredValues::of(game).readEncString("Status_isDBCreate") != "false")
         return v; // no tables yet: a first launch
     DataService db;
     db.SetUp(dir, quiet);
@@ -238,7 +238,7 @@ Verdict checkSave(const std::string& dir) {
     int ranks = 0;
     for (auto& s : db.read<UserStage>())
         ranks += s.Rank;
-    v.stars = StoredValues::readEncInt("User_Star", 0);
+    v.stars = StoredValues::of(game).readEncInt("User_Star", 0);
     if (v.stars != ranks)
         return {"User_Star " + std::to_string(v.stars) + " but the ranks sum to " + std::to_string(ranks)};
     long strategyBuys =
@@ -246,7 +246,7 @@ Verdict checkSave(const std::string& dir) {
     long itemBuys = std::count_if(shop.begin(), shop.end(), [](const UserShop& s) { return s.TypeId == 1; });
     if (long(owned.size()) != 7 + strategyBuys)
         return {std::to_string(owned.size()) + " strategies for " + std::to_string(strategyBuys) + " bought"};
-    int maxHp = StoredValues::readEncInt("User_MaxHP", 100);
+    int maxHp = StoredValues::of(game).readEncInt("User_MaxHP", 100);
     if (maxHp != 100 + 10 * itemBuys)
         return {"User_MaxHP " + std::to_string(maxHp) + " for " + std::to_string(itemBuys) + " items bought"};
     v.purchases = int(shop.size());

@@ -167,19 +167,19 @@ void ShellGameTest::inGame(const std::function<void()>& fn) {
 
 int ShellGameTest::pref(const std::string& key, int def) {
     int v = def;
-    inGame([&] { v = StoredValues::readEncInt(key, def); });
+    inGame([&] { v = StoredValues::of(game()).readEncInt(key, def); });
     return v;
 }
 std::string ShellGameTest::prefText(const std::string& key) {
     std::string v;
-    inGame([&] { v = StoredValues::readEncString(key); });
+    inGame([&] { v = StoredValues::of(game()).readEncString(key); });
     return v;
 }
 bool ShellGameTest::hasPref(const std::string& key) {
     return game_->prefs().has(key);
 }
 void ShellGameTest::setPref(const std::string& key, int value) {
-    inGame([&] { StoredValues::writeEnc(key, value); });
+    inGame([&] { StoredValues::of(game()).writeEnc(key, value); });
 }
 
 void ShellGameTest::writeMusicArchive(const std::vector<std::pair<std::string, double>>& sounds) {

@@ -19,35 +19,35 @@ TEST_F(Milestones, ReadingStory109PassesItsMilestoneAndRaisesTheTutorial) {
     setPref("Story_Management", 30504);
     setPref("Story_Must", 1);
     setPref("User_Tutorial", 7);
-    inGame([] { StoryMilestones::readStory(109); });
+    inGame([&] { StoryMilestones::readStory(game(), 109); });
     EXPECT_EQ(pref("Story_Management"), 30505);
     EXPECT_EQ(pref("User_Tutorial"), 8);
     EXPECT_EQ(pref("Story_Must"), 0);
 }
 
 TEST_F(Milestones, AStoryMilestoneFiresOnce) {
-    inGame([] { StoryMilestones::isNextStory(10204); });
+    inGame([&] { StoryMilestones::isNextStory(game(), 10204); });
     EXPECT_EQ(pref("Load_StoryId"), 104);
     EXPECT_EQ(pref("Story_Must"), 1);
-    inGame([] { StoryMilestones::readStory(104); });
+    inGame([&] { StoryMilestones::readStory(game(), 104); });
     EXPECT_EQ(pref("Story_Management"), 10204);
     EXPECT_EQ(pref("User_Tutorial"), 5);
     EXPECT_EQ(pref("Story_Must"), 0);
 
     setPref("Load_StoryId", 1005);
-    inGame([] { StoryMilestones::isNextStory(10204); }); // won again
+    inGame([&] { StoryMilestones::isNextStory(game(), 10204); }); // won again
     EXPECT_EQ(pref("Story_Must"), 0);
     EXPECT_EQ(pref("Load_StoryId"), 1005);
     setPref("User_Tutorial", 6);
-    inGame([] { StoryMilestones::readStory(104); }); // read again from the collection
+    inGame([&] { StoryMilestones::readStory(game(), 104); }); // read again from the collection
     EXPECT_EQ(pref("User_Tutorial"), 6);
 }
 
 TEST_F(Milestones, OtherStagesAndStoriesWriteNothing) {
-    inGame([] {
-        StoryMilestones::isNextStory(10203);
-        StoryMilestones::readStory(1001);
-        StoryMilestones::readStory(101);
+    inGame([&] {
+        StoryMilestones::isNextStory(game(), 10203);
+        StoryMilestones::readStory(game(), 1001);
+        StoryMilestones::readStory(game(), 101);
     });
     for (const char* key : {"Load_StoryId", "Story_Must", "Story_Management"})
         EXPECT_FALSE(hasPref(key)) << key;
@@ -55,7 +55,7 @@ TEST_F(Milestones, OtherStagesAndStoriesWriteNothing) {
 
 TEST_F(Milestones, TheLastStoryLeadsIntoTheClosingShortStory) {
     setPref("Story_Management", 40505);
-    inGame([] { StoryMilestones::readStory(113); });
+    inGame([&] { StoryMilestones::readStory(game(), 113); });
     EXPECT_EQ(pref("Story_Management"), 40705);
     EXPECT_EQ(pref("Load_StoryId"), 1012);
     EXPECT_EQ(pref("Story_Must"), 0);

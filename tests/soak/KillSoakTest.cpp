@@ -116,7 +116,7 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         p.prefs = prefs;
         eng::Game game(p);
         eng::Game::Activation active(game);
-        std::string text = StoredValues::readEncString("Soak_Counter");
+        std::string text = StoredValues::of(game).readEncString("Soak_Counter");
         int value = text.empty() ? 0 : std::atoi(text.c_str());
         if (value < last) {
             ADD_FAILURE() << "kill " << k << ": a stored value went back from " << last << " to " << value;
