@@ -38,7 +38,7 @@ void BattleCoin::stopIdle() {
 }
 
 void BattleCoin::onClick() {
-    if (!isRemoved) after(0.2f, [this] { Sound(); });
+    if (!isRemoved) after(0.2f, [this] { playSound(); });
     stopIdle();
     if (!userCoin) return;
     eng::tween::kill(node());
@@ -49,6 +49,6 @@ void BattleCoin::onClick() {
     });
 }
 
-void BattleCoin::Sound() {
+void BattleCoin::playSound() {
     shell::playEffect(game(), "s_14");
 }

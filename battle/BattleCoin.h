@@ -20,7 +20,7 @@ class BattleCoin : public eng::Component {
     // Sends the coin to the header (a tap, or the collection).
     void onClick();
     // The pick-up sound, 0.2 s after the flight starts.
-    void Sound();
+    void playSound();
 
     eng::Node* userCoin = nullptr;
     CoinField* battleCoinManager = nullptr;

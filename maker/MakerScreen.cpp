@@ -56,7 +56,7 @@ void MakerScreen::openApplication() {
     if (!dialogView) return;
     dialogView->setDoubleDialog(applicationQuestion, "いいえ", "はい");
     dialogView->initDialog([this](int button) { mossgateApplication(button); });
-    dialogView->Show();
+    dialogView->show();
 }
 
 void MakerScreen::mossgateApplication(int button) {
@@ -76,7 +76,7 @@ void MakerScreen::openTwitterAccount(int tag) {
     if (tag == 0) dialogView->setDoubleDialog("もすげーとぱーてぃ\nに飛びますか？", "いいえ", "はい");
     if (tag == 1) dialogView->setDoubleDialog("もすげーと情報局\nに飛びますか？", "いいえ", "はい");
     dialogView->initDialog([this](int button) { mossgateTwitter(button); });
-    dialogView->Show();
+    dialogView->show();
 }
 
 void MakerScreen::mossgateTwitter(int button) {

@@ -50,7 +50,7 @@ void DialogView::fire(int button) {
     fn(button);
 }
 
-void DialogView::Show() {
+void DialogView::show() {
     node().setActive(true);
     node().setAsLastSibling(); // above the rest of the canvas
 }

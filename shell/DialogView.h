@@ -9,7 +9,7 @@
 //       if (button == DialogView::DialogButtons::RIGHT) quit();
 //   });
 //   dlg->setDoubleDialog("ゲームをおわりますか？", "いいえ", "はい");
-//   dlg->Show();
+//   dlg->show();
 //
 // Nodes under "Dialog": "Shade" (swallows taps), "Window/MessageText", "Window/SingleUI/
 // SingleButton/Text", "Window/DoubleUI/LeftButton/Text", "Window/DoubleUI/RightButton/Text".
@@ -45,7 +45,7 @@ class DialogView : public eng::Component {
     void leftAction();
 
     // Shows or hides the dialog's node (callers show it after setting it up).
-    void Show();
+    void show();
     void hide();
     bool shown() const;
 

@@ -10,7 +10,7 @@ void ask(DialogView& dialog, std::function<void(int)> answer) {
     dialog.initDialog(std::move(answer));
     shell::playEffect(dialog.game(), "s_3");
     dialog.setDoubleDialog("アプリを終了しますか？", "いいえ", "はい");
-    dialog.Show();
+    dialog.show();
 }
 
 void answer(DialogView& dialog, eng::Game& game, int button) {

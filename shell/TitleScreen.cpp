@@ -115,7 +115,7 @@ void TitleScreen::awake() {
     if (eng::Node* b = find("Title/ResetButton"))
         if (auto* btn = b->get<eng::Button>()) btn->addListener([this] { askReset(); });
     if (eng::Node* b = find("Title/ClearButton"))
-        if (auto* btn = b->get<eng::Button>()) btn->addListener([this] { Clear(); });
+        if (auto* btn = b->get<eng::Button>()) btn->addListener([this] { clearAllStages(); });
 }
 
 void TitleScreen::start() {
@@ -205,7 +205,7 @@ void TitleScreen::askReset() {
     dialog_->setDoubleDialog(
         "データをリセットしますか？\nカルマも星も、これまでの侵略の記録も\nぜんぶ消えてしまいます。",
         "やめる", "リセットする");
-    dialog_->Show();
+    dialog_->show();
 }
 
 void TitleScreen::reset() {
@@ -218,7 +218,7 @@ void TitleScreen::reset() {
     action.commit();
 }
 
-void TitleScreen::Clear() {
+void TitleScreen::clearAllStages() {
     SaveAction action(game());
     StoredValues::of(game()).writeEnc(prefkey::User_CurrentStage, 50101);
     StoredValues::of(game()).writeEnc(prefkey::User_SelectStage, 50101);

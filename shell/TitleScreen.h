@@ -32,7 +32,7 @@ class TitleScreen : public eng::Component {
     // the reset control asks first).
     void reset();
     // Developer shortcut: unlocks worlds 1 to 4 and lists their stages.
-    void Clear();
+    void clearAllStages();
 
     TabBar* tabBar = nullptr;
     eng::Node* loading = nullptr;

@@ -82,7 +82,7 @@ void BattleShareButton::reward(const char* key, const char* plateText, const cha
         shell::playEffect(game(), "s_5");
         if (dialog) {
             dialog->setSingleDialog(dialogText, "はい!");
-            dialog->Show();
+            dialog->show();
         }
         firstTweet = false;
         node().setActive(false);

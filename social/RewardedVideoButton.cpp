@@ -29,7 +29,7 @@ void RewardedVideoButton::confirmButton() {
     dialog->setDoubleDialog(
         "「動画でも見ながら ごろごろ休みましょ」\n(動画再生で<color=#FACC2E>やる気を全回復！</color>)",
         "いいえ", "みる！");
-    dialog->Show();
+    dialog->show();
 }
 
 void RewardedVideoButton::showRewardedAd(int button) {
@@ -77,7 +77,7 @@ void RewardedVideoButton::handleShowResult(int result) {
     if (dialog) {
         dialog->initDialog([this](int b) { closeRewardedAd(b); });
         dialog->setSingleDialog("やる気が全回復した！", "はい！");
-        dialog->Show();
+        dialog->show();
     }
 }
 

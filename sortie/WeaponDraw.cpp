@@ -398,7 +398,7 @@ void WeaponDraw::tweetReward() {
     shell::playEffect(game(), "s_5");
     if (dialog) {
         dialog->setSingleDialog("今回の侵略の<color=#FACC2E>侵略率が10%アップした！</color>", "はい!");
-        dialog->Show();
+        dialog->show();
     }
 }
 

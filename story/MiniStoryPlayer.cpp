@@ -74,7 +74,7 @@ void MiniStoryPlayer::setUpTalk() {
 void MiniStoryPlayer::skipTalkButton() {
     if (ended_) return;
     dialogView->setDoubleDialog(StoryScreen::kSkipQuestion, "いいえ", "はい");
-    dialogView->Show();
+    dialogView->show();
 }
 
 void MiniStoryPlayer::talkSkip(int button) {

@@ -117,7 +117,7 @@ void OpeningScreen::skipTalkButton() {
     if (fading_ || ended_) return;
     shell::playEffect(game(), "s_3");
     dialogView->setDoubleDialog(kSkipQuestion, "いいえ", "はい");
-    dialogView->Show();
+    dialogView->show();
 }
 
 void OpeningScreen::talkSkip(int button) {

@@ -95,7 +95,7 @@ void StoryScreen::skipTalkButton() {
     if (fading_ || ended_) return;
     shell::playEffect(game(), "s_3");
     dialogView->setDoubleDialog(kSkipQuestion, "いいえ", "はい");
-    dialogView->Show();
+    dialogView->show();
 }
 
 void StoryScreen::talkSkip(int button) {

@@ -237,7 +237,7 @@ void WorldMapScreen::confirmButton() {
     dialog->initDialog([this](int button) { closeRewardedAd(button); });
     shell::playEffect(game(), "s_3");
     dialog->setSingleDialog("ここから先は\n<color=#FACC2E>アップデートをまっててね！</color>", "はい！");
-    dialog->Show();
+    dialog->show();
 }
 
 void WorldMapScreen::closeRewardedAd(int) {

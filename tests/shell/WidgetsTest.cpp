@@ -103,7 +103,7 @@ TEST_F(Widgets, TheDialogReportsWhichButtonAndLeavesHidingToTheCaller) {
     inGame([&] {
         dlg->initDialog([&](int b) { pressed.push_back(b); });
         dlg->setDoubleDialog("かいますか？", "やめる", "かう");
-        dlg->Show();
+        dlg->show();
     });
     EXPECT_EQ(node("ShopScene:Canvas/Dialog/Window/DoubleUI/LeftButton")->get<eng::Button>()->label(),
               "やめる");
