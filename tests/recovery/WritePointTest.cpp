@@ -1,9 +1,13 @@
 // Every write point of the save. A shim under SQLite (a VFS that passes everything on to the
 // system's own) sees each write and sync of the save database and its WAL. At each one the test
-// forks: the child holds the files exactly as a process killed at that instant leaves them (and,
-// for a power cut, as they stood at each file's last sync), checks that the save opens
-// consistent and, for a sample, relaunches the game on it and plays on. Run over a first launch,
-// twelve sorties with purchases and a data reset.
+// forks twice:
+// - a killed game: the child holds the files exactly as a process killed at that instant leaves
+//   them (and, for a power cut, as they stood at each file's last sync), checks that the save
+//   opens consistent and, for a sample, relaunches the game on it and plays on;
+// - a full or failing disk: the child goes on playing with that write and every later one
+//   refused (SQLITE_FULL or SQLITE_IOERR, as the disk would answer); the game must stop with the
+//   failure reported, not go on as if it had saved, and the save it leaves must play on.
+// Run over a first launch, twelve sorties with purchases and a data reset.
 #include "app/core/Autoplay.h"
 #include "persistence/DataService.h"
 #include "persistence/SaveDatabase.h"
@@ -37,6 +41,11 @@ struct WritePoints {
     std::function<void(int)> onPoint;          // before each write or sync
     std::map<std::string, std::string> synced; // each file as of its last sync
     sqlite3_vfs* base = nullptr;
+    // In a child playing on a refused write: what every write, truncation and sync now answers,
+    // and how many were refused.
+    int refuseWith = SQLITE_OK;
+    int refused = 0;
+    std::function<void(const std::string&)> onGoingOn; // the game writes on after many refusals
 };
 
 WritePoints& points() {
@@ -62,12 +71,24 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
-void point(sqlite3_file* f) {
+enum class Call { Write, Truncate, Sync };
+
+// Before each write, truncation or sync of a save file; returns what the call answers instead of
+// doing it (SQLITE_OK: it is done).
+int point(sqlite3_file* f, Call call) {
     auto* s = reinterpret_cast<ShimFile*>(f);
     WritePoints& p = points();
-    if (!s->watched || !p.active) return;
-    ++p.count;
-    if (p.onPoint) p.onPoint(p.count);
+    if (!s->watched) return SQLITE_OK;
+    if (p.refuseWith == SQLITE_OK) {
+        if (!p.active) return SQLITE_OK;
+        ++p.count;
+        if (p.onPoint) p.onPoint(p.count); // may start refusing, in a child
+        if (p.refuseWith == SQLITE_OK) return SQLITE_OK;
+    }
+    // A game that keeps writing long after its save was refused has not stopped.
+    if (++p.refused == 200 && p.onGoingOn) p.onGoingOn("");
+    if (call == Call::Write) return p.refuseWith;
+    return call == Call::Sync ? SQLITE_IOERR_FSYNC : SQLITE_IOERR_TRUNCATE;
 }
 
 int shimClose(sqlite3_file* f) {
@@ -80,15 +101,15 @@ int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     return real(f)->pMethods->xRead(real(f), buf, n, off);
 }
 int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-    point(f);
+    if (int refused = point(f, Call::Write)) return refused;
     return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    point(f);
+    if (int refused = point(f, Call::Truncate)) return refused;
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int shimSync(sqlite3_file* f, int flags) {
-    point(f);
+    if (int refused = point(f, Call::Sync)) return refused;
     int rc = real(f)->pMethods->xSync(real(f), flags);
     auto* s = reinterpret_cast<ShimFile*>(f);
     if (rc == SQLITE_OK && s->watched) points().synced[*s->path] = readAll(*s->path);
@@ -186,6 +207,11 @@ int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
 void installShim() {
     static sqlite3_vfs shim;
     if (points().base) return;
+    // Without SQLite's mutexes: a child forked inside a call holds the connection's mutex under
+    // its parent's thread id, and a child that plays on would wait for it for ever. The game
+    // uses SQLite from its main thread alone.
+    sqlite3_shutdown();
+    sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
     sqlite3_initialize();
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
     points().base = base;
@@ -301,11 +327,84 @@ class WritePointRun {
         points().active = true;
     }
     void pause() { points().active = false; }
+    // Runs a part of the play. In a child whose writes are refused, this is where the game's
+    // report of the failure arrives (or, when the part ends without one, does not).
+    void play(const std::function<void()>& part) {
+        try {
+            part();
+        } catch (const std::exception& e) {
+            if (refusedChild_) finishRefused(e.what());
+            throw;
+        }
+        if (refusedChild_) finishRefused("");
+    }
 
     int total = 0, consistent = 0, relaunched = 0;
+    int refusals = 0, reported = 0;
     std::vector<std::string> failures;
 
   private:
+    // The game in a child that went on playing with its writes refused from write point n
+    // reported `error` ("" for nothing): the failure must have stopped it with the disk's answer
+    // (the window shows it on its error screen), and the files it leaves must play on.
+    [[noreturn]] void finishRefused(const std::string& error) {
+        points().refuseWith = SQLITE_OK;
+        points().onGoingOn = nullptr;
+        std::string problem;
+        if (error.empty())
+            problem = " the refused write was never reported: the game went on as if it had saved";
+        else if (error.find("disk is full") == std::string::npos &&
+                 error.find("disk I/O error") == std::string::npos)
+            problem = " the refused write was reported as something else: " + error;
+        if (problem.empty() && refusedRelaunch_) {
+            std::map<std::string, std::string> files;
+            for (const char* name : {"mossgate.db", "mossgate.db-wal"}) {
+                std::string path = (fs::path(saveDir_) / name).string();
+                if (fs::exists(path)) files[name] = readAll(path);
+            }
+            std::string dir = scratch_ + "/refused-" + std::to_string(refusedAt_);
+            writeImage(dir, files);
+            problem = checkSave(dir).problem;
+            if (problem.empty()) problem = playOn(dir);
+            if (!problem.empty()) problem = " after the refusal: " + problem;
+        }
+        std::string report = "reported" + problem;
+        ssize_t ignored = ::write(refusedReport_, report.data(), report.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+
+    // Forks a child that plays on from write point n with that write and every later one
+    // refused; returns its report.
+    std::string refuse(int n, bool relaunch) {
+        int pipeFd[2];
+        if (::pipe(pipeFd) != 0) return "reported";
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFd[0]);
+            refusedChild_ = true;
+            refusedAt_ = n;
+            refusedRelaunch_ = relaunch;
+            refusedReport_ = pipeFd[1];
+            points().active = false;
+            // A full disk, or one that fails: the two answers a game gets from a disk it cannot write.
+            points().refuseWith = n % 2 ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+            points().onGoingOn = [this](const std::string& e) { finishRefused(e); };
+            return {}; // back into the write, which is now refused
+        }
+        ::close(pipeFd[1]);
+        std::string report;
+        char buf[512];
+        ssize_t got;
+        while ((got = ::read(pipeFd[0], buf, sizeof buf)) > 0)
+            report.append(buf, size_t(got));
+        ::close(pipeFd[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return report.empty() ? std::string("reported? the child did not finish") : report;
+    }
+
     void visit(int n) {
         if (n % checkEvery_ != 0) return;
         ++total;
@@ -350,6 +449,15 @@ class WritePointRun {
             ++consistent;
         else if (failures.size() < 20)
             failures.push_back(phase_ + ", write point " + std::to_string(n) + ":" + problem);
+
+        std::string refusal = refuse(n, relaunch);
+        if (refusedChild_) return; // the child plays on from here
+        ++refusals;
+        if (refusal == "reported")
+            ++reported;
+        else if (failures.size() < 20)
+            failures.push_back(phase_ + ", write point " + std::to_string(n) + " refused:" +
+                               refusal.substr(std::min(refusal.size(), std::string("reported").size())));
     }
 
     // In the forked child: the save files as they stand now are what a kill leaves.
@@ -383,6 +491,8 @@ class WritePointRun {
     std::string phase_;
     bool monotonic_ = true;
     int lastStars_ = 0, lastPurchases_ = 0;
+    bool refusedChild_ = false, refusedRelaunch_ = false;
+    int refusedAt_ = 0, refusedReport_ = -1;
 };
 
 } // namespace
@@ -402,17 +512,21 @@ TEST(WritePoints, EveryWritePointOfAPlayLeavesAConsistentSaveThatPlaysOn) {
     {
         driver::Session session(testsupport::gameOptions(save));
         run.phase("first launch", true);
-        session.launch();
-        session.wait(2);
+        run.play([&] {
+            session.launch();
+            session.wait(2);
+        });
         run.pause();
         session.writePref("User_Coin", "3000"); // enough for a few purchases on the way
 
         run.phase("twelve sorties", true);
         zarvok::Autoplay player(session);
-        zarvok::Autoplay::Goal goal;
-        goal.kind = zarvok::Autoplay::Goal::Kind::Sorties;
-        goal.value = 12;
-        player.play(goal);
+        run.play([&] {
+            zarvok::Autoplay::Goal goal;
+            goal.kind = zarvok::Autoplay::Goal::Kind::Sorties;
+            goal.value = 12;
+            player.play(goal);
+        });
         EXPECT_GE(player.stats().purchases, 3) << player.summary();
         run.pause();
         session.kill();
@@ -423,8 +537,10 @@ TEST(WritePoints, EveryWritePointOfAPlayLeavesAConsistentSaveThatPlaysOn) {
         session.wait(1);
         session.tap("RootScene:Canvas/Title/ResetButton");
         run.phase("data reset", false);
-        session.tap("RootScene:Canvas/Dialog/Window/DoubleUI/RightButton");
-        session.wait(1);
+        run.play([&] {
+            session.tap("RootScene:Canvas/Dialog/Window/DoubleUI/RightButton");
+            session.wait(1);
+        });
         run.pause();
         session.kill();
     }
@@ -432,6 +548,9 @@ TEST(WritePoints, EveryWritePointOfAPlayLeavesAConsistentSaveThatPlaysOn) {
         ADD_FAILURE() << f;
     std::printf("%d of %d write points consistent (%d relaunched and played on%s)\n", run.consistent,
                 run.total, run.relaunched, checkEvery > 1 ? "; a fixed sample of the write points" : "");
+    std::printf("%d of %d refused writes (a full or failing disk) reported, the game stopped\n", run.reported,
+                run.refusals);
     EXPECT_EQ(run.consistent, run.total);
+    EXPECT_EQ(run.reported, run.refusals);
     EXPECT_GT(run.total, 50);
 }
