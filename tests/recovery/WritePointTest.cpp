@@ -71,11 +71,11 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
-enum class Call { Write, Truncate, Sync };
+enum class Access { Writing, Truncating, Syncing };
 
 // Before each write, truncation or sync of a save file; returns what the call answers instead of
 // doing it (SQLITE_OK: it is done).
-int point(sqlite3_file* f, Call call) {
+int point(sqlite3_file* f, Access call) {
     auto* s = reinterpret_cast<ShimFile*>(f);
     WritePoints& p = points();
     if (!s->watched) return SQLITE_OK;
@@ -87,8 +87,8 @@ int point(sqlite3_file* f, Call call) {
     }
     // A game that keeps writing long after its save was refused has not stopped.
     if (++p.refused == 200 && p.onGoingOn) p.onGoingOn("");
-    if (call == Call::Write) return p.refuseWith;
-    return call == Call::Sync ? SQLITE_IOERR_FSYNC : SQLITE_IOERR_TRUNCATE;
+    if (call == Access::Writing) return p.refuseWith;
+    return call == Access::Syncing ? SQLITE_IOERR_FSYNC : SQLITE_IOERR_TRUNCATE;
 }
 
 int shimClose(sqlite3_file* f) {
@@ -101,15 +101,15 @@ int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     return real(f)->pMethods->xRead(real(f), buf, n, off);
 }
 int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-    if (int refused = point(f, Call::Write)) return refused;
+    if (int refused = point(f, Access::Writing)) return refused;
     return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    if (int refused = point(f, Call::Truncate)) return refused;
+    if (int refused = point(f, Access::Truncating)) return refused;
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int shimSync(sqlite3_file* f, int flags) {
-    if (int refused = point(f, Call::Sync)) return refused;
+    if (int refused = point(f, Access::Syncing)) return refused;
     int rc = real(f)->pMethods->xSync(real(f), flags);
     auto* s = reinterpret_cast<ShimFile*>(f);
     if (rc == SQLITE_OK && s->watched) points().synced[*s->path] = readAll(*s->path);
