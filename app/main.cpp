@@ -105,6 +105,7 @@ int play(const zarvok::CommandLine& cl) {
     if (std::getenv("ZARVOK_STARTUP_TIMES")) w.presented = startupProbe();
 #ifdef __EMSCRIPTEN__
     w.afterFrame = web::afterFrame;
+    w.shareFirst = web::shareWithBrowser;
 #endif
     // Held until the window closes; a second game on this folder stops here (SaveFolderInUse).
     SaveLock saveLock(w.saveDir);

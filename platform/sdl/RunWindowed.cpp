@@ -147,6 +147,11 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         // Each post is shown on a card in the window; its text goes to the desktop's clipboard.
         desktop::ShareView::showPostsOf(*services.share,
                                         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+        if (options.shareFirst)
+            services.share->show = [first = options.shareFirst, card = services.share->show](
+                                       const eng::SharePost& post, const std::string& address) {
+                if (!first(post)) card(post, address);
+            };
         services.fill(platform);
         std::shared_ptr<MixerAudio> audio;
         if (!platform.audio) platform.audio = audio = std::make_shared<MixerAudio>(log, options.mute);

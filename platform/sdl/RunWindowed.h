@@ -30,6 +30,9 @@ struct WindowOptions {
     std::function<void(eng::Game&)> presented;
     // Runs after every frame (the browser build commits the save folder and tells the page here).
     std::function<void(eng::Game&)> afterFrame;
+    // Offered each share post first (the browser's own share sheet); when it returns false, the
+    // window shows the post on its share card.
+    std::function<bool(const eng::SharePost&)> shareFirst;
 };
 
 // Whether a window can be opened: DISPLAY or WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER names a
