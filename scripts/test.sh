@@ -2,8 +2,9 @@
 # One command from a fresh Debian 12 machine to every test: installs what is missing, builds, and
 # runs the whole suite (unit, scene and scenario tests) headless; then builds the same suite again
 # with AddressSanitizer and UndefinedBehaviorSanitizer (the `sanitize` preset, in build-sanitize/)
-# and runs it there too. ZARVOK_SANITIZE_TESTS=0 skips the second pass for a quick local run;
-# ZARVOK_WEB_TESTS=1 adds the browser build's test (scripts/web.sh --test).
+# and runs it there too, and last builds the browser build and plays it in headless chromium
+# (scripts/web.sh --test). ZARVOK_SANITIZE_TESTS=0 and ZARVOK_WEB_TESTS=0 skip those passes for a
+# quick local run.
 # Extra arguments go to both ctest runs (e.g. -R Story).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +31,8 @@ if [ "${ZARVOK_SANITIZE_TESTS:-1}" != 0 ]; then
 fi
 
 # The browser build, played in headless chromium (libraries built from Debian's source packages
-# once per machine). Off unless asked for: on a fresh 2-core machine it adds about half an hour.
-if [ "${ZARVOK_WEB_TESTS:-0}" != 0 ]; then
+# once per machine, into ZARVOK_WEB_CACHE or ~/.cache/zarvok-web).
+if [ "${ZARVOK_WEB_TESTS:-1}" != 0 ]; then
   echo "== the browser build in headless chromium"
   scripts/web.sh --test
 fi

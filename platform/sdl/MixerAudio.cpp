@@ -229,6 +229,7 @@ void MixerAudio::playMusic(const std::string& id, bool loop) {
     music_ = id;
     loop_ = loop;
     paused_ = false;
+    pending_ = false;
     silentPosition_ = 0;
     kind_ = Kind::Silent;
     if (!clips_.count(id)) {
@@ -236,6 +237,26 @@ void MixerAudio::playMusic(const std::string& id, bool loop) {
         return;
     }
     if (!mixer_) return;
+    // Decoding a whole track takes a few hundred milliseconds: the screen is drawn first, and the
+    // track starts where the silent clock has got to by then.
+    if (decodeAfterPresent_ && !pcm_.count(id)) {
+        pending_ = true;
+        return;
+    }
+    start(id, loop);
+}
+
+void MixerAudio::presented() {
+    if (!pending_) return;
+    pending_ = false;
+    if (music_.empty() || kind_ != Kind::Silent) return;
+    double at = silentPosition_;
+    start(music_, loop_);
+    if (at > 0) setMusicPosition(at);
+    applyPause();
+}
+
+void MixerAudio::start(const std::string& id, bool loop) {
     if (auto pcm = pcmOf(id)) {
         hook(true);
         std::lock_guard<std::mutex> lock(voiceMutex_);
@@ -257,6 +278,7 @@ void MixerAudio::playMusic(const std::string& id, bool loop) {
 }
 
 void MixerAudio::stopMusic() {
+    pending_ = false;
     if (mixer_) {
         Mix_HaltMusic();
         std::lock_guard<std::mutex> lock(voiceMutex_);

@@ -44,6 +44,11 @@ class MixerAudio : public eng::IAudio {
     void playEffect(const std::string& id) override;
     void update(double dt) override;
 
+    // Tracks not yet decoded start at the next presented() rather than in playMusic (the browser
+    // build: its first frame is drawn before the title's music is decoded).
+    void setDecodeAfterPresent(bool later) { decodeAfterPresent_ = later; }
+    // A frame was presented: starts a track whose decoding waited for it.
+    void presented();
     // The window lost (true) or regained (false) focus: music holds still meanwhile.
     void setFocusPaused(bool paused);
     // The SDL audio driver in use ("" when there is none: silent clock).
@@ -75,6 +80,7 @@ class MixerAudio : public eng::IAudio {
         double length = 0;
     };
     bool open();
+    void start(const std::string& id, bool loop);
     Mix_Music* musicOf(const std::string& id);
     std::shared_ptr<const Pcm> pcmOf(const std::string& id);
     std::shared_ptr<const Pcm> decodedOf(const std::string& id);
@@ -94,6 +100,7 @@ class MixerAudio : public eng::IAudio {
     double silentPosition_ = 0; // the position without a mixer
     int outFormat_ = 0, outRate_ = 44100, outChannels_ = 2;
     bool hooked_ = false;
+    bool decodeAfterPresent_ = false, pending_ = false;
     mutable std::mutex voiceMutex_;
     Voice voice_;
     // Decoded tracks, the most recent few (a track is decoded again when it comes back later).

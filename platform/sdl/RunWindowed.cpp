@@ -155,6 +155,9 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
         services.fill(platform);
         std::shared_ptr<MixerAudio> audio;
         if (!platform.audio) platform.audio = audio = std::make_shared<MixerAudio>(log, options.mute);
+#ifdef __EMSCRIPTEN__
+        if (audio) audio->setDecodeAfterPresent(true);
+#endif
         auto prefs = platform.prefs;
 
         eng::Game* current = nullptr;
@@ -208,6 +211,7 @@ int runWindowed(const WindowOptions& options, eng::Platform platform,
             }
             if (!skipDraw) {
                 window->present();
+                if (audio) audio->presented();
                 if (options.presented) options.presented(*game);
             }
             if (options.afterFrame) options.afterFrame(*game);

@@ -55,6 +55,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A tab closed in the middle of a download is no error of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("dir")
@@ -64,7 +72,7 @@ def main():
     if not os.path.isfile(os.path.join(a.dir, "index.html")):
         sys.exit(f"serve.py: {a.dir} holds no index.html (build it with scripts/web.sh)")
     os.chdir(a.dir)
-    server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
+    server = Server((a.host, a.port), Handler)
     print(f"Zarvok in the browser: http://{a.host}:{server.server_port}/", flush=True)
     try:
         server.serve_forever()

@@ -418,6 +418,31 @@ TEST_F(DummyAudio, ATrackPlayedOnceEndsAndBrokenClipsAreOnlyLogged) {
     EXPECT_TRUE(log->has("no clip never-loaded"));
 }
 
+TEST_F(DummyAudio, ATrackDecodedAfterTheFrameStartsWhereTheClockGotTo) {
+    sdl::MixerAudio audio(log);
+    audio.setDecodeAfterPresent(true);
+    audio.loadClip("b_1", wav(2.0));
+    audio.playMusic("b_1", true);
+    EXPECT_EQ(audio.currentMusic(), "b_1");
+    audio.update(0.5);
+    EXPECT_NEAR(audio.musicPosition(), 0.5, 1e-6) << "the clock runs before the track is decoded";
+    audio.pauseMusic();
+    audio.presented();
+    EXPECT_NEAR(audio.musicPosition(), 0.5, 0.02) << "decoded, it starts at the clock's position";
+    EXPECT_FALSE(audio.musicPlaying()) << "and stays paused when it was paused meanwhile";
+    audio.resumeMusic();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(audio.musicPosition(), 0.55) << "the mixer plays it";
+
+    // A track stopped before the frame was shown is not started by it.
+    audio.loadClip("b_2", wav(1.0));
+    audio.playMusic("b_2", false);
+    audio.stopMusic();
+    audio.presented();
+    EXPECT_EQ(audio.currentMusic(), "");
+    EXPECT_FALSE(audio.musicPlaying());
+}
+
 TEST_F(DummyAudio, MutedAudioKeepsTheMusicClockGoing) {
     sdl::MixerAudio audio(log, true);
     EXPECT_EQ(audio.driver(), "");

@@ -139,13 +139,27 @@ const unique = () => 'T' + Date.now().toString(36) + Math.random().toString(36).
 
 try {
   await check('first-frame', async () => {
-    const log = [];
-    const t0 = Date.now();
-    const page = await openPage(browser, url + '?save=' + unique(), log);
-    await waitFor(page, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame');
-    const ms = await page.evaluate(() => Module.zarvokFirstFrameMs);
-    await page.close();
-    return `first frame ${Math.round(ms)} ms after navigation, ${Date.now() - t0} ms in all`;
+    // Navigation to the first drawn frame of a first launch, five times in the running browser
+    // (the first of them also starts the browser's own processes), and what the page downloaded.
+    const times = [];
+    let bytes = {};
+    for (let i = 0; i < 5; ++i) {
+      const page = await openPage(browser, url + '?save=' + unique(), []);
+      await waitFor(page, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame');
+      times.push(await page.evaluate(() => Module.zarvokFirstFrameMs));
+      if (i === 0)
+        bytes = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+          .map((e) => [e.name.split('/').pop(), e.encodedBodySize])));
+      await page.close();
+    }
+    const total = Object.values(bytes).reduce((a, b) => a + b, 0);
+    const sorted = [...times].sort((a, b) => a - b);
+    const median = sorted[Math.floor(sorted.length / 2)];
+    const mb = (n) => (n / 1e6).toFixed(2);
+    const detail = `first frame ${Math.round(median)} ms after navigation (median of ${times.map(Math.round).join(', ')}); ` +
+      `download ${mb(total)} MB as served (${Object.entries(bytes).map(([k, v]) => k + ' ' + mb(v)).join(', ')})`;
+    if (total > 15e6) throw new Error('the download is over 15 MB: ' + detail);
+    return detail;
   });
 
   for (const script of ['world_sortie.zs', 'aftermath_tutorial.zs']) {
