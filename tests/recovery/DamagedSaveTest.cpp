@@ -251,3 +251,35 @@ TEST_F(DamagedSave, AFirstLaunchCutShortIsCompletedAtTheNextStart) {
     EXPECT_EQ(db->read<UserStrategy>().size(), 7u);
     EXPECT_EQ(db->read<UserStage>().size(), 17u);
 }
+
+TEST_F(DamagedSave, ASaveOfTheEarlierVersionPlaysOnAfterTheMoveWithAllItsValues) {
+    playedWithRecords();
+    session().writePref("User_Coin", "4321");
+    std::map<std::string, std::string> stored;
+    {
+        SaveDatabase save(saveDir(), nullptr);
+        for (auto& k : save.keys())
+            stored[k] = save.get(k);
+    }
+    makeOlderSave();
+    session_.reset(); // frees the save folder
+
+    // The real binary moves it and plays on: a script that starts, plays and checks.
+    fs::path script = dir_.path() / "start.zs", settings = dir_.path() / "test.settings";
+    std::ofstream(settings) << "pref_password = " << testsupport::testSettings().pref_password
+                            << "\npref_salt = " << testsupport::testSettings().pref_salt << "\n";
+    std::ofstream(script) << "launch\nwait 3\nexpect pref User_Coin 4321\n";
+    fs::path err = dir_.path() / "stderr.txt";
+    std::string cmd = std::string(ZK_ZARVOK_BIN) + " run " + script.string() + " --save-dir " + saveDir() +
+                      " --settings " + settings.string() + " >/dev/null 2>" + err.string();
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << contents(err);
+
+    EXPECT_FALSE(fs::exists(prefsFile())) << "the old file is removed once the move has committed";
+    EXPECT_TRUE(backedUp(FilePrefStorage::kFileName)) << "and kept in a backup folder";
+    SaveDatabase save(saveDir(), nullptr);
+    for (auto& [key, text] : stored)
+        EXPECT_EQ(save.get(key), text) << key << ": the stored text is the same";
+    EXPECT_EQ(records()->read<UserStage>().size(), 17u);
+}
