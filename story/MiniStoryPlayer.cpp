@@ -10,8 +10,6 @@
 #include "story/StoryLineView.h"
 #include "story/StoryScreen.h"
 
-#include <algorithm>
-
 void MiniStoryPlayer::start() {
     StoryScreen::bannerHide();
     story_manager_id = StoredValues::of(game()).readEnc(prefkey::Load_StoryId);
@@ -32,10 +30,8 @@ void MiniStoryPlayer::start() {
 
     StoryManagerMaster header;
     header.story_manager_id = story_manager_id;
-    auto row =
-        std::find_if(storyManagerMasterList.begin(), storyManagerMasterList.end(),
-                     [&](const StoryManagerMaster& m) { return m.story_manager_id == story_manager_id; });
-    if (row != storyManagerMasterList.end()) header = *row;
+    if (const StoryManagerMaster* row = StoryScreen::storyHeader(story_manager_id, storyManagerMasterList))
+        header = *row;
     storyGui->setInitValue(header);
     characterManager = storyGui->characterManager;
     characterManager->setCharacter();

@@ -43,10 +43,7 @@ void StoryScreen::start() {
 
     StoryManagerMaster header;
     header.story_manager_id = story_manager_id;
-    auto row =
-        std::find_if(storyManagerMasterList.begin(), storyManagerMasterList.end(),
-                     [&](const StoryManagerMaster& m) { return m.story_manager_id == story_manager_id; });
-    if (row != storyManagerMasterList.end()) {
+    if (const StoryManagerMaster* row = storyHeader(story_manager_id, storyManagerMasterList)) {
         header = *row;
         if (AssetLoader::readAssetBundleAssetBundle(PortraitSlots::kBundle))
             scenery->setSprite(std::string("@") + PortraitSlots::kBundle + "/bg_" +
@@ -158,6 +155,13 @@ int StoryScreen::openedOver(const eng::Node& self) {
     g.log().warning("story: StoryOpenFromCollection was left over; playing on its own");
     StoredValues::of(g).writeEnc(prefkey::StoryOpenFromCollection, 0);
     return 0;
+}
+
+const StoryManagerMaster* StoryScreen::storyHeader(int storyId,
+                                                   const std::vector<StoryManagerMaster>& headers) {
+    auto row = std::find_if(headers.begin(), headers.end(),
+                            [&](const StoryManagerMaster& m) { return m.story_manager_id == storyId; });
+    return row == headers.end() ? nullptr : &*row;
 }
 
 void StoryScreen::loadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,

@@ -49,6 +49,8 @@ class StoryScreen : public eng::Component {
     // scene lies below (a flag left over from a replay the game was closed in; then cleared).
     static int openedOver(const eng::Node& self);
     // Reads the story's header row and its lines (a story without a line file plays no lines).
+    // The header row of a story in the story header table; null when the table has none.
+    static const StoryManagerMaster* storyHeader(int storyId, const std::vector<StoryManagerMaster>& headers);
     static void loadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
                                  std::vector<StoryMaster>& lines);
     // Records the story as read (one UserStory row per story id).
