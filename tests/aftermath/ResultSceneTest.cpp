@@ -50,7 +50,6 @@ class ResultTest : public testsupport::GameTest {
         session().frames(2);
         session().writePref("SceneState", "4"); // the battle has just ended
         {
-            eng::Game::Activation a(game());
             UserStage r;
             r.StageId = s.stage;
             r.Rank = recordRank;

@@ -255,10 +255,7 @@ TEST_F(BattleFlowTest, TapsHopInPlaceWhileWalkingAndAreIgnoredDuringAFight) {
     EXPECT_NEAR(member(1).node().position().x, home.x, 1e-3);
     EXPECT_NEAR(member(1).node().position().y, home.y, 1e-3);
     // In a fight the party does not listen.
-    {
-        eng::Game::Activation a(game());
-        manager().setEncounter(1);
-    }
+    manager().setEncounter(1);
     advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
     int during = effectCount("s_16");
     session().tap("BattleScene:Canvas/BattleView/Field/TapArea");

@@ -15,7 +15,6 @@ class CoinTest : public BattleTest {
     void fieldWith(int n) {
         startNew({.stage = 20101, .seconds = 600});
         manager().encounterRoll = 0; // nobody comes to clear the field
-        eng::Game::Activation a(game());
         for (int i = 0; i < n; ++i)
             coins().delayCreate(0.01f);
     }
@@ -25,10 +24,7 @@ class CoinTest : public BattleTest {
             if (auto* coin = c->get<BattleCoin>(); coin && !c->destroyed()) out.push_back(coin);
         return out;
     }
-    void collect() {
-        eng::Game::Activation a(game());
-        manager().setDefault();
-    }
+    void collect() { manager().setDefault(); }
 };
 
 TEST_F(CoinTest, TwentyFiveUntappedCoinsBankTwentyFiveAndTwentyFiveTimesTheRate) {
@@ -45,10 +41,7 @@ TEST_F(CoinTest, TwentyFiveUntappedCoinsBankTwentyFiveAndTwentyFiveTimesTheRate)
     for (BattleCoin* c : onField())
         EXPECT_TRUE(c->isRemoved);
     EXPECT_EQ(effectCount("s_14"), 25);
-    {
-        eng::Game::Activation a(game());
-        manager().setBattle();
-    }
+    manager().setBattle();
     session().frames(1);
     EXPECT_TRUE(onField().empty());
     EXPECT_EQ(prefInt("Battle_GetCoin"), 25);
@@ -58,7 +51,6 @@ TEST_F(CoinTest, TappedCoinsAreBankedOnceAndMakeNoSecondSound) {
     fieldWith(25);
     session().wait(2);
     for (BattleCoin* c : onField()) {
-        eng::Game::Activation a(game());
         c->onClick();
     }
     session().wait(2);
@@ -74,15 +66,9 @@ TEST_F(CoinTest, TappedCoinsAreBankedOnceAndMakeNoSecondSound) {
 TEST_F(CoinTest, AShowerHoldsTwentyToTwentyNineCoins) {
     startNew({.stage = 20101, .seconds = 600});
     for (int round = 0; round < 12; ++round) {
-        {
-            eng::Game::Activation a(game());
-            coins().refreshCoin();
-        }
+        coins().refreshCoin();
         session().frames(1);
-        {
-            eng::Game::Activation a(game());
-            coins().splashCoin(false);
-        }
+        coins().splashCoin(false);
         session().wait(1.1);
         int n = coins().appearCoins;
         EXPECT_GE(n, 20);
@@ -109,10 +95,7 @@ TEST_F(CoinTest, AResumedBossSortieBanksTheShowerOfItsBoss) {
 
 TEST_F(CoinTest, AShowerStillOnTheFieldWhenTheSortieEndsIsLost) {
     startNew({.stage = 20101, .seconds = 8});
-    {
-        eng::Game::Activation a(game());
-        manager().setEncounter(2);
-    }
+    manager().setEncounter(2);
     advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
     enemy().hp = 0;
     advanceUntil([&] { return !onField().empty(); }, 3, "the shower");

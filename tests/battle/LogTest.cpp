@@ -64,10 +64,7 @@ TEST_F(LogTest, PhasesDrawFromTheirOwnTablesAtTheirOwnPace) {
 
 TEST_F(LogTest, AChainFollowsAtTheIntervalAndOnlyItsDrawnLineActs) {
     quietSortie();
-    {
-        eng::Game::Activation a(game());
-        manager().setEncounter(1);
-    }
+    manager().setEncounter(1);
     advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
     enemy().hp = enemy().hpMax = 99;
     log().battleLogMasterList = {
@@ -101,7 +98,6 @@ TEST_F(LogTest, APhaseChangeDropsTheRestOfAChain) {
     session().frames(1);
     EXPECT_EQ(log().nextId, 2);
     {
-        eng::Game::Activation a(game());
         manager().setDefault(); // a new walking phase
     }
     EXPECT_EQ(log().nextId, 0);
@@ -159,7 +155,6 @@ TEST_F(LogTest, OlderLinesMoveDownAndFade) {
     quietSortie();
     int before = linesShown();
     {
-        eng::Game::Activation a(game());
         log().addText("いちばん目");
         log().addText("にばん目");
     }

@@ -60,10 +60,7 @@ TEST_F(SceneryTest, LayersScrollAtTheirSpeedsAndLeapfrog) {
     BattleScenery::setMove(n, 0.2f);
     EXPECT_FLOAT_EQ(n.localPosition().x, 1242.0f);
     // A fight stops the scenery.
-    {
-        eng::Game::Activation a(game());
-        manager().setBattle();
-    }
+    manager().setBattle();
     float stopped = bg.frontB->localPosition().x;
     session().frames(10);
     EXPECT_FLOAT_EQ(bg.frontB->localPosition().x, stopped);

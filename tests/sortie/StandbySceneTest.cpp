@@ -319,10 +319,7 @@ TEST_F(DeckTest, ShowsTheBaseRateAndTheStrategyPartApart) {
 
     // A share bonus recomputes the rate.
     session().writePref("Tweet_Arm", "10");
-    {
-        eng::Game::Activation a(game());
-        deck().setBattleLogic();
-    }
+    deck().setBattleLogic();
     EXPECT_EQ(deckText("Rate/PercentText"), "82.2%");
 }
 

@@ -90,7 +90,6 @@ TEST_F(MiniStory, SkippingJumpsToTheLastLineSilentlyAndTheNextTapEnds) {
 TEST_F(MiniStory, ItsTapsNeverReachTheScreenBelow) {
     launchToTitle();
     layOverWorld("MiniStoryScene", 1001, false);
-    eng::Game::Activation a(game());
     eng::Button* hit = game().hitTest({0, -850}); // where a tab bar would sit
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->node().scene()->name(), "MiniStoryScene");

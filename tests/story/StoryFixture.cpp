@@ -61,7 +61,6 @@ void StoryGameTest::launchToTitle() {
 
 void StoryGameTest::openStory(int storyId) {
     setPref("Load_StoryId", storyId);
-    eng::Game::Activation a(game());
     game().scenes().load("StoryScene");
     session().frames(2);
 }

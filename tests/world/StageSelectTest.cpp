@@ -168,10 +168,7 @@ TEST_F(WorldTest, EnteringTheMapReopensTheListAndTheTalkThatWereOpen) {
 TEST_F(WorldTest, TheStandardTileShowsStarsAndWeakSlots) {
     openWorld();
     StageTile* tip = nullptr;
-    {
-        eng::Game::Activation a(game());
-        tip = StageTile::create(node("WorldSelect"), "Probe");
-    }
+    tip = StageTile::create(node("WorldSelect"), "Probe");
     tip->setStageTip(10203, StageTile::titleOf(10203, "関所"), {0, 100, 5, 0, 20}, 2);
     EXPECT_EQ(tip->titleText->plainText(), "3. 関所");
     EXPECT_EQ(sprites(*tip, false), (std::vector<std::string>{"*", "*", "o"}));

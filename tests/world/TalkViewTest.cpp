@@ -132,7 +132,6 @@ TEST_F(TalkTest, TheTalkWindowShowsAStagesLinesAndHidesWhenTapped) {
     openWorld();
     eng::Node* windowNode = nullptr;
     {
-        eng::Game::Activation a(game());
         eng::LayoutBuilder builder(game(), "test");
         nlohmann::json desc = {{"name", "Window"},
                                {"button", nlohmann::json::object()},
