@@ -5,6 +5,7 @@
 #include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "master/SharedTables.h"
+#include "master/StrategyFamilies.h"
 #include "persistence/DataService.h"
 #include "shell/EffectPlayer.h"
 
@@ -15,9 +16,11 @@ const std::vector<int> StrategyBook::effectIntList = {60, 10};
 
 namespace {
 
-// The picture and level badge of a strategy: "strategy/strategy_<family>", "level<n>" hidden for 1.
+// The picture and level badge of a strategy: "strategy/strategy_<family>", "level<n>" hidden for 1;
+// the family's label where the picture has one ("Label", on the large picture only).
 void drawStrategy(eng::Node* picture, eng::Node* level, int id) {
     eng::setSprite(picture, "strategy/strategy_" + std::to_string(id / 100));
+    if (picture) eng::setText(picture->find("Label"), strategyFamilyLabel(id / 100));
     if (!level) return;
     int lv = id % 100;
     level->setActive(lv != 1);

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/SharedTables.h"
+#include "master/StrategyFamilies.h"
 #include "persistence/DataService.h"
 #include "persistence/StoredValues.h"
 #include "shell/EffectPlayer.h"
@@ -71,17 +72,23 @@ void ShopGrid::clearItems() {
 }
 
 void ShopGrid::sizeContents(size_t n, float minHeight) {
-    float height = std::max(minHeight, static_cast<float>(static_cast<int>(n) / 5 * 250 + 300));
+    float rows = static_cast<float>((static_cast<int>(n) + kColumns - 1) / kColumns);
+    float height = std::max(minHeight, rows * kRowPitch + 40);
     scrollViewContents->setSize(scrollViewContents->size().x, height);
     if (auto* scroll = viewPort->get<eng::ScrollView>()) scroll->setVerticalNormalized(1);
 }
 
-eng::Node& ShopGrid::addTile(int i, const std::string& picture, bool soldOut, int star) {
+eng::Node& ShopGrid::addTile(int i, const std::string& picture, const std::string& label, bool soldOut,
+                             int star) {
     eng::Node* tile = node().scene()->instantiate(strategyPrefab, *scrollViewContents);
     tile->setName("Tip" + std::to_string(i));
-    eng::Vec2 size = tile->size();
-    tile->setLocalPosition(size.x / 2 + 50 + (i % 5) * 210, -(i / 5) * 255 - (size.y / 2 + 20));
+    eng::Vec2 size = tile->size() * tile->localScale().x;
+    // Four to a row across the content, each with its label below it.
+    float left = (scrollViewContents->size().x - (kColumns - 1) * kColumnPitch - size.x) / 2;
+    tile->setLocalPosition(left + size.x / 2 + static_cast<float>(i % kColumns) * kColumnPitch,
+                           -static_cast<float>(i / kColumns) * kRowPitch - (size.y / 2 + 20));
     eng::imageOf(*tile).setSprite(picture);
+    eng::setText(&eng::requireChild(*tile, "Label"), label);
     auto* tip = tile->get<ShopTile>();
     if (!tip) throw std::runtime_error("ShopItemList: the tile template needs a ShopItemTip");
     tip->index = i;
@@ -119,7 +126,7 @@ void ShopGrid::setStrategy() {
         const ShopStrategyMaster& row = shopStrategyList[i];
         eng::Node& tile =
             addTile(static_cast<int>(i), "strategy/strategy_" + std::to_string(row.strategy_id / 100),
-                    bought(shops, 0, row.item_id), row.star);
+                    strategyFamilyLabel(row.strategy_id / 100), bought(shops, 0, row.item_id), row.star);
         eng::Node& level = eng::requireChild(tile, "Level");
         int lv = row.strategy_id % 100;
         level.setActive(lv != 1);
@@ -138,8 +145,8 @@ void ShopGrid::setItem() {
     shopItemList = list;
     sizeContents(list.size(), 500);
     for (size_t i = 0; i < list.size(); ++i) {
-        eng::Node& tile =
-            addTile(static_cast<int>(i), "green_heart", bought(shops, 1, list[i].item_id), list[i].star);
+        eng::Node& tile = addTile(static_cast<int>(i), "green_heart", kItemLabel,
+                                  bought(shops, 1, list[i].item_id), list[i].star);
         eng::requireChild(tile, "Book").setActive(false);
         eng::requireChild(tile, "Level").setActive(false);
     }
@@ -156,8 +163,8 @@ void ShopGrid::setSpecial() {
     shopSpecialList = list;
     sizeContents(list.size(), 500);
     for (size_t i = 0; i < list.size(); ++i) {
-        eng::Node& tile =
-            addTile(static_cast<int>(i), "special", bought(shops, 2, list[i].item_id), list[i].star);
+        eng::Node& tile = addTile(static_cast<int>(i), "special", kSpecialLabel,
+                                  bought(shops, 2, list[i].item_id), list[i].star);
         eng::requireChild(tile, "Book").setActive(false);
         eng::requireChild(tile, "Level").setActive(false);
     }

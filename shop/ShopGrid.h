@@ -62,7 +62,11 @@ class ShopGrid : public eng::Component {
   private:
     // Sizes the contents for n entries (at least minHeight tall).
     void sizeContents(size_t n, float minHeight);
-    // A new tile at grid position i.
-    eng::Node& addTile(int i, const std::string& picture, bool soldOut, int star);
+    // A new tile at grid position i, its label below it.
+    eng::Node& addTile(int i, const std::string& picture, const std::string& label, bool soldOut, int star);
+    static constexpr int kColumns = 4;
+    static constexpr float kColumnPitch = 250, kRowPitch = 300;
+    static constexpr const char* kItemLabel = "やるき+10"; // every item raises the motivation's maximum by 10
+    static constexpr const char* kSpecialLabel = "おはなし"; // every special is a story
     size_t entryCount() const;
 };

@@ -3,6 +3,7 @@
 #include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "master/StrategyFamilies.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
 #include "sortie/StrategyTile.h"
@@ -55,6 +56,7 @@ void OwnedStrategyGrid::initStrategy() {
         tip->onSelect = onSelect;
         tile->setName("Strategy" + std::to_string(id));
         eng::imageOf(*tile).setSprite("strategy/strategy_" + std::to_string(id / 100));
+        eng::setText(tile->find("Label"), strategyFamilyLabel(id / 100));
         if (eng::Node* level = tile->find("Level")) {
             level->setActive(id % 100 != 1);
             if (auto* img = level->get<eng::Image>()) img->setSprite("level" + std::to_string(id % 100));

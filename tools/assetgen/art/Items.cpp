@@ -17,9 +17,6 @@ constexpr float kPi = 3.14159265f;
 const char* kAttrColor[21] = {"#9a9aa8", "#ff5a36", "#49b6ff", "#b08a5a", "#ff3a6a", "#ffc21a", "#8a7ad0",
                               "#7a8aa0", "#e05ad8", "#3a3a5a", "#ff2a2a", "#e0603a", "#ff7ac8", "#6a6a7a",
                               "#c07ae0", "#ff6ad0", "#ffb0c0", "#6a8a3a", "#c0a030", "#4a3a6a", "#ffe27a"};
-const char* kAttrWord[21] = {"？",       "あつい",   "さむい", "おっさん",   "あぶない", "伝説", "例の",
-                             "ダメ",     "くるった", "エンド", "チューバー", "ガチ",     "秋葉", "おもい",
-                             "メンヘラ", "マジカル", "バブみ", "戦場",       "ゲス",     "絶望", "神"};
 
 Color attrColor(int id) {
     return hex(kAttrColor[(id >= 1 && id <= 20) ? id : 0]);
@@ -638,9 +635,9 @@ void drawStrategy(Canvas& c, const Args& a) {
     Path inner;
     inner.roundRect(-72, -72, 144, 144, 20);
     c.stroke(inner, 3, withAlpha(hex("#ffffff"), 0.7f));
+    // The symbol alone, large: the family's label is the game's own text beside the card.
     c.save();
-    c.translate(0, -10);
-    c.scale(1.2f);
+    c.scale(1.45f);
     if (fam <= 20) {
         drawSymbol(c, fam);
     } else if (fam == 30 || fam == 40) {
@@ -677,18 +674,6 @@ void drawStrategy(Canvas& c, const Args& a) {
         drawText(c, "×2", 22, -30, 28, ink(hex("#ffffff"), 2));
     }
     c.restore();
-    // Label ribbon.
-    Path rib;
-    rib.roundRect(-66, 44, 132, 30, 12);
-    c.fill(rib, ink(darken(col, 0.35f), 2.5f));
-    std::string word = fam <= 20   ? kAttrWord[fam]
-                       : fam == 30 ? "はやい"
-                       : fam == 40 ? "ながい"
-                       : fam == 50 ? "むよく"
-                       : fam == 60 ? "やるき"
-                                   : "がっぽり";
-    Style ts = lined(Paint::solid(hex("#ffffff")), 3, darken(col, 0.7f));
-    drawText(c, word + (fam <= 20 ? "UP" : ""), 0, 59, 21, ts);
     c.restore();
 }
 
