@@ -141,15 +141,16 @@ void BattleLog::addText(const std::string& text) {
     float h = label->preferredHeight();
     line->setSize(line->size().x, h);
     if (textCount > 0) {
-        float bottom = -viewPort->size().y;
+        float bottom = viewPort->worldRect().y;
         for (auto& older : scrollViewContents->children()) {
             if (older.get() == line) continue;
             eng::Vec3 p = older->localPosition();
             p.y -= h + 5;
             older->setLocalPosition(p);
             older->setColor(kOlderLine);
-            // Far below the window a line can no longer be seen; it stays, undrawn.
-            if (p.y < bottom - 200) older->setActive(false);
+            // A line pushed past the window's lower edge leaves whole rather than cut in half; it
+            // stays, undrawn.
+            if (older->worldRect().y < bottom - 1) older->setActive(false);
         }
     }
     if (h > 65) at.y = at.y + 10 - h / 3;

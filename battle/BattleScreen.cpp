@@ -129,8 +129,7 @@ void BattleScreen::findParts() {
 
 void BattleScreen::start() {
     eng::Game& g = game();
-    viewRest_ = node().localPosition();
-    viewRestKnown_ = true;
+    noteViewRest();
 
     // A resumed boss sortie whose judgment was already lost (the game was closed before the
     // result): the loss plays again without a new roll. A new sortie forgets an old judgment.
@@ -600,21 +599,28 @@ void BattleScreen::setWinBossDelay(float delay, bool) {
     });
 }
 
+void BattleScreen::noteViewRest() {
+    shaken_.clear();
+    for (const char* part : kShakenParts)
+        if (eng::Node* n = find(part)) shaken_.push_back({n, n->localPosition()});
+    viewRestKnown_ = true;
+}
+
 void BattleScreen::punchView(eng::Vec3 punch, float duration, int vibrato, eng::Ease ease,
                              std::function<void()> done) {
-    if (!viewRestKnown_) {
-        viewRest_ = node().localPosition();
-        viewRestKnown_ = true;
-    }
-    eng::Node* view = &node();
-    eng::Vec3 rest = viewRest_;
-    auto t = eng::tween::valueTo(node(), 0, 1, duration, [view, rest, punch, vibrato](float p) {
+    // The world shakes (its scenery, floor, field and effects); the log and the counters, which
+    // are the screen's own panels, stay where they are.
+    if (!viewRestKnown_) noteViewRest();
+    auto parts = shaken_;
+    auto t = eng::tween::valueTo(node(), 0, 1, duration, [parts, punch, vibrato](float p) {
         float wave = std::sin(p * static_cast<float>(std::max(1, vibrato)) * kPunchPi);
-        view->setLocalPosition(rest + punch * ((1 - p) * wave));
+        for (auto& [n, rest] : parts)
+            n->setLocalPosition(rest + punch * ((1 - p) * wave));
     });
     t->setEase(ease);
-    t->onComplete([view, rest, done = std::move(done)] {
-        view->setLocalPosition(rest);
+    t->onComplete([parts, done = std::move(done)] {
+        for (auto& [n, rest] : parts)
+            n->setLocalPosition(rest);
         if (done) done();
     });
 }

@@ -165,7 +165,10 @@ class BattleScreen : public eng::Component {
     eng::Node* costVolume();
     eng::Animator* flashAnimator_ = nullptr;
     eng::Node* restBanner_ = nullptr;
-    eng::Vec3 viewRest_{};
+    // What a punch shakes, and where each part rests (noted when the battle starts).
+    void noteViewRest();
+    static constexpr const char* kShakenParts[] = {"BackGround", "Floor", "Field", "AttackEffect"};
+    std::vector<std::pair<eng::Node*, eng::Vec3>> shaken_;
     bool viewRestKnown_ = false;
     bool sceneRequested_ = false;
     bool previewPending_ = false;

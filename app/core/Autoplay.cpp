@@ -92,6 +92,24 @@ void Autoplay::tap(const std::string& path) {
     s_.tap(path, true);
 }
 
+void Autoplay::scrollTo(const std::string& path) {
+    eng::Node* n = s_.find(path);
+    eng::Node* view = n ? n->parent() : nullptr;
+    while (view && !view->get<eng::ScrollView>())
+        view = view->parent();
+    if (!view) return;
+    auto* scroll = view->get<eng::ScrollView>();
+    eng::Node* content = scroll->content();
+    if (!content) return;
+    eng::Rect v = view->worldRect(), c = content->worldRect(), r = n->worldRect();
+    float room = c.h - v.h;
+    if (room <= 0) return;
+    // How far the node's middle lies below the content's top, less half the view.
+    float below = (c.y + c.h) - (r.y + r.h / 2) - v.h / 2;
+    scroll->setVerticalNormalized(1 - std::clamp(below / room, 0.0f, 1.0f));
+    frames(1);
+}
+
 bool Autoplay::reachable(eng::Node& n) {
     return s_.coverOf(n).empty();
 }
@@ -681,6 +699,7 @@ bool Autoplay::buyOnTab(const std::string& tab) {
     for (auto& name : names) {
         const std::string tile = p + "Shop/ItemFrame/ItemList/ViewPort/Content/" + name;
         if (!usable(tile) || shown(tile + "/Soldout")) continue;
+        scrollTo(tile);
         if (tab == "Strategy") {
             // Only higher levels of the deck's families: the deck takes them at once.
             auto* img = s_.find(tile)->get<eng::Image>();

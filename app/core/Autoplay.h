@@ -81,6 +81,8 @@ class Autoplay {
     bool shown(const std::string& path);
     bool usable(const std::string& path);
     void tap(const std::string& path);
+    // Scrolls the list holding the node until the node stands in its view, as a person swipes.
+    void scrollTo(const std::string& path);
     void click(eng::Node& button);
     // Notes a button that a person could not tap where it is shown (something else on top).
     void checkReachable(eng::Node& button);

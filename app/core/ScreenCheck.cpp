@@ -654,12 +654,21 @@ std::vector<ScreenFinding> inspectScreen(eng::Game& game, const std::string& scr
     return Inspection(game, screen, canvas).run();
 }
 
-// Pictures that tell screens of one layout apart: a won, lost or tutorial result, the banner of
-// a rest, the region a map shows.
-constexpr std::pair<const char*, const char*> kTellingPictures[] = {
-    {"ResultScene", "Canvas/Result/ResultPanel"},
-    {"RestScene", "Canvas/Rest/Banner"},
-    {"WorldScene", "Canvas/WorldSelect/WorldTitle"},
+// Nodes that tell screens of one layout apart: by their picture (a won, lost or tutorial result,
+// the banner of a rest, the region a map shows) or by being shown at all (a battle's enemy, its
+// boss gauge, the party resting).
+struct Telling {
+    const char* scene;
+    const char* path;
+    bool byPicture;
+};
+constexpr Telling kTelling[] = {
+    {"ResultScene", "Canvas/Result/ResultPanel", true},
+    {"RestScene", "Canvas/Rest/Banner", true},
+    {"WorldScene", "Canvas/WorldSelect/WorldTitle", true},
+    {"BattleScene", "Canvas/BattleView/Field/Enemy", false},
+    {"BattleScene", "Canvas/BattleView/HUD/BossHP", false},
+    {"BattleScene", "Canvas/BattleView/Field/RestStage", false},
 };
 
 std::string screenState(eng::Game& game) {
@@ -676,11 +685,12 @@ std::string screenState(eng::Game& game) {
     for (eng::Scene* s : game.scenes().scenes()) {
         state += (state.empty() ? "" : " + ") + s->name();
         walk(s->root(), 0, "");
-        for (auto [scene, path] : kTellingPictures) {
-            if (s->name() != scene) continue;
-            eng::Node* n = s->root().find(path);
-            auto* img = n ? n->get<eng::Image>() : nullptr;
-            if (img && n->activeInHierarchy()) state += " " + img->sprite();
+        for (const Telling& t : kTelling) {
+            if (s->name() != t.scene) continue;
+            eng::Node* n = s->root().find(t.path);
+            if (!n || !n->activeInHierarchy()) continue;
+            auto* img = n->get<eng::Image>();
+            state += " " + (t.byPicture && img ? img->sprite() : n->name());
         }
     }
     // What the platform lays over every scene (the simulated video).
