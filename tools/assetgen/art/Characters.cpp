@@ -1003,9 +1003,10 @@ void drawChara(Canvas& c, const Args& a) {
     const Look* look = lookFor(who);
     Pose p = poseNamed(poseName, look);
     float W = float(c.width()), H = float(c.height());
-    // Portrait framing: feet near the bottom edge, arms hanging a little apart.
+    // Portrait framing: feet near the bottom edge, arms hanging a little apart, and room at the
+    // top and sides for what sticks out (ears, horns, a crown, wide hair).
     auto frontFacing = [&] {
-        float s = std::min(W / 170, H / 236);
+        float s = std::min(W / 186, H / 256);
         c.translate(W / 2, H - 6 * s);
         c.scale(s);
         Pose front;
