@@ -9,6 +9,8 @@
 #   scripts/web.sh --test          build, then play it in headless chromium (tests/web/)
 #   ZARVOK_JOBS=N                  build with N jobs (default: every core)
 set -euo pipefail
+# A step that fails says which one, rather than ending the script without a word.
+trap 'echo "web.sh: failed (status $?) at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 port=8080
 serve=1

@@ -111,6 +111,24 @@ void reportExit(int code) {
 
 } // namespace web
 
+// For the page's tests: where the page writes a question (UTF-8, at most 4 KB) for the two below.
+// The page calls them directly: Module.ccall would wait for main(), which only sleeps between
+// frames and never returns.
+extern "C" EMSCRIPTEN_KEEPALIVE char* zarvok_question() {
+    static char question[4096];
+    return question;
+}
+
+// For the page's tests: the text a node shows ("" when it is missing, hidden or has none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zarvok_text(const char* path) {
+    static std::string answer;
+    answer.clear();
+    eng::Node* n = web::shownGame && path ? web::shownGame->scenes().findPath(path) : nullptr;
+    if (n && n->activeInHierarchy())
+        if (auto* t = n->get<eng::Text>()) answer = t->plainText();
+    return answer.c_str();
+}
+
 // For the page's tests: where on the surface a person would tap the button with this label or at
 // this node path ("x y" in surface pixels), "" when it is not there to tap.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zarvok_locate(const char* what) {

@@ -47,7 +47,7 @@ set(_web ${CMAKE_SOURCE_DIR}/platform/web)
 target_link_options(zarvok PRIVATE
   -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','stringToUTF8','UTF8ToString']"
   # What SDL's audio and timers call in the page (emscripten's own SDL port adds these too).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/library-funcs.json
   "SHELL:--pre-js ${_web}/pre.js"

@@ -9,6 +9,8 @@
 //   touch          real touch taps on the canvas go from a first launch to the world map
 //   reload         a reload keeps the save (the title comes back, not the opening)
 //   second-tab     a second tab on the same save stops with the second-window message
+//   tutorial-to-result  touch taps from a first launch through the tutorial's first sortie to
+//                  its result; a reload keeps the stars it won
 //   title-pixels   the title in the browser matches the desktop's headless screenshot
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -104,6 +106,67 @@ async function surfaceRect(page) {
 async function canvasPoint(page, x, y) {
   const r = await surfaceRect(page);
   return { x: r.left + x * r.scale, y: r.top + y * r.scale };
+}
+
+// Where the game would take a tap on this button or node ("Scene:Canvas/..." or a label), in
+// canvas coordinates; null when it is hidden, missing or covered.
+async function ask(page, fn, question) {
+  return page.evaluate((f, w) => {
+    const q = Module._zarvok_question();
+    Module.stringToUTF8(w, q, 4096);
+    return Module.UTF8ToString(Module['_zarvok_' + f](q));
+  }, fn, question);
+}
+
+async function locate(page, what) {
+  const at = await ask(page, 'locate', what);
+  if (!at) return null;
+  const [x, y] = at.split(' ').map(Number);
+  return { x, y };
+}
+
+async function textOf(page, path) {
+  return ask(page, 'text', path);
+}
+
+// Taps through the game as a player would until `done(top scene)` holds: on each screen the first
+// button of its list that is there to tap (the scripted player's order), by a real touch tap.
+const dialog = 'Dialog/Window/';
+const storyTaps = [dialog + 'DoubleUI/RightButton', dialog + 'SingleUI/SingleButton', 'SkipButton', 'NextButton'];
+const playerTaps = {
+  Opening: [dialog + 'DoubleUI/RightButton', dialog + 'SingleUI/SingleButton', 'EndButton', 'SkipButton', 'NextButton'],
+  MiniStoryScene: storyTaps,
+  StoryScene: storyTaps,
+  RootScene: ['Title/StartButton'],
+  WorldScene: [dialog + 'SingleUI/SingleButton', dialog + 'DoubleUI/LeftButton', 'TalkView/StartButton',
+               'StageSelect/Scroll/Contents/StageTip', 'WorldSelect/MapScroll/Contents/Target/PlayerMapTip'],
+  StandbyScene: [dialog + 'SingleUI/SingleButton', dialog + 'DoubleUI/LeftButton', 'Deck/Lecture',
+                 'Gacha/Result/NextButton', 'Gacha/TapArea', 'Deck/GoAdventure', 'Deck/DeckSelector/Deck1'],
+  BattleScene: [dialog + 'SingleUI/SingleButton', dialog + 'DoubleUI/LeftButton'],
+  ResultScene: ['TapArea'],
+};
+async function playByTouch(page, done, seconds, trail) {
+  const start = Date.now();
+  let taps = 0;
+  while (Date.now() - start < seconds * 1000) {
+    const scenes = (await page.evaluate(() => Module.zarvokScenes || '')).split(',');
+    // A story laid over a screen takes the taps first.
+    const top = ['MiniStoryScene', 'StoryScene'].find((s) => scenes.includes(s)) || scenes[scenes.length - 1];
+    if (trail[trail.length - 1] !== top) trail.push(top);
+    if (await done(top)) return taps;
+    let tapped = false;
+    for (const name of playerTaps[top] || []) {
+      const at = await locate(page, `${top}:Canvas/${name}`);
+      if (!at) continue;
+      const q = await canvasPoint(page, at.x, at.y);
+      await page.touchscreen.tap(q.x, q.y);
+      ++taps;
+      tapped = true;
+      break;
+    }
+    await new Promise((r) => setTimeout(r, tapped ? 400 : 250));
+  }
+  throw new Error(`not done within ${seconds} s after ${taps} taps: ${trail.join(' > ')}`);
 }
 
 function readPng(file) { return PNG.sync.read(fs.readFileSync(file)); }
@@ -217,6 +280,35 @@ try {
     return 'refused';
   });
   if (page) await page.close();
+
+  // Done when: a phone-sized page plays by touch from the first launch through the opening, the
+  // first story and the tutorial's first sortie (half a minute on the wall clock) to its result,
+  // and a reload finds the stars that sortie won.
+  const played = unique();
+  await check('tutorial-to-result', async () => {
+    const log = [];
+    const trail = [];
+    const p = await openPage(browser, url + '?save=' + played, log);
+    try {
+      await waitFor(p, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame');
+      const taps = await playByTouch(p, async (top) => top === 'ResultScene' &&
+        (await locate(p, 'ResultScene:Canvas/TapArea')) !== null, 240, trail);
+      await new Promise((r) => setTimeout(r, 1500)); // the last commit to IndexedDB
+      await p.reload();
+      await waitFor(p, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame after the reload');
+      const marker = 'WorldScene:Canvas/WorldSelect/MapScroll/Contents/Target/PlayerMapTip/Plate/GetStar';
+      const after = [];
+      await playByTouch(p, async (top) => top === 'WorldScene' && (await textOf(p, marker)) !== '', 120, after);
+      if (after.includes('Opening')) throw new Error('the opening played again: ' + after.join(' > '));
+      const stars = await textOf(p, marker);
+      if (stars === '0') throw new Error('the area shows no stars after the reload: the sortie was lost');
+      return `${taps} taps: ${trail.join(' > ')}; after the reload ${after.join(' > ')} with ${stars} stars`;
+    } catch (e) {
+      throw new Error(`${e.message} (${log.slice(-3).join(' | ')})`);
+    } finally {
+      await p.close();
+    }
+  });
 
   await check('title-pixels', async () => {
     // The desktop's headless screenshot of the title after the opening was skipped.
