@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace sdl {
@@ -23,6 +24,29 @@ std::string glRendererName(SDL_Renderer* r) {
     auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = get ? get(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether the machine has a GPU device node a GL driver could use (Linux's DRM nodes). Without one
+// every OpenGL driver runs on the CPU, and loading it only to learn that costs tens of MiB.
+bool hasGpuDevice() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// SDL's software renderer on a window draws into the window's framebuffer. Left to itself SDL
+// shows that framebuffer through an OpenGL texture (loading the GL driver for it); the window
+// system's own framebuffer shows the same pixels without it. A choice made by the user holds.
+void plainFramebuffer() {
+    const char* set = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!(set && *set)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace
@@ -43,16 +67,27 @@ GameWindow::GameWindow(const std::string& title, int width, int height,
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     // A GL driver that runs on the CPU (Mesa's llvmpipe under Xvfb or without a GPU) does the
     // GL pipeline's work on top of ours and costs tens of MiB: SDL's software renderer draws
-    // the same pixels cheaper there. A renderer named in SDL_RENDER_DRIVER is taken as it is.
+    // the same pixels cheaper there. Without a GPU device no GL driver is loaded to find that
+    // out. A renderer named in SDL_RENDER_DRIVER is taken as it is.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    std::string gl = renderer_ ? glRendererName(renderer_) : "";
-    if (renderer_ && !(asked && *asked) && isSoftwareGl(gl)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        choice_ = "software (the OpenGL driver, " + gl + ", runs on the CPU)";
+    bool choose = !(asked && *asked);
+    std::string gl;
+    if (choose && !hasGpuDevice()) {
+        choice_ = "software (no GPU device in /dev/dri)";
+    } else {
+        if (asked && std::string(asked) == "software") plainFramebuffer();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        gl = renderer_ ? glRendererName(renderer_) : "";
+        if (renderer_ && choose && isSoftwareGl(gl)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            choice_ = "software (the OpenGL driver, " + gl + ", runs on the CPU)";
+        }
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        plainFramebuffer();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error(std::string("cannot make a renderer for the window: ") + SDL_GetError());

@@ -243,8 +243,19 @@ TEST_F(RealDisplay, XdotoolClick) {
     ASSERT_TRUE(probe->captured);
     expectLabelInScreenshot(probe->screenshot);
     // A virtual display has no GPU: OpenGL there would run on the CPU too.
-    if (!std::getenv("SDL_RENDER_DRIVER"))
+    if (!std::getenv("SDL_RENDER_DRIVER")) {
         EXPECT_TRUE(log->has("info: renderer: software")) << "the log names the renderer it chose";
+        // Without a GPU device no GL driver is loaded at all, neither to ask which one it is nor
+        // to show the software renderer's framebuffer.
+        std::error_code ec;
+        if (!std::filesystem::exists("/dev/dri", ec)) {
+            std::ifstream maps("/proc/self/maps");
+            std::string line;
+            while (std::getline(maps, line))
+                for (const char* gl : {"libGL.so", "libGLX_mesa", "_dri.so", "libLLVM"})
+                    EXPECT_EQ(line.find(gl), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(RendererChoice, OpenGlDriversThatRunOnTheCpuAreKnownByName) {
