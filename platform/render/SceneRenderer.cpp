@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace render {
 
@@ -108,46 +109,74 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary
     preScale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    white_.texture = textureFrom(renderer_, s);
-    white_.w = white_.h = 1;
-    white_.coverage = Coverage::Opaque;
-    white_.pixels = s;
-    white_.bands = {Band{0, 0, 1, 1, true}};
+    makePicture(s, white_);
 }
 
 SceneRenderer::~SceneRenderer() {
     clearCaches();
-    releaseScaled(white_, false);
-    if (white_.texture) SDL_DestroyTexture(white_.texture);
-    if (white_.canvasLayout) SDL_DestroyTexture(white_.canvasLayout);
-    SDL_FreeSurface(white_.pixels);
+    releasePicture(white_);
+}
+
+void SceneRenderer::makePicture(SDL_Surface* argb, Sprite& s) {
+    s.w = argb->w;
+    s.h = argb->h;
+    int cover = alphaCoverage(argb);
+    s.coverage = cover > 0 ? Coverage::Opaque : cover < 0 ? Coverage::Clear : Coverage::Mixed;
+    if (preScale_ && cover >= 0) {
+        // The software renderer keeps a streaming texture's pixels in the texture itself: they
+        // are the one copy, written once here and read for the pre-scaled copies.
+        s.bands = bandsOf<Band>(argb);
+        s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      argb->w, argb->h);
+        void* to = nullptr;
+        int pitch = 0;
+        if (s.texture && SDL_LockTexture(s.texture, nullptr, &to, &pitch) == 0) {
+            for (int y = 0; y < argb->h; ++y)
+                std::memcpy(static_cast<Uint8*>(to) + y * pitch,
+                            static_cast<const Uint8*>(argb->pixels) + y * argb->pitch,
+                            static_cast<size_t>(argb->w) * 4);
+            s.pixels =
+                SDL_CreateRGBSurfaceWithFormatFrom(to, argb->w, argb->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_UnlockTexture(s.texture);
+            SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+        }
+        if (!s.pixels && s.texture) {
+            SDL_DestroyTexture(s.texture);
+            s.texture = nullptr;
+        }
+    }
+    if (!s.texture) {
+        s.bands.clear();
+        s.texture = textureFrom(renderer_, argb);
+    }
+    SDL_FreeSurface(argb);
+}
+
+void SceneRenderer::releasePicture(Sprite& s) {
+    releaseScaled(s, false);
+    if (s.pixels) SDL_FreeSurface(s.pixels); // the surface only: the pixels are the texture's
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.pixels = nullptr;
+    s.texture = nullptr;
 }
 
 void SceneRenderer::clearCaches() {
-    for (auto& [k, s] : sprites_) {
-        releaseScaled(s, false);
-        if (s.texture) SDL_DestroyTexture(s.texture);
-        if (s.pixels) SDL_FreeSurface(s.pixels);
-        if (s.canvasLayout) SDL_DestroyTexture(s.canvasLayout);
-    }
+    for (auto& [k, s] : sprites_)
+        releasePicture(s);
     sprites_.clear();
     releaseScaled(white_, false);
     spriteBytes_ = 0;
     for (auto& [k, t] : texts_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        releasePicture(t.picture);
     texts_.clear();
 }
 
 void SceneRenderer::forgetSprite(const std::string& key) {
     auto it = sprites_.find(key);
     if (it == sprites_.end()) return;
-    releaseScaled(it->second, false);
-    if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
-    if (it->second.canvasLayout) SDL_DestroyTexture(it->second.canvasLayout);
-    if (it->second.texture) {
-        SDL_DestroyTexture(it->second.texture);
-        spriteBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-    }
+    if (it->second.texture) spriteBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    releasePicture(it->second);
     sprites_.erase(it);
 }
 
@@ -173,8 +202,15 @@ void SceneRenderer::draw(eng::Game& game) {
 
 void SceneRenderer::setPreScale(bool on) {
     SDL_RendererInfo info;
+    bool was = preScale_;
     preScale_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (!preScale_) clearCaches();
+    if (preScale_ == was) return;
+    // Pictures are made for the way they are drawn.
+    clearCaches();
+    releasePicture(white_);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+    makePicture(s, white_);
 }
 
 void SceneRenderer::releaseScaled(Sprite& pic, bool unusedOnly) {
@@ -190,47 +226,73 @@ void SceneRenderer::releaseScaled(Sprite& pic, bool unusedOnly) {
 }
 
 void SceneRenderer::evictScaled() {
-    // A copy the last frame did not draw is released (its picture moved on to another size, or
-    // left the screen); a piece seen for the first time stays noted for one frame.
+    // A copy the last frame did not draw is released (its picture moved on to another size or
+    // tint, or left the screen); a piece seen for the first time stays noted for one frame.
     releaseScaled(white_, true);
     for (auto& [key, s] : sprites_)
         releaseScaled(s, true);
+    for (auto& [text, t] : texts_)
+        releaseScaled(t.picture, true);
 }
 
 const SceneRenderer::Scaled* SceneRenderer::scaledCopy(Sprite& pic, const SDL_Rect& src, int w, int h,
-                                                       Uint32 format) {
+                                                       Uint32 tint) {
     long now = frame_ + 1;
-    auto it = std::find_if(pic.scaled.begin(), pic.scaled.end(), [&](const Scaled& c) {
-        return c.sx == src.x && c.sy == src.y && c.sw == src.w && c.sh == src.h && c.w == w && c.h == h &&
-               c.format == format;
-    });
-    if (it == pic.scaled.end()) {
-        // Sizes that change every frame (a picture being tweened) are drawn scaled as they come.
-        pic.scaled.push_back(Scaled{src.x, src.y, src.w, src.h, w, h, format, nullptr, now, {}});
-        return nullptr;
-    }
-    it->lastUsed = now;
-    if (it->texture) return &*it;
-    size_t bytes = static_cast<size_t>(w) * h * 4;
-    if (scaledBytes_ + bytes > kScaledBudget) return nullptr;
-    // The same linear filter the renderer scales with, so the pixels come out as they would.
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, pic.pixels->format->format);
-    if (!out) return nullptr;
-    SDL_Rect all{0, 0, w, h};
-    SDL_Rect from = src;
-    if (SDL_SoftStretchLinear(pic.pixels, &from, out, &all) == 0) {
-        it->bands = bandsOf<Band>(out);
-        if (format != out->format->format) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(out, format, 0);
-            SDL_FreeSurface(out);
-            out = converted;
+    auto copyOf = [&](Uint32 t) -> Scaled* {
+        auto it = std::find_if(pic.scaled.begin(), pic.scaled.end(), [&](const Scaled& c) {
+            return c.sx == src.x && c.sy == src.y && c.sw == src.w && c.sh == src.h && c.w == w && c.h == h &&
+                   c.tint == t;
+        });
+        if (it == pic.scaled.end()) {
+            // Sizes or tints that change every frame (a picture being tweened or faded) are drawn
+            // as they come.
+            pic.scaled.push_back(Scaled{src.x, src.y, src.w, src.h, w, h, t, nullptr, now, {}});
+            return nullptr;
         }
-        if (out) it->texture = textureFrom(renderer_, out);
-    }
-    if (out) SDL_FreeSurface(out);
-    if (!it->texture) return nullptr;
-    scaledBytes_ += bytes;
-    return &*it;
+        it->lastUsed = now;
+        if (it->texture) return &*it;
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (scaledBytes_ + bytes > kScaledBudget) return nullptr;
+        // The same linear filter the renderer scales with, so the pixels come out as they would.
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_Rect all{0, 0, w, h};
+        SDL_Rect from = src;
+        bool made = false;
+        if (w == src.w && h == src.h) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
+                            static_cast<const Uint8*>(pic.pixels->pixels) + (src.y + y) * pic.pixels->pitch +
+                                src.x * 4,
+                            static_cast<size_t>(w) * 4);
+            made = true;
+        } else {
+            made = SDL_SoftStretchLinear(pic.pixels, &from, out, &all) == 0;
+        }
+        if (made && t != kNoTint) {
+            // The tint as the renderer applies it: each channel times the tint's, over 255.
+            const Uint32 ta = t >> 24, tr = (t >> 16) & 255, tg = (t >> 8) & 255, tb = t & 255;
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < w; ++x) {
+                    Uint32 p = row[x];
+                    row[x] = (((p >> 24) * ta / 255) << 24) | ((((p >> 16) & 255) * tr / 255) << 16) |
+                             ((((p >> 8) & 255) * tg / 255) << 8) | ((p & 255) * tb / 255);
+                }
+            }
+        }
+        if (made) {
+            it->bands = bandsOf<Band>(out);
+            it->texture = textureFrom(renderer_, out);
+        }
+        SDL_FreeSurface(out);
+        if (!it->texture) return nullptr;
+        scaledBytes_ += bytes;
+        return &*it;
+    };
+    if (tint != kNoTint)
+        if (const Scaled* baked = copyOf(tint)) return baked;
+    return copyOf(kNoTint);
 }
 
 namespace {
@@ -240,27 +302,20 @@ float logical(int p, float scale) {
 }
 } // namespace
 
-void SceneRenderer::drawBands(SDL_Texture* tex, SDL_Texture* opaqueTex, const std::vector<Band>& bands,
-                              SDL_Point from, SDL_Point at, float outX, float outY) {
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
+void SceneRenderer::drawBands(SDL_Texture* tex, const std::vector<Band>& bands, SDL_Point from, SDL_Point at,
+                              float outX, float outY) {
+    Uint8 a;
     SDL_GetTextureAlphaMod(tex, &a);
-    if (opaqueTex) {
-        SDL_SetTextureColorMod(opaqueTex, r, g, b);
-        SDL_SetTextureBlendMode(opaqueTex, SDL_BLENDMODE_NONE);
-    }
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(tex, &mode);
     for (const Band& band : bands) {
         SDL_Rect src{from.x + band.x, from.y + band.y, band.w, band.h};
         SDL_FRect dst{logical(at.x + band.x, outX), logical(at.y + band.y, outY), (band.w + 0.5f) / outX,
                       (band.h + 0.5f) / outY};
-        bool copy = band.opaque && a == 255;
-        if (copy && opaqueTex) {
-            SDL_RenderCopyF(renderer_, opaqueTex, &src, &dst);
-            continue;
-        }
-        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, band.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
+    SDL_SetTextureBlendMode(tex, mode);
 }
 
 void SceneRenderer::evictSprites() {
@@ -408,20 +463,12 @@ SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::string&
     if (auto bytes = game.resources().spriteBytes(key)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (SDL_Surface* surf = IMG_Load_RW(rw, 1)) {
-            s.texture = textureFrom(renderer_, surf);
-            s.w = surf->w;
-            s.h = surf->h;
-            // The pixels in the canvas's layout, as SDL's own scaling makes them before blending.
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surf);
-            int cover = argb ? alphaCoverage(argb) : 0;
-            s.coverage = cover > 0 ? Coverage::Opaque : cover < 0 ? Coverage::Clear : Coverage::Mixed;
-            if (argb && preScale_ && s.texture && cover >= 0) {
-                s.bands = bandsOf<Band>(argb);
-                s.pixels = argb;
-            } else if (argb) {
-                SDL_FreeSurface(argb);
-            }
+            // One copy of the pixels, in the canvas's byte order (nothing converted when drawn).
+            SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
+                                    ? surf
+                                    : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb != surf) SDL_FreeSurface(surf);
+            if (argb) makePicture(argb, s);
         }
         if (!s.texture) game.log().warning("cannot decode picture " + key + ": " + IMG_GetError());
     }
@@ -532,22 +579,20 @@ void SceneRenderer::drawText(eng::Node& n, const eng::Text& text, const Xform& x
     TextStyle style = TextStyle::of(text, n.size());
     auto& entry = texts_[&text];
     if (!(entry.style == style)) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        releasePicture(entry.picture);
         entry = CachedText{};
         entry.style = style;
         TextPicture pic = painter_.paint(style);
         ++textPaints_;
         if (pic.surface) {
-            entry.texture = textureFrom(renderer_, pic.surface);
-            entry.w = pic.surface->w;
-            entry.h = pic.surface->h;
             entry.x = pic.x;
             entry.y = pic.y;
-            SDL_FreeSurface(pic.surface);
+            makePicture(pic.surface, entry.picture);
         }
     }
     entry.lastUsed = frame_ + 1;
-    if (!entry.texture) return;
+    Sprite& pic = entry.picture;
+    if (!pic.texture || pic.coverage == Coverage::Clear) return;
 
     eng::Rect r = n.worldRect();
     eng::Vec3 scale = n.worldScale();
@@ -555,21 +600,16 @@ void SceneRenderer::drawText(eng::Node& n, const eng::Text& text, const Xform& x
     if (sx == 0 || sy == 0) return;
     bool flipH = scale.x < 0, flipV = scale.y < 0;
     float bx = r.x + kHalfW, by = kHalfH - (r.y + r.h);
-    Quad q{0,
-           0,
-           static_cast<float>(entry.w),
-           static_cast<float>(entry.h),
-           entry.x * sx,
-           entry.y * sy,
-           entry.w * sx,
-           entry.h * sy};
+    float w = static_cast<float>(pic.w), h = static_cast<float>(pic.h);
+    Quad q{0, 0, w, h, entry.x * sx, entry.y * sy, w * sx, h * sy};
     if (flipH) q.dx = r.w - q.dx - q.dw;
     if (flipV) q.dy = r.h - q.dy - q.dh;
     eng::Color c = n.color();
-    SDL_SetTextureColorMod(entry.texture, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(entry.texture, byte(alpha));
+    SDL_SetTextureColorMod(pic.texture, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(pic.texture, byte(alpha));
     if (byte(alpha) == 0) return;
-    drawQuads(entry.texture, nullptr, {q}, bx, by, flipH, flipV, x);
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    drawQuads(pic.texture, &pic, {q}, bx, by, flipH, flipV, x);
 }
 
 void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Quad>& quads, float bx,
@@ -578,7 +618,7 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
     float outX = 1, outY = 1;
     SDL_Rect within{0, 0, 0, 0}; // output pixels where a scaled copy is not cut by the renderer
     SDL_Point surface{0, 0}, origin{0, 0};
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 tint = kNoTint;
     if (preScale_ && pic && pic->pixels) {
         SDL_RenderGetScale(renderer_, &outX, &outY);
         SDL_GetRendererOutputSize(renderer_, &surface.x, &surface.y);
@@ -598,7 +638,10 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
         int x1 = static_cast<int>(std::floor((cx + cw) * outX)) - margin,
             y1 = static_cast<int>(std::floor((cy + ch) * outY)) - margin;
         within = {origin.x + x0, origin.y + y0, x1 - x0, y1 - y0};
-        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+        Uint8 r, g, b, a;
+        SDL_GetTextureColorMod(tex, &r, &g, &b);
+        SDL_GetTextureAlphaMod(tex, &a);
+        tint = (Uint32{a} << 24) | (Uint32{r} << 16) | (Uint32{g} << 8) | b;
     }
     for (const Quad& q : quads) {
         SDL_Rect src{static_cast<int>(std::lround(q.sx)), static_cast<int>(std::lround(q.sy)),
@@ -612,32 +655,27 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
             SDL_Point at{static_cast<int>(dst.x * outX), static_cast<int>(dst.y * outY)};
             if (w <= 0 || h <= 0) continue; // the renderer draws nothing there either
             bool whole = src.x == 0 && src.y == 0 && src.w == pic->w && src.h == pic->h;
-            if (w == src.w && h == src.h && flip == 0) {
+            bool ownSize = w == src.w && h == src.h;
+            if (ownSize && flip == 0 && tint == kNoTint) {
                 // Drawn at its own size: only the rows and columns that show.
                 std::vector<Band> one{Band{0, 0, w, h, pic->coverage == Coverage::Opaque}};
-                if (!pic->canvasLayout) pic->canvasLayout = textureFrom(renderer_, pic->pixels);
-                drawBands(tex, pic->canvasLayout, whole ? pic->bands : one, {src.x, src.y}, at, outX, outY);
+                drawBands(tex, whole ? pic->bands : one, {src.x, src.y}, at, outX, outY);
                 continue;
             }
             // SDL scales a picture that a clip cuts from the part that shows, sampling it a little
-            // differently; one reaching past the surface it scales whole first, as the copy is,
-            // keeping the picture's layout (elsewhere it scales into the canvas's).
+            // differently; one reaching past the surface it scales whole first, as the copy is.
             SDL_Rect box{origin.x + at.x, origin.y + at.y, w, h};
             bool pastSurface = box.x < 0 || box.y < 0 || box.x + w > surface.x || box.y + h > surface.y;
             bool inside = box.x >= within.x && box.y >= within.y && box.x + w <= within.x + within.w &&
                           box.y + h <= within.y + within.h;
-            Uint8 r, g, b, a;
-            SDL_GetTextureColorMod(tex, &r, &g, &b);
-            SDL_GetTextureAlphaMod(tex, &a);
-            // It blends from a copy in the picture's layout unless it tints or fades it.
-            bool ownLayout = pastSurface || (r & g & b & a) == 255;
             // Mirrored pictures go through SDL's rotation, which samples them its own way.
-            if (flip == 0 && (pastSurface || inside) && ow < 65536 && oh < 65536)
-                if (const Scaled* copy =
-                        scaledCopy(*pic, src, w, h, ownLayout ? format : Uint32{SDL_PIXELFORMAT_ARGB8888})) {
-                    SDL_SetTextureColorMod(copy->texture, r, g, b);
-                    SDL_SetTextureAlphaMod(copy->texture, a);
-                    drawBands(copy->texture, nullptr, copy->bands, {0, 0}, at, outX, outY);
+            if (flip == 0 && (ownSize || pastSurface || inside) && ow < 65536 && oh < 65536)
+                if (const Scaled* copy = scaledCopy(*pic, src, w, h, tint)) {
+                    // A copy with the tint in its pixels is drawn as it is.
+                    Uint32 left = copy->tint == kNoTint ? tint : kNoTint;
+                    SDL_SetTextureColorMod(copy->texture, (left >> 16) & 255, (left >> 8) & 255, left & 255);
+                    SDL_SetTextureAlphaMod(copy->texture, left >> 24);
+                    drawBands(copy->texture, copy->bands, {0, 0}, at, outX, outY);
                     continue;
                 }
         }
@@ -660,7 +698,7 @@ void SceneRenderer::evictTexts() {
     if (frame_ % 60 != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            releasePicture(it->second.picture);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -40,20 +40,23 @@ class SceneRenderer {
     // Drops the texture of a sprite key. Pictures replaced through Resources::putSprite need no
     // call: their new generation makes the texture be made again on the next draw.
     void forgetSprite(const std::string& key);
-    // Picture textures are kept while their pixels fit in this many bytes; past it, those drawn
-    // longest ago are released after the frame (and decoded again when they come back).
+    // Pictures are kept while their pixels fit in this many bytes; past it, those the last frame
+    // did not draw are released after it, longest unused first (and decoded again when they come
+    // back). What one frame draws is always kept.
     void setSpriteBudget(size_t bytes) { spriteBudget_ = bytes; }
-    static constexpr size_t kDefaultSpriteBudget = 384u << 20;
+    static constexpr size_t kDefaultSpriteBudget = 64u << 20;
     size_t spriteBytes() const { return spriteBytes_; }
     void clearCaches();
     size_t spriteTextureCount() const { return sprites_.size(); }
-    // Pre-scaled copies (software renderer): made for a piece drawn at the same size two frames
-    // running, released when a frame does not draw them; they stay within this many bytes.
-    static constexpr size_t kScaledBudget = 192u << 20;
+    // Pre-scaled copies (software renderer): made for a piece drawn at the same size (and, for a
+    // tinted or faded piece, with the same tint, which the copy then carries in its pixels) two
+    // frames running, released when a frame does not draw them; they stay within this many bytes.
+    static constexpr size_t kScaledBudget = 64u << 20;
     size_t scaledBytes() const { return scaledBytes_; }
     bool preScales() const { return preScale_; }
-    // Off: every picture goes to the renderer as it is and is scaled there (as on a GPU). The
-    // pixels are the same either way; this is for comparing them.
+    // Off: every picture goes to the renderer as it is and is scaled and tinted there (as on a
+    // GPU). The pixels are the same either way (within one level where a tint is carried in a
+    // copy's pixels); this is for comparing them.
     void setPreScale(bool on);
     size_t textTextureCount() const { return texts_.size(); }
     // How many text pictures were painted (cache misses) since the renderer was made.
@@ -74,34 +77,37 @@ class SceneRenderer {
         int x, y, w, h;
         bool opaque;
     };
-    // A copy of a picture (or of one nine-slice piece) already scaled to the size in
-    // output pixels it is drawn at, so that the software renderer copies it pixel for pixel.
+    // No tint: the colour and alpha a piece is drawn with when nothing changes them.
+    static constexpr Uint32 kNoTint = 0xFFFFFFFFu;
+    // A copy of a picture (or of one nine-slice piece) already scaled to the size in output
+    // pixels it is drawn at, so that the software renderer copies it pixel for pixel; with a
+    // tint (0xAARRGGBB of the colour and alpha it is drawn with), the tint is in its pixels.
     struct Scaled {
-        int sx, sy, sw, sh;             // the piece of the picture
-        int w, h;                       // output pixels
-        Uint32 format;                  // SDL pixel format
-        SDL_Texture* texture = nullptr; // null: seen once, made when drawn again at this size
+        int sx, sy, sw, sh; // the piece of the picture
+        int w, h;           // output pixels
+        Uint32 tint = kNoTint;
+        SDL_Texture* texture = nullptr; // null: seen once, made when drawn again so
         long lastUsed = 0;
         std::vector<Band> bands;
     };
     // What the alpha channel of a picture holds.
     enum class Coverage { Mixed, Opaque, Clear };
+    // A decoded picture or a painted text: one copy of its pixels, in the canvas's byte order.
     struct Sprite {
         SDL_Texture* texture = nullptr; // null: missing picture
         int w = 0, h = 0;
         long lastUsed = 0;
         std::uint64_t generation = 0; // the resources' generation of the picture it was made from
         Coverage coverage = Coverage::Mixed;
-        SDL_Surface* pixels = nullptr;       // kept only while pictures are pre-scaled (software renderer)
-        std::vector<Band> bands;             // of the whole picture, with `pixels`
-        SDL_Texture* canvasLayout = nullptr; // `pixels` as a texture: opaque rows copy as they are
+        // The texture's own pixels, read for pre-scaled copies (software renderer only).
+        SDL_Surface* pixels = nullptr;
+        std::vector<Band> bands; // of the whole picture, with `pixels`
         std::vector<Scaled> scaled;
     };
     struct CachedText {
         TextStyle style;
-        SDL_Texture* texture = nullptr;
+        Sprite picture;
         float x = 0, y = 0;
-        int w = 0, h = 0;
         long lastUsed = 0;
     };
     struct Quad {
@@ -118,12 +124,15 @@ class SceneRenderer {
     // `pic` (may be null, as for texts) offers the picture's pixels for pre-scaled copies.
     void drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Quad>& quads, float boxX, float boxY,
                    bool flipH, bool flipV, const Xform& x);
-    // The pre-scaled copy of a piece for this output size, or null while it is not worth making.
-    const Scaled* scaledCopy(Sprite& pic, const SDL_Rect& src, int w, int h, Uint32 format);
-    // Copies `bands` of `tex` (offset by `from`) to the output pixels at `at`, each unscaled; the
-    // opaque ones from `opaqueTex` (the same pixels) when given.
-    void drawBands(SDL_Texture* tex, SDL_Texture* opaqueTex, const std::vector<Band>& bands, SDL_Point from,
-                   SDL_Point at, float outX, float outY);
+    // Makes `s` the picture of `argb` (an ARGB8888 surface, which it takes).
+    void makePicture(SDL_Surface* argb, Sprite& s);
+    void releasePicture(Sprite& s);
+    // The pre-scaled copy of a piece for this output size and tint, or null while it is not worth
+    // making (the copy without the tint when that one is there).
+    const Scaled* scaledCopy(Sprite& pic, const SDL_Rect& src, int w, int h, Uint32 tint);
+    // Copies `bands` of `tex` (offset by `from`) to the output pixels at `at`, each unscaled.
+    void drawBands(SDL_Texture* tex, const std::vector<Band>& bands, SDL_Point from, SDL_Point at, float outX,
+                   float outY);
     void releaseScaled(Sprite& pic, bool unusedOnly);
     void evictScaled();
     Sprite& sprite(eng::Game& game, const std::string& key);

@@ -1,7 +1,9 @@
 // On a software renderer, pictures are copied pre-scaled to their drawn size, opaque rows without
-// blending and transparent rows not at all. None of that may change a pixel: each scene here is
-// drawn by a renderer that hands every picture to SDL as it is, and by one that takes the fast
-// paths (drawn twice, so that the pre-scaled copies exist), and the canvases are compared.
+// blending and transparent rows not at all, and a steady tint is carried in the copy's pixels.
+// None of that may change a pixel of an untinted picture: each scene here is drawn by a renderer
+// that hands every picture to SDL as it is, and by one that takes the fast paths (drawn twice, so
+// that the pre-scaled copies exist), and the canvases are compared. Where a tint is carried in a
+// copy, SDL's blending rounds it a little differently (a few levels of 255, never visible).
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "platform/render/OffscreenCanvas.h"
@@ -109,7 +111,8 @@ class SoftwareCopyTest : public ::testing::TestWithParam<int> {
         img->setSprite(sprite);
         return img;
     }
-    void expectSamePixels(int frames = 2) {
+    // `rounding`: how many levels a pixel may differ by (tints carried in copies).
+    void expectSamePixels(int frames = 2, int rounding = 0) {
         int w = GetParam(), h = w * 16 / 9;
         Canvas plain(w, h, false), fast(w, h, true);
         ASSERT_TRUE(fast.scene->preScales());
@@ -117,16 +120,22 @@ class SoftwareCopyTest : public ::testing::TestWithParam<int> {
             plain.draw(*game);
             fast.draw(*game);
             Difference d = compare(plain.surface, fast.surface);
-            EXPECT_EQ(d.pixels, 0) << "frame " << f << ": " << d.pixels << " pixels differ, by up to "
-                                   << d.most;
+            if (rounding == 0)
+                EXPECT_EQ(d.pixels, 0)
+                    << "frame " << f << ": " << d.pixels << " pixels differ, by up to " << d.most;
+            else
+                EXPECT_LE(d.most, rounding) << "frame " << f << ": " << d.pixels << " pixels differ";
             if (step) step(f);
         }
     }
+    // Scenery, sparks, a sliced panel, boxes, a clipping window and a turned spark; with `tinted`
+    // some sparks tinted or faded and a faint flash over everything.
+    void busyScene(bool tinted);
     std::unique_ptr<Game> game;
     std::function<void(int)> step;
 };
 
-TEST_P(SoftwareCopyTest, PicturesAtTheirOwnSizeScaledMirroredSlicedFadedAndClipped) {
+void SoftwareCopyTest::busyScene(bool tinted) {
     // Scenery wider than the canvas at fractional and negative positions, and off the canvas.
     picture(root(), "Test/hill", -471.3f, 200, 1242, 500);
     picture(root(), "Test/hill", 770.6f, 200, 1242, 500);
@@ -139,14 +148,14 @@ TEST_P(SoftwareCopyTest, PicturesAtTheirOwnSizeScaledMirroredSlicedFadedAndClipp
     for (int i = 0; i < 16; ++i) {
         Image* s = picture(root(), "Test/spark", -500.0f + i * 63.3f, 700 - i * 11.7f, 12.0f + i * 9.5f,
                            12.0f + i * 9.5f);
-        if (i % 4 == 1) s->node().setColor({1, 1 - i * 0.05f, 1, i % 3 == 0 ? 0.5f : 1});
-        if (i % 4 == 2) s->node().setColor({1, 1, 1, 0.6f});
+        if (tinted && i % 4 == 1) s->node().setColor({1, 1 - i * 0.05f, 1, i % 3 == 0 ? 0.5f : 1});
+        if (tinted && i % 4 == 2) s->node().setColor({1, 1, 1, 0.6f});
     }
     // A nine-sliced panel, a plain box, a fading full-screen flash, an invisible picture.
     Image* panel = picture(root(), "Test/panel", 0, -700, 700, 260);
     panel->slice[0] = panel->slice[1] = panel->slice[2] = panel->slice[3] = 6;
     picture(root(), "", -300, -800, 333.3f, 77.7f)->node().setColor({0.2f, 0.4f, 0.9f, 1});
-    picture(root(), "", 0, 0, kCanvasWidth, kCanvasHeight)->node().setColor({1, 1, 1, 0.3f});
+    if (tinted) picture(root(), "", 0, 0, kCanvasWidth, kCanvasHeight)->node().setColor({1, 1, 1, 0.3f});
     picture(root(), "Test/nothing", 0, 0, 500, 500);
     // A clipping window the scenery runs through, and a turned spark.
     Node* window = root().createChild("Window");
@@ -155,7 +164,26 @@ TEST_P(SoftwareCopyTest, PicturesAtTheirOwnSizeScaledMirroredSlicedFadedAndClipp
     window->setClipsChildren(true);
     picture(*window, "Test/hill", -37.5f, 10, 900, 360);
     picture(root(), "Test/spark", 300, 300, 80, 80)->node().setRotation(30);
+    // Lines of a log: painted text, one of them tinted and faded in the tinted scene.
+    for (int i = 0; i < 3; ++i) {
+        Node* line = root().createChild("Line");
+        line->setLocalPosition(-40, -200.5f - i * 61);
+        line->setSize(850, 60);
+        auto* t = line->add<Text>();
+        t->setText("♦てきはあくびをした。 " + std::to_string(i));
+        t->textColor = {1, 1, 1, 1};
+        if (tinted && i == 1) line->setColor({0.9f, 0.8f, 0.3f, 0.7f});
+    }
+}
+
+TEST_P(SoftwareCopyTest, PicturesAtTheirOwnSizeScaledMirroredSlicedAndClipped) {
+    busyScene(false);
     expectSamePixels();
+}
+
+TEST_P(SoftwareCopyTest, TintedAndFadedPicturesWithinRounding) {
+    busyScene(true);
+    expectSamePixels(3, 4);
 }
 
 TEST_P(SoftwareCopyTest, APictureTweenedToANewSizeEachFrame) {
