@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef ZARVOK_VORBISFILE
+#include <vorbis/vorbisfile.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,7 +18,6 @@ namespace sdl {
 namespace {
 
 constexpr int kChannels = 16;
-constexpr size_t kDecodedTracks = 3;
 
 bool openMixer() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
@@ -89,82 +92,185 @@ void MixerAudio::loadClip(const std::string& id, std::vector<unsigned char> byte
         if (it->second.music) Mix_FreeMusic(it->second.music);
         if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
         clips_.erase(it);
-        pcm_.erase(id);
     }
     Clip& c = clips_[id];
     c.bytes = std::move(bytes);
     c.length = soundLength(c.bytes);
 }
 
-std::shared_ptr<const MixerAudio::Pcm> MixerAudio::pcmOf(const std::string& id) {
-    if (auto it = pcm_.find(id); it != pcm_.end()) return it->second;
+// A track's samples as they are decoded: a WAV's (SDL's loader keeps them as the file holds
+// them) or an Ogg Vorbis stream's, read from the clip's bytes, converted to the mixer's format a
+// piece at a time. The position counts the frames handed to the mixer.
+class MixerAudio::Track {
+  public:
+    ~Track() {
+        if (conv_) SDL_FreeAudioStream(conv_);
+        if (wav_) SDL_FreeWAV(wav_);
+#ifdef ZARVOK_VORBISFILE
+        if (vorbisOpen_) ov_clear(&vorbis_);
+#endif
+    }
+
+    // Null when the bytes are neither (`why` empty) or cannot be decoded (`why` says why).
+    static std::shared_ptr<Track> open(const std::vector<unsigned char>& bytes, int outFormat,
+                                       int outChannels, int outRate, std::string& why) {
+        auto t = std::shared_ptr<Track>(new Track());
+        SDL_AudioSpec source{};
+        if (desktop::wavLength(bytes) > 0) {
+            if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &source,
+                                &t->wav_, &t->wavBytes_)) {
+                why = SDL_GetError();
+                return nullptr;
+            }
+        } else if (desktop::oggVorbisLength(bytes) > 0) {
+#ifdef ZARVOK_VORBISFILE
+            t->bytes_ = &bytes;
+            ov_callbacks io{&Track::readBytes, &Track::seekBytes, nullptr, &Track::tellBytes};
+            if (ov_open_callbacks(t.get(), &t->vorbis_, nullptr, 0, io) != 0) {
+                why = "not a readable Ogg Vorbis stream";
+                return nullptr;
+            }
+            t->vorbisOpen_ = true;
+            vorbis_info* info = ov_info(&t->vorbis_, -1);
+            source.format = AUDIO_S16SYS;
+            source.channels = static_cast<Uint8>(info->channels);
+            source.freq = static_cast<int>(info->rate);
+#else
+            return nullptr; // SDL_mixer plays it
+#endif
+        } else {
+            return nullptr;
+        }
+        t->sourceFrameBytes_ = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
+        t->sourceRate_ = source.freq;
+        t->outRate_ = outRate;
+        t->conv_ = SDL_NewAudioStream(source.format, source.channels, source.freq,
+                                      static_cast<SDL_AudioFormat>(outFormat),
+                                      static_cast<Uint8>(outChannels), outRate);
+        t->outFrameBytes_ = SDL_AUDIO_BITSIZE(outFormat) / 8 * outChannels;
+        if (!t->conv_ || t->sourceFrameBytes_ <= 0) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        return t;
+    }
+
+    // Up to `len` bytes of the next samples in the mixer's format; fewer only at the track's end.
+    size_t read(unsigned char* out, size_t len) {
+        len -= len % outFrameBytes_;
+        size_t done = 0;
+        while (done < len) {
+            int got = SDL_AudioStreamGet(conv_, out + done, static_cast<int>(len - done));
+            if (got > 0) {
+                done += static_cast<size_t>(got);
+                continue;
+            }
+            if (drained_) break;
+            unsigned char piece[8192];
+            size_t n = decode(piece, sizeof piece);
+            if (n > 0) {
+                SDL_AudioStreamPut(conv_, piece, static_cast<int>(n));
+            } else {
+                SDL_AudioStreamFlush(conv_); // the resampler's last samples
+                drained_ = true;
+            }
+        }
+        done -= done % outFrameBytes_;
+        delivered_ += done / outFrameBytes_;
+        return done;
+    }
+
+    // To the sample at `seconds` (past the end: the end).
+    void seek(double seconds) {
+        auto frame = static_cast<long long>(std::llround(seconds * sourceRate_));
+        if (wav_) {
+            size_t frames = wavBytes_ / static_cast<size_t>(sourceFrameBytes_);
+            wavAt_ = static_cast<size_t>(std::min<long long>(frame, static_cast<long long>(frames))) *
+                     static_cast<size_t>(sourceFrameBytes_);
+        }
+#ifdef ZARVOK_VORBISFILE
+        if (vorbisOpen_) {
+            ogg_int64_t total = ov_pcm_total(&vorbis_, -1);
+            ov_pcm_seek(&vorbis_, std::min<ogg_int64_t>(frame, total >= 0 ? total : frame));
+        }
+#endif
+        SDL_AudioStreamClear(conv_);
+        drained_ = false;
+        delivered_ = static_cast<size_t>(std::llround(seconds * outRate_));
+    }
+
+    double position() const {
+        return static_cast<double>(delivered_) / outRate_;
+    }
+
+  private:
+    Track() = default;
+
+    size_t decode(unsigned char* to, size_t room) {
+        if (wav_) {
+            size_t n = std::min(room - room % static_cast<size_t>(sourceFrameBytes_), wavBytes_ - wavAt_);
+            std::memcpy(to, wav_ + wavAt_, n);
+            wavAt_ += n;
+            return n;
+        }
+#ifdef ZARVOK_VORBISFILE
+        if (vorbisOpen_) {
+            int section = 0;
+            for (;;) {
+                long n = ov_read(&vorbis_, reinterpret_cast<char*>(to), static_cast<int>(room),
+                                 SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+                if (n == OV_HOLE) continue; // a gap in the stream: go on after it
+                return n > 0 ? static_cast<size_t>(n) : 0;
+            }
+        }
+#endif
+        return 0;
+    }
+
+#ifdef ZARVOK_VORBISFILE
+    static size_t readBytes(void* into, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Track*>(self);
+        size_t n = std::min(size * count, t->bytes_->size() - t->at_);
+        std::memcpy(into, t->bytes_->data() + t->at_, n);
+        t->at_ += n;
+        return size ? n / size : 0;
+    }
+    static int seekBytes(void* self, ogg_int64_t offset, int whence) {
+        auto* t = static_cast<Track*>(self);
+        long long base = whence == SEEK_CUR   ? static_cast<long long>(t->at_)
+                         : whence == SEEK_END ? static_cast<long long>(t->bytes_->size())
+                                              : 0;
+        long long to = base + offset;
+        if (to < 0 || to > static_cast<long long>(t->bytes_->size())) return -1;
+        t->at_ = static_cast<size_t>(to);
+        return 0;
+    }
+    static long tellBytes(void* self) {
+        return static_cast<long>(static_cast<Track*>(self)->at_);
+    }
+
+    const std::vector<unsigned char>* bytes_ = nullptr; // the clip's, kept while it plays
+    size_t at_ = 0;
+    OggVorbis_File vorbis_{};
+    bool vorbisOpen_ = false;
+#endif
+    Uint8* wav_ = nullptr;
+    Uint32 wavBytes_ = 0;
+    size_t wavAt_ = 0;
+    int sourceFrameBytes_ = 0, sourceRate_ = 44100, outRate_ = 44100;
+    size_t outFrameBytes_ = 4;
+    SDL_AudioStream* conv_ = nullptr;
+    bool drained_ = false;
+    size_t delivered_ = 0;
+};
+
+std::shared_ptr<MixerAudio::Track> MixerAudio::trackOf(const std::string& id) {
     auto clip = clips_.find(id);
     if (clip == clips_.end()) return nullptr;
-    const auto& bytes = clip->second.bytes;
-    if (desktop::wavLength(bytes) <= 0) return decodedOf(id);
-    SDL_AudioSpec source;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &source, &buf,
-                        &len)) {
-        log_->warning("audio: cannot decode music " + id + ": " + SDL_GetError());
-        return nullptr;
-    }
-    auto pcm = std::make_shared<Pcm>();
-    SDL_AudioStream* conv =
-        SDL_NewAudioStream(source.format, source.channels, source.freq,
-                           static_cast<SDL_AudioFormat>(outFormat_), outChannels_, outRate_);
-    if (conv && SDL_AudioStreamPut(conv, buf, static_cast<int>(len)) == 0 &&
-        SDL_AudioStreamFlush(conv) == 0) {
-        pcm->data.resize(static_cast<size_t>(SDL_AudioStreamAvailable(conv)));
-        int got = SDL_AudioStreamGet(conv, pcm->data.data(), static_cast<int>(pcm->data.size()));
-        pcm->data.resize(static_cast<size_t>(std::max(0, got)));
-    }
-    if (conv) SDL_FreeAudioStream(conv);
-    SDL_FreeWAV(buf);
-    pcm->frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(outFormat_) / 8 * outChannels_);
-    pcm->rate = outRate_;
-    pcm->data.resize(pcm->data.size() / pcm->frameBytes * pcm->frameBytes);
-    if (pcm->data.empty()) {
-        log_->warning("audio: music " + id + " has no samples");
-        return nullptr;
-    }
-    return keep(id, std::move(pcm));
-}
-
-// Caches a decoded track (the last few, never the one playing) and takes its exact length.
-std::shared_ptr<const MixerAudio::Pcm> MixerAudio::keep(const std::string& id, std::shared_ptr<Pcm> pcm) {
-    clips_.at(id).length = static_cast<double>(pcm->data.size() / pcm->frameBytes) / pcm->rate;
-    pcm_[id] = pcm;
-    pcmOrder_.push_back(id);
-    while (pcmOrder_.size() > kDecodedTracks) {
-        if (pcmOrder_.front() != music_) pcm_.erase(pcmOrder_.front());
-        pcmOrder_.pop_front();
-    }
-    return pcm;
-}
-
-// An Ogg Vorbis track decoded whole by the mixer (already in the output's format), so that the
-// streamed voice keeps sample-exact positions for the loop points.
-std::shared_ptr<const MixerAudio::Pcm> MixerAudio::decodedOf(const std::string& id) {
-    auto clip = clips_.find(id);
-    if (clip == clips_.end() || desktop::oggVorbisLength(clip->second.bytes) <= 0) return nullptr;
-    const auto& bytes = clip->second.bytes;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk) {
-        log_->warning("audio: cannot decode music " + id + ": " + Mix_GetError());
-        return nullptr;
-    }
-    auto pcm = std::make_shared<Pcm>();
-    pcm->frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(outFormat_) / 8 * outChannels_);
-    pcm->rate = outRate_;
-    pcm->data.assign(chunk->abuf, chunk->abuf + chunk->alen / pcm->frameBytes * pcm->frameBytes);
-    Mix_FreeChunk(chunk);
-    if (pcm->data.empty()) {
-        log_->warning("audio: music " + id + " has no samples");
-        return nullptr;
-    }
-    return keep(id, std::move(pcm));
+    std::string why;
+    auto t = Track::open(clip->second.bytes, outFormat_, outChannels_, outRate_, why);
+    if (!t && !why.empty()) log_->warning("audio: cannot decode music " + id + ": " + why);
+    return t;
 }
 
 Mix_Music* MixerAudio::musicOf(const std::string& id) {
@@ -201,22 +307,25 @@ void MixerAudio::mixVoice(void* self, unsigned char* stream, int len) {
     auto* a = static_cast<MixerAudio*>(self);
     std::lock_guard<std::mutex> lock(a->voiceMutex_);
     Voice& v = a->voice_;
-    if (!v.pcm || !v.playing || v.paused) return;
-    const auto& data = v.pcm->data;
+    if (!v.track || !v.playing || v.paused) return;
     size_t want = static_cast<size_t>(len), done = 0;
+    if (a->mixBuffer_.size() < want) a->mixBuffer_.resize(want);
+    bool restarted = false; // once per buffer: an empty looping track must not spin here
     while (done < want && v.playing) {
-        if (v.cursor >= data.size()) {
-            if (!v.loop) {
-                v.playing = false;
-                break;
-            }
-            v.cursor = 0;
+        size_t n = v.track->read(a->mixBuffer_.data(), want - done);
+        if (n > 0) {
+            SDL_MixAudioFormat(stream + done, a->mixBuffer_.data(),
+                               static_cast<SDL_AudioFormat>(a->outFormat_), static_cast<Uint32>(n), v.volume);
+            done += n;
+            restarted = false;
+            continue;
         }
-        size_t n = std::min(want - done, data.size() - v.cursor);
-        SDL_MixAudioFormat(stream + done, data.data() + v.cursor, static_cast<SDL_AudioFormat>(a->outFormat_),
-                           static_cast<Uint32>(n), v.volume);
-        v.cursor += n;
-        done += n;
+        if (!v.loop || restarted) {
+            v.playing = false;
+            break;
+        }
+        v.track->seek(0);
+        restarted = true;
     }
 }
 
@@ -237,9 +346,9 @@ void MixerAudio::playMusic(const std::string& id, bool loop) {
         return;
     }
     if (!mixer_) return;
-    // Decoding a whole track takes a few hundred milliseconds: the screen is drawn first, and the
-    // track starts where the silent clock has got to by then.
-    if (decodeAfterPresent_ && !pcm_.count(id)) {
+    // Opening a track the mixer plays itself (the browser's Ogg music) can take a while: the
+    // screen is drawn first, and the track starts where the silent clock has got to by then.
+    if (decodeAfterPresent_ && !clips_.at(id).music) {
         pending_ = true;
         return;
     }
@@ -257,10 +366,10 @@ void MixerAudio::presented() {
 }
 
 void MixerAudio::start(const std::string& id, bool loop) {
-    if (auto pcm = pcmOf(id)) {
+    if (auto track = trackOf(id)) {
         hook(true);
         std::lock_guard<std::mutex> lock(voiceMutex_);
-        voice_.pcm = pcm;
+        voice_.track = track;
         voice_.loop = loop;
         voice_.playing = true;
         voice_.paused = focusPaused_;
@@ -318,8 +427,7 @@ void MixerAudio::applyPause() {
 double MixerAudio::musicPosition() const {
     if (kind_ == Kind::Stream) {
         std::lock_guard<std::mutex> lock(voiceMutex_);
-        if (!voice_.pcm) return 0;
-        return static_cast<double>(voice_.cursor / voice_.pcm->frameBytes) / voice_.pcm->rate;
+        return voice_.track ? voice_.track->position() : 0;
     }
     if (kind_ == Kind::Mixer) {
         double p = Mix_GetMusicPosition(clips_.at(music_).music);
@@ -331,9 +439,9 @@ double MixerAudio::musicPosition() const {
 void MixerAudio::setMusicPosition(double seconds) {
     seconds = std::max(0.0, seconds);
     if (kind_ == Kind::Stream) {
+        double end = clipLength(music_);
         std::lock_guard<std::mutex> lock(voiceMutex_);
-        size_t frames = static_cast<size_t>(std::llround(seconds * voice_.pcm->rate));
-        voice_.cursor = std::min(frames * voice_.pcm->frameBytes, voice_.pcm->data.size());
+        if (voice_.track) voice_.track->seek(end > 0 ? std::min(seconds, end) : seconds);
     } else if (kind_ == Kind::Mixer) {
         if (Mix_SetMusicPosition(seconds) != 0)
             log_->warning("audio: cannot move " + music_ + " to " + std::to_string(seconds) +

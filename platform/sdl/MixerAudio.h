@@ -1,15 +1,16 @@
 // Music and effects through SDL_mixer. Clips are kept by id as their encoded bytes (WAV or OGG)
 // and decoded on first use; effects are decoded once and mixed on top of the music. Music plays
-// one track at a time with a readable and settable position and whole-track looping: WAV tracks
-// are decoded to the mixer's format and streamed through the mixer's music hook, because
-// SDL_mixer 2.6's own WAV seek lands on whole seconds only (loop points need better); other
-// formats play as SDL_mixer music. Without an audio device the game runs silent on SDL's dummy
-// driver, and with no driver at all on a silent clock of its own; it never fails.
+// one track at a time with a readable and settable position and whole-track looping: WAV and Ogg
+// Vorbis tracks are decoded as they play, a mixer buffer at a time, from the clip's bytes into
+// the mixer's music hook, with sample-exact positions for the loop points (SDL_mixer 2.6's own
+// WAV seek lands on whole seconds only); other formats, and Ogg Vorbis where no Vorbis decoder is
+// built in, play as SDL_mixer music (streamed too). No track is ever decoded whole. Without an
+// audio device the game runs silent on SDL's dummy driver, and with no driver at all on a silent
+// clock of its own; it never fails.
 #pragma once
 
 #include "engine/Services.h"
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,8 +45,8 @@ class MixerAudio : public eng::IAudio {
     void playEffect(const std::string& id) override;
     void update(double dt) override;
 
-    // Tracks not yet decoded start at the next presented() rather than in playMusic (the browser
-    // build: its first frame is drawn before the title's music is decoded).
+    // Tracks the mixer plays itself, not yet opened, start at the next presented() rather than in
+    // playMusic (the browser build: its first frame is drawn before the title's music is opened).
     void setDecodeAfterPresent(bool later) { decodeAfterPresent_ = later; }
     // A frame was presented: starts a track whose decoding waited for it.
     void presented();
@@ -57,17 +58,13 @@ class MixerAudio : public eng::IAudio {
     // Length in seconds of a WAV file's or an Ogg Vorbis stream's samples; 0 for anything else.
     static double soundLength(const std::vector<unsigned char>& bytes);
 
+    // A track decoded as it plays (defined with the audio).
+    class Track;
+
   private:
-    // A decoded track in the mixer's output format.
-    struct Pcm {
-        std::vector<unsigned char> data;
-        size_t frameBytes = 4;
-        int rate = 44100;
-    };
     // What the audio thread reads, under voiceMutex_.
     struct Voice {
-        std::shared_ptr<const Pcm> pcm;
-        size_t cursor = 0; // bytes
+        std::shared_ptr<Track> track;
         bool loop = false, playing = false, paused = false;
         int volume = 128;
     };
@@ -82,9 +79,9 @@ class MixerAudio : public eng::IAudio {
     bool open();
     void start(const std::string& id, bool loop);
     Mix_Music* musicOf(const std::string& id);
-    std::shared_ptr<const Pcm> pcmOf(const std::string& id);
-    std::shared_ptr<const Pcm> decodedOf(const std::string& id);
-    std::shared_ptr<const Pcm> keep(const std::string& id, std::shared_ptr<Pcm> pcm);
+    // The clip as a track decoded as it plays; null when it is neither WAV nor (with a Vorbis
+    // decoder built in) Ogg Vorbis, or cannot be decoded (logged).
+    std::shared_ptr<Track> trackOf(const std::string& id);
     void applyPause();
     void hook(bool on);
     static void mixVoice(void* self, unsigned char* stream, int len);
@@ -103,9 +100,7 @@ class MixerAudio : public eng::IAudio {
     bool decodeAfterPresent_ = false, pending_ = false;
     mutable std::mutex voiceMutex_;
     Voice voice_;
-    // Decoded tracks, the most recent few (a track is decoded again when it comes back later).
-    std::map<std::string, std::shared_ptr<const Pcm>> pcm_;
-    std::deque<std::string> pcmOrder_;
+    std::vector<unsigned char> mixBuffer_; // the audio thread's, under voiceMutex_
 };
 
 } // namespace sdl

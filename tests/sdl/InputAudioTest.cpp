@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <filesystem>
@@ -356,16 +357,75 @@ std::vector<unsigned char> wav(double seconds, int rate = 22050) {
     return b;
 }
 
+// The same tone as an Ogg Vorbis stream (the game's music is stored so).
+std::vector<unsigned char> ogg(double seconds, int rate = 22050) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    vorbis_encode_init_vbr(&vi, 1, rate, 0.3f);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    std::vector<unsigned char> out;
+    ogg_page og;
+    auto pages = [&](bool all) {
+        while (all ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
+            out.insert(out.end(), og.header, og.header + og.header_len);
+            out.insert(out.end(), og.body, og.body + og.body_len);
+        }
+    };
+    ogg_packet head, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &head, &comments, &codebooks);
+    ogg_stream_packetin(&os, &head);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    pages(true);
+    int samples = static_cast<int>(seconds * rate);
+    for (int at = 0;; at += 1024) { // a last empty write ends the stream
+        int n = std::min(1024, samples - at);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, n);
+            for (int i = 0; i < n; ++i)
+                buf[0][i] = 0.06f * std::sin((at + i) * 2 * static_cast<float>(M_PI) * 440 / rate);
+        }
+        vorbis_analysis_wrote(&vd, std::max(0, n));
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                pages(false);
+            }
+        }
+        if (n <= 0) break;
+    }
+    pages(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
 class DummyAudio : public ::testing::Test {
   protected:
     void SetUp() override { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
     std::shared_ptr<MemoryLog> log = std::make_shared<MemoryLog>();
 };
 
-TEST_F(DummyAudio, MusicPlaysLoopsSeeksAndPausesOnTheDummyDriver) {
+// Music is decoded as it plays, from WAV and from Ogg Vorbis alike.
+class DummyAudioMusic : public DummyAudio, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DummyAudioMusic, MusicPlaysLoopsSeeksAndPausesOnTheDummyDriver) {
     sdl::MixerAudio audio(log);
     ASSERT_EQ(audio.driver(), "dummy");
-    audio.loadClip("b_1", wav(2.0));
+    audio.loadClip("b_1", std::string(GetParam()) == "ogg" ? ogg(2.0) : wav(2.0));
     audio.loadClip("s_1", wav(0.1));
     EXPECT_TRUE(audio.hasClip("b_1"));
     EXPECT_NEAR(audio.clipLength("b_1"), 2.0, 0.01);
@@ -396,7 +456,10 @@ TEST_F(DummyAudio, MusicPlaysLoopsSeeksAndPausesOnTheDummyDriver) {
     audio.stopMusic();
     EXPECT_EQ(audio.currentMusic(), "");
     EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_FALSE(log->has("cannot")) << "the track decoded";
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, DummyAudioMusic, ::testing::Values("wav", "ogg"));
 
 TEST_F(DummyAudio, ATrackPlayedOnceEndsAndBrokenClipsAreOnlyLogged) {
     sdl::MixerAudio audio(log);
