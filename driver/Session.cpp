@@ -109,6 +109,7 @@ void Session::frame() {
     frameRemainder_ -= static_cast<double>(ms);
     clock_->advanceMillis(ms);
     g.frame(kFrameTime);
+    if (options_.afterFrame) options_.afterFrame(g);
 }
 
 void Session::frames(int n) {

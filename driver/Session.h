@@ -42,6 +42,8 @@ struct Options {
     std::function<void(eng::Game&, const std::string& key, const std::string& value)> writePref;
     std::function<std::string(eng::Game&)> dumpPrefs;
     std::function<std::string(eng::Game&, const std::string& table)> dumpDb;
+    // Called after every frame the session runs (a window that shows the session draws then).
+    std::function<void(eng::Game&)> afterFrame;
     // Offscreen rendering for screenshots, and real text metrics (both optional).
     std::function<bool(eng::Game&, const std::string& png)> render;
     std::function<std::shared_ptr<eng::ITextMeasurer>()> textMeasurer;

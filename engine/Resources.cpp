@@ -199,7 +199,8 @@ std::optional<std::vector<unsigned char>> Resources::spriteBytes(const std::stri
         spriteCache_[key] = nullptr;
         return std::nullopt;
     }
-    spriteCache_[key] = std::make_shared<std::vector<unsigned char>>(*bytes);
+    // Pictures from the data folders are read again when wanted (the renderer keeps what it
+    // decoded): keeping every file's bytes would hold each picture ever shown for the whole run.
     return bytes;
 }
 

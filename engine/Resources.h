@@ -67,6 +67,7 @@ class Resources {
     Archive* archive(const std::string& name);
 
     // Sprites: "Arm/weapon3" is Resources/Arm/weapon3.png; "@bgasset/bg_1_1" is an archive entry.
+    // Read from the data folders at every call; what putSprite registered is kept.
     std::optional<std::vector<unsigned char>> spriteBytes(const std::string& key);
     // Native size in pixels (from the PNG header); nothing for a missing sprite.
     std::optional<Vec2> spriteSize(const std::string& key);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace render {
 
@@ -110,7 +111,7 @@ FontLibrary::FontLibrary(FontFace face) : face_(std::move(face)) {
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, f] : fonts_)
-        TTF_CloseFont(f);
+        TTF_CloseFont(f.font);
     TTF_Quit();
 }
 
@@ -129,13 +130,39 @@ TTF_Font* FontLibrary::font(int pixelSize, int outline, bool bold) {
     outline = std::clamp(outline, 0, 200);
     std::lock_guard<std::mutex> lock(mutex_);
     auto key = std::make_tuple(pixelSize, outline, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = ++uses_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFontIndex(face_.file.c_str(), pixelSize, face_.index);
     if (!f) throw FontError("cannot open font " + face_.file + ": " + TTF_GetError());
     if (outline > 0) TTF_SetFontOutline(f, outline);
     if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    fonts_[key] = f;
+    fonts_[key] = Open{f, ++uses_};
     return f;
+}
+
+void FontLibrary::trim(size_t keep) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fonts_.size() <= keep) return;
+    std::vector<long> uses;
+    for (auto& [key, f] : fonts_)
+        uses.push_back(f.lastUsed);
+    std::nth_element(uses.begin(), uses.end() - static_cast<long>(keep), uses.end());
+    long oldestKept = keep ? *(uses.end() - static_cast<long>(keep)) : uses_ + 1;
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastUsed < oldestKept) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t FontLibrary::openFonts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fonts_.size();
 }
 
 } // namespace render

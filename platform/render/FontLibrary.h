@@ -46,13 +46,23 @@ class FontLibrary {
 
     const FontFace& face() const { return face_; }
     // The font at a pixel size (em height), with an outline of `outline` pixels and synthetic
-    // bold. Kept open for the library's lifetime; never null (throws FontError).
+    // bold. Kept open until trim() closes it; never null (throws FontError).
     TTF_Font* font(int pixelSize, int outline = 0, bool bold = false);
+    // Closes all but the `keep` fonts used most recently (each open size holds a third of a MiB
+    // of the face's tables and glyphs). Only between uses: no pointer from font() may be held
+    // across the call.
+    void trim(size_t keep);
+    size_t openFonts();
 
   private:
+    struct Open {
+        TTF_Font* font;
+        long lastUsed;
+    };
     FontFace face_;
     std::mutex mutex_;
-    std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, int, bool>, Open> fonts_;
+    long uses_ = 0;
 };
 
 } // namespace render

@@ -18,6 +18,8 @@ constexpr float kHalfW = eng::kCanvasWidth / 2, kHalfH = eng::kCanvasHeight / 2;
 // Text pictures of texts not drawn for this many frames are released (their widget is gone or
 // hidden); drawing them again repaints them.
 constexpr long kTextKeepFrames = 300;
+// Font sizes kept open between frames.
+constexpr size_t kOpenFonts = 12;
 
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
@@ -117,40 +119,46 @@ SceneRenderer::~SceneRenderer() {
     releasePicture(white_);
 }
 
-void SceneRenderer::makePicture(SDL_Surface* argb, Sprite& s) {
-    s.w = argb->w;
-    s.h = argb->h;
-    int cover = alphaCoverage(argb);
-    s.coverage = cover > 0 ? Coverage::Opaque : cover < 0 ? Coverage::Clear : Coverage::Mixed;
-    if (preScale_ && cover >= 0) {
+void SceneRenderer::makePicture(SDL_Surface* surf, Sprite& s) {
+    if (SDL_ISPIXELFORMAT_INDEXED(surf->format->format) ||
+        (!preScale_ && surf->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        if (!argb) return;
+        surf = argb;
+    }
+    s.w = surf->w;
+    s.h = surf->h;
+    if (preScale_) {
         // The software renderer keeps a streaming texture's pixels in the texture itself: they
-        // are the one copy, written once here and read for the pre-scaled copies.
-        s.bands = bandsOf<Band>(argb);
+        // are the one copy, converted into it once here and read for the pre-scaled copies.
         s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      argb->w, argb->h);
+                                      surf->w, surf->h);
         void* to = nullptr;
         int pitch = 0;
         if (s.texture && SDL_LockTexture(s.texture, nullptr, &to, &pitch) == 0) {
-            for (int y = 0; y < argb->h; ++y)
-                std::memcpy(static_cast<Uint8*>(to) + y * pitch,
-                            static_cast<const Uint8*>(argb->pixels) + y * argb->pitch,
-                            static_cast<size_t>(argb->w) * 4);
-            s.pixels =
-                SDL_CreateRGBSurfaceWithFormatFrom(to, argb->w, argb->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            if (SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, to, pitch) == 0)
+                s.pixels = SDL_CreateRGBSurfaceWithFormatFrom(to, surf->w, surf->h, 32, pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888);
             SDL_UnlockTexture(s.texture);
             SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
         }
-        if (!s.pixels && s.texture) {
-            SDL_DestroyTexture(s.texture);
-            s.texture = nullptr;
+        if (s.pixels) {
+            SDL_FreeSurface(surf);
+            int cover = alphaCoverage(s.pixels);
+            s.coverage = cover > 0 ? Coverage::Opaque : cover < 0 ? Coverage::Clear : Coverage::Mixed;
+            if (cover >= 0) s.bands = bandsOf<Band>(s.pixels);
+            return;
         }
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s.texture = nullptr;
     }
-    if (!s.texture) {
-        s.bands.clear();
-        s.texture = textureFrom(renderer_, argb);
-    }
-    SDL_FreeSurface(argb);
+    int cover = alphaCoverage(surf);
+    s.coverage = cover > 0 ? Coverage::Opaque : cover < 0 ? Coverage::Clear : Coverage::Mixed;
+    s.texture = textureFrom(renderer_, surf);
+    SDL_FreeSurface(surf);
 }
 
 void SceneRenderer::releasePicture(Sprite& s) {
@@ -195,6 +203,8 @@ void SceneRenderer::draw(eng::Game& game) {
     drawTree(game, game.persistentRoot());
     cover_ = nullptr;
     ++frame_;
+    // The font sizes of the last screens stay open; those of screens long gone are closed.
+    if (frame_ % 60 == 0) painter_.fonts().trim(kOpenFonts);
     evictTexts();
     evictSprites();
     evictScaled();
@@ -462,22 +472,35 @@ SceneRenderer::Sprite& SceneRenderer::sprite(eng::Game& game, const std::string&
     s.generation = generation;
     if (auto bytes = game.resources().spriteBytes(key)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        if (SDL_Surface* surf = IMG_Load_RW(rw, 1)) {
-            // One copy of the pixels, in the canvas's byte order (nothing converted when drawn).
-            SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? surf
-                                    : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb != surf) SDL_FreeSurface(surf);
-            if (argb) makePicture(argb, s);
-        }
+        // One copy of the pixels, in the canvas's byte order (nothing converted when drawn).
+        if (SDL_Surface* surf = IMG_Load_RW(rw, 1)) makePicture(surf, s);
         if (!s.texture) game.log().warning("cannot decode picture " + key + ": " + IMG_GetError());
     }
     if (s.texture) spriteBytes_ += static_cast<size_t>(s.w) * s.h * 4;
     return sprites_[key] = s;
 }
 
+bool SceneRenderer::outsideClip(float bx, float by, float w, float h, float growX, float growY) const {
+    float cx = 0, cy = 0, cw = eng::kCanvasWidth, ch = surfaceHeight_;
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        cx = static_cast<float>(c.x), cy = static_cast<float>(c.y), cw = static_cast<float>(c.w),
+        ch = static_cast<float>(c.h);
+    }
+    // A few pixels to spare for the renderer's own rounding.
+    growX += 2;
+    growY += 2;
+    return bx - growX >= cx + cw || by - growY >= cy + ch || bx + w + growX <= cx || by + h + growY <= cy;
+}
+
 void SceneRenderer::drawImage(eng::Game& game, eng::Node& n, const eng::Image& img, const Xform& x,
                               float alpha) {
+    if (x.identity()) {
+        // Nothing of a picture outside the clip (or the surface) shows: it is neither drawn nor
+        // decoded (the rows of a long list scrolled away, scenery beside the screen).
+        eng::Rect r = n.worldRect();
+        if (outsideClip(r.x + kHalfW, kHalfH - (r.y + r.h), r.w, r.h, 0, 0)) return;
+    }
     Sprite* pic = &white_;
     if (!img.sprite().empty()) {
         pic = &sprite(game, img.sprite());
@@ -576,6 +599,14 @@ void SceneRenderer::drawImage(eng::Game& game, eng::Node& n, const eng::Image& i
 
 void SceneRenderer::drawText(eng::Node& n, const eng::Text& text, const Xform& x, float alpha) {
     if (text.text().empty()) return;
+    if (x.identity()) {
+        // A text well outside the clip is not painted (a long log's lines scrolled away); one that
+        // may spill out of its box, by up to its box's width sideways and its height and two lines
+        // up or down, counts as inside.
+        eng::Rect r = n.worldRect();
+        float lines = 2 * text.fontSize * std::abs(n.worldScale().y);
+        if (outsideClip(r.x + kHalfW, kHalfH - (r.y + r.h), r.w, r.h, r.w, r.h + lines)) return;
+    }
     TextStyle style = TextStyle::of(text, n.size());
     auto& entry = texts_[&text];
     if (!(entry.style == style)) {
@@ -692,6 +723,13 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
         }
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, x.deg, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
+}
+
+size_t SceneRenderer::textBytes() const {
+    size_t bytes = 0;
+    for (const auto& [text, t] : texts_)
+        bytes += static_cast<size_t>(t.picture.w) * t.picture.h * 4;
+    return bytes;
 }
 
 void SceneRenderer::evictTexts() {

@@ -44,7 +44,7 @@ class SceneRenderer {
     // did not draw are released after it, longest unused first (and decoded again when they come
     // back). What one frame draws is always kept.
     void setSpriteBudget(size_t bytes) { spriteBudget_ = bytes; }
-    static constexpr size_t kDefaultSpriteBudget = 64u << 20;
+    static constexpr size_t kDefaultSpriteBudget = 24u << 20;
     size_t spriteBytes() const { return spriteBytes_; }
     void clearCaches();
     size_t spriteTextureCount() const { return sprites_.size(); }
@@ -59,6 +59,8 @@ class SceneRenderer {
     // copy's pixels); this is for comparing them.
     void setPreScale(bool on);
     size_t textTextureCount() const { return texts_.size(); }
+    // The pixels of the painted texts kept.
+    size_t textBytes() const;
     // How many text pictures were painted (cache misses) since the renderer was made.
     long textPaints() const { return textPaints_; }
 
@@ -119,13 +121,17 @@ class SceneRenderer {
     // canvas (null: everything shows).
     eng::Node* coverOf(eng::Game& game);
     void drawNode(eng::Game& game, eng::Node& n, const Xform& parent, float groupAlpha);
+    // Whether a box (canvas pixels, y down), grown by `growX` to the sides and `growY` up and
+    // down, lies wholly outside the clip in force (or the drawing surface).
+    bool outsideClip(float bx, float by, float w, float h, float growX, float growY) const;
     void drawImage(eng::Game& game, eng::Node& n, const eng::Image& img, const Xform& x, float alpha);
     void drawText(eng::Node& n, const eng::Text& text, const Xform& x, float alpha);
     // `pic` (may be null, as for texts) offers the picture's pixels for pre-scaled copies.
     void drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Quad>& quads, float boxX, float boxY,
                    bool flipH, bool flipV, const Xform& x);
-    // Makes `s` the picture of `argb` (an ARGB8888 surface, which it takes).
-    void makePicture(SDL_Surface* argb, Sprite& s);
+    // Makes `s` the picture of `surf` (which it takes): on the software renderer in the canvas's
+    // byte order, ARGB8888.
+    void makePicture(SDL_Surface* surf, Sprite& s);
     void releasePicture(Sprite& s);
     // The pre-scaled copy of a piece for this output size and tint, or null while it is not worth
     // making (the copy without the tint when that one is there).

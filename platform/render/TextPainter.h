@@ -44,6 +44,7 @@ class TextPainter {
     explicit TextPainter(std::shared_ptr<FontLibrary> fonts);
     TextPicture paint(const TextStyle& style);
     const TtfTextMeasurer& measurer() const { return measurer_; }
+    FontLibrary& fonts() { return *fonts_; }
 
   private:
     std::shared_ptr<FontLibrary> fonts_;

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -49,6 +53,17 @@ void plainFramebuffer() {
     if (!(set && *set)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// Pictures, their scaled copies and texts are large buffers that come and go with the screens.
+// glibc's malloc, left to itself, raises its threshold for mapping such buffers after the first is
+// freed, and from then on carves them out of the heap, which does not give memory back while
+// anything above them lives: the process only grows. With a fixed threshold each is mapped and
+// unmapped on its own.
+void returnLargeBuffers() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace
 
 bool isSoftwareGl(const std::string& glRenderer) {
@@ -62,6 +77,7 @@ bool isSoftwareGl(const std::string& glRenderer) {
 GameWindow::GameWindow(const std::string& title, int width, int height,
                        std::shared_ptr<render::FontLibrary> fonts)
     : fonts_(std::move(fonts)) {
+    returnLargeBuffers();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -296,6 +297,41 @@ TEST_F(RenderTest, TextPicturesAreCachedUntilTheirTextChanges) {
     t->fontSize = 20;
     draw();
     EXPECT_EQ(canvas.renderer().textPaints(), 4);
+}
+
+TEST_F(RenderTest, WhatAClipOrTheSurfaceCutsAwayIsNeitherPaintedNorDecoded) {
+    // A long log in a small window: only the lines near the window are painted.
+    Node* window = box(root(), "Window", 0, 0, 800, 200);
+    window->setClipsChildren(true);
+    for (int i = 0; i < 40; ++i) {
+        Node* line = box(*window, "Line", 0, 60 - i * 60.0f, 800, 60);
+        line->add<Text>()->setText("てきはあくびをした。 " + std::to_string(i));
+    }
+    picture(*window, "Test/frame", 0, -1000, 160, 160);             // far below the window
+    picture(root(), "Test/halves", 2000, 0, 200, 100);              // beside the canvas
+    Image* half = picture(root(), "Test/white", -620, 0, 200, 100); // half of it shows
+    SDL_Surface* s = draw();
+    EXPECT_LE(canvas.renderer().textPaints(), 12) << "the lines around the window, not all 40";
+    EXPECT_GE(canvas.renderer().textPaints(), 4);
+    EXPECT_EQ(canvas.renderer().spriteTextureCount(), 1u) << "only the picture that shows is decoded";
+    EXPECT_TRUE(near(pixelOf(s, -535, 0), {255, 255, 255}));
+    half->node().setLocalPosition(-700, 0);
+    draw();
+    EXPECT_EQ(canvas.renderer().spriteTextureCount(), 1u);
+}
+
+TEST(FontLibraryTrim, ClosesTheSizesUsedLongestAgo) {
+    auto fonts = render::FontLibrary::shared();
+    for (int px = 10; px < 30; ++px)
+        fonts->font(px);
+    fonts->font(12); // used again: among the newest
+    fonts->trim(4);
+    EXPECT_EQ(fonts->openFonts(), 4u);
+    int w = 0;
+    EXPECT_EQ(TTF_SizeUTF8(fonts->font(12), "あ", &w, nullptr), 0);
+    EXPECT_GT(w, 6);
+    EXPECT_EQ(fonts->openFonts(), 4u) << "12 px was kept";
+    EXPECT_NE(fonts->font(40), nullptr) << "a closed or new size opens again";
 }
 
 TEST_F(RenderTest, OutlineSurroundsTheLetters) {
