@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         sdl::GameWindow window("Zarvok", 540, 960, render::FontLibrary::shared());
         std::filesystem::path save = std::filesystem::temp_directory_path() / "zk-window-memory-save";
         std::filesystem::remove_all(save);
-        eng::Settings settings = zarvok::parseSettings(buildinfo::settingsText(), "build settings");
+        GameSettings settings = zarvok::parseSettings(buildinfo::settingsText(), "build settings");
         auto options = zarvok::headlessOptions(
             save.string(), {buildinfo::sourceDataDir(), buildinfo::generatedDataDir()}, settings);
         long frames = 0;
