@@ -88,21 +88,23 @@ void BM_ZDatabase_WriteEnc(benchmark::State& state) {
 }
 BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
 
-// The reference of the write above: the same encryption, and the stored text written over a file
-// and synced to the disk, as the save's commit is.
-void BM_Raw_AesBase64_WriteSyncedFile(benchmark::State& state) {
+// The reference of the write above: the same encryption, and the stored line (key and text)
+// appended to a file and synced to the disk, the simplest store that keeps every write, as the
+// save's commit appends to its write-ahead log and syncs it.
+void BM_Raw_AesBase64_AppendSyncedFile(benchmark::State& state) {
     BenchGame g;
     AesCipher c = g.cipher();
-    int fd = ::open((g.dir + "/raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open((g.dir + "/raw.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
     long n = 0;
     for (auto _ : state) {
-        std::string text = Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(changing(n++)), c));
-        if (::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) || ::fdatasync(fd) != 0)
+        std::string line = "Battle_FinishTime\t" +
+                           Base64::encode(SaveCipher::encrypt(Utf8Text::toBytes(changing(n++)), c)) + "\n";
+        if (::write(fd, line.data(), line.size()) != ssize_t(line.size()) || ::fdatasync(fd) != 0)
             state.SkipWithError("cannot write the reference file");
     }
     ::close(fd);
 }
-BENCHMARK(BM_Raw_AesBase64_WriteSyncedFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raw_AesBase64_AppendSyncedFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ZDatabase_ReadEnc(benchmark::State& state) {
     BenchGame g;

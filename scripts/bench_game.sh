@@ -53,6 +53,13 @@ INNER
 chmod +x "$tmp/window.sh"
 timeout 300 xvfb-run -a -s "-screen 0 1080x1920x24" "$tmp/window.sh"
 
+# Resident memory of the whole game drawn in a real window by the window's own renderer (every
+# third frame drawn and presented): on the title, in battle, the peak, and growth over the session.
+if [ -x "$build/bench/zk_window_memory" ]; then
+  timeout 900 xvfb-run -a -s "-screen 0 1080x1920x24" "$build/bench/zk_window_memory" \
+    tests/scenarios/playthrough.zs --every 3
+fi
+
 # The headless playthrough: the whole game, its cuts at 25, 50 and 100 sorties and the whole game
 # by a casual player (no videos, shop or shares), each in a fresh save folder; time per script and per sortie (the player's own count of results reached).
 for script in tests/scenarios/playthrough_sorties_25.zs tests/scenarios/playthrough_sorties_50.zs \
