@@ -10,6 +10,8 @@
 # Needs the Debian packages emscripten, node-acorn, dpkg-dev, tcl (SQLite's amalgamation) and a
 # deb-src line for the running suite; as root it adds what is missing.
 set -euo pipefail
+# A step that fails says which one, rather than ending the script without a word.
+trap 'echo "web-deps: failed (status $?) at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ZARVOK_WEB_JOBS:-$(nproc)}
 sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype sqlite3 openssl zlib)
@@ -29,13 +31,13 @@ for p in emscripten node-acorn dpkg-dev tcl; do
 done
 if [ ${#need[@]} -gt 0 ]; then
   say "installing ${need[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
 # Debian's emcc runs its JavaScript tools with the node on PATH; Debian's acorn lives here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # --- source packages -----------------------------------------------------------------------------
-if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep '^Version:' >/dev/null; then
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   say "adding deb-src lines for $suite"
   src=/etc/apt/sources.list.d/zarvok-deb-src.sources
@@ -52,7 +54,7 @@ Suites: $suite-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-  as_root apt-get update -qq
+  as_root apt-get -o DPkg::Lock::Timeout=300 update -qq
 fi
 
 # Every version the index offers, newest first (a mirror may list one it cannot serve yet).
@@ -63,7 +65,7 @@ for p in "${sources[@]}"; do
   [ -n "$v" ] || { say "no source package $p"; exit 1; }
   versions+="$p=$v; "
 done
-emver=$(emcc --version 2>/dev/null | head -1)
+emver=$(emcc --version 2>/dev/null | sed -n 1p)
 key=$( (echo "$versions"; echo "$emver"; cat "$0") | sha256sum | cut -c1-16)
 cache_root=${ZARVOK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zarvok-web}
 prefix=$cache_root/$key
@@ -86,7 +88,7 @@ for p in "${sources[@]}"; do
   fetched+="$p=$got "
 done
 say "sources: $fetched"
-dir_of() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1" | head -1; }
+dir_of() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1" | sed -n 1p; }
 
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")

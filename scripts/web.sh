@@ -50,8 +50,8 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web.sh: installing ${missing[*]}" >&2
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
-    || { as_root apt-get update -qq && as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+    || { as_root apt-get -o DPkg::Lock::Timeout=300 update -qq && as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq \
            --no-install-recommends "${missing[@]}" >/dev/null; }
 fi
 
@@ -63,7 +63,11 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 cmake --build "$native" --target zk_assets -j "$jobs"
 
-prefix=$(ZARVOK_WEB_JOBS=$jobs scripts/web-deps.sh | tail -1)
+# One retry: a package index busy with another apt run is the usual passing cause of a failure.
+prefix=$(ZARVOK_WEB_JOBS=$jobs scripts/web-deps.sh | tail -1) || {
+  echo "web.sh: building the browser libraries failed; trying once more" >&2
+  prefix=$(ZARVOK_WEB_JOBS=$jobs scripts/web-deps.sh | tail -1)
+}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVOK_TESTS=OFF \
   -DZARVOK_BENCH=OFF -DZARVOK_WEB_PREFIX="$prefix" -DZARVOK_NATIVE_GEN_DATA="$PWD/$native/gen-data" \
