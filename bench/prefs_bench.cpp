@@ -80,13 +80,13 @@ std::string changing(long n) {
     return std::string(kValue).substr(0, 12) + std::to_string(100000 + n % 900000);
 }
 
-void BM_ZDatabase_WriteEnc(benchmark::State& state) {
+void BM_StoredValues_WriteEnc(benchmark::State& state) {
     BenchGame g;
     long n = 0;
     for (auto _ : state)
         StoredValues::of(*g.game).writeEnc("Battle_FinishTime", changing(n++));
 }
-BENCHMARK(BM_ZDatabase_WriteEnc)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoredValues_WriteEnc)->Unit(benchmark::kMicrosecond);
 
 // The reference of the write above: the same encryption, and the stored line (key and text)
 // appended to a file and synced to the disk, the simplest store that keeps every write, as the
@@ -106,13 +106,13 @@ void BM_Raw_AesBase64_AppendSyncedFile(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_AesBase64_AppendSyncedFile)->Unit(benchmark::kMicrosecond);
 
-void BM_ZDatabase_ReadEnc(benchmark::State& state) {
+void BM_StoredValues_ReadEnc(benchmark::State& state) {
     BenchGame g;
     StoredValues::of(*g.game).writeEnc("Battle_FinishTime", std::string(kValue));
     for (auto _ : state)
         benchmark::DoNotOptimize(StoredValues::of(*g.game).readEncLong("Battle_FinishTime", 0));
 }
-BENCHMARK(BM_ZDatabase_ReadEnc);
+BENCHMARK(BM_StoredValues_ReadEnc);
 
 void BM_Raw_AesBase64_Encrypt(benchmark::State& state) {
     BenchGame g;

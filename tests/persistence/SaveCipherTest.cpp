@@ -15,13 +15,13 @@ class Crypto : public ::testing::Test {
     kit::TestGame g{dir.str()};
 };
 
-TEST(ZCryptoExtensionsText, StringToBytesPutsTheUtf8MarkFirst) {
+TEST(Utf8Text, StringToBytesPutsTheUtf8MarkFirst) {
     EXPECT_TRUE(Utf8Text::toBytes("").empty());
     EXPECT_EQ(Utf8Text::toBytes("false"), (Bytes{0xEF, 0xBB, 0xBF, 'f', 'a', 'l', 's', 'e'}));
     EXPECT_EQ(Utf8Text::toBytes("カルマ").size(), 3u + 9u);
 }
 
-TEST(ZCryptoExtensionsText, BytesToStringDropsTheMarkAndMendsBadSequences) {
+TEST(Utf8Text, BytesToStringDropsTheMarkAndMendsBadSequences) {
     struct Case {
         Bytes in;
         std::string out;
@@ -41,7 +41,7 @@ TEST(ZCryptoExtensionsText, BytesToStringDropsTheMarkAndMendsBadSequences) {
         EXPECT_EQ(Utf8Text::fromBytes(c.in), c.out);
 }
 
-TEST(ZCryptoExtensionsBase64, IsStrictStandardBase64) {
+TEST(Base64, IsStrictStandardBase64) {
     EXPECT_EQ(Base64::encode(bytesOf("")), "");
     EXPECT_EQ(Base64::encode(bytesOf("f")), "Zg==");
     EXPECT_EQ(Base64::encode(bytesOf("fo")), "Zm8=");
@@ -109,7 +109,7 @@ TEST_F(Crypto, DerivationGivesTheKeyAndItsPrefixAsIvAndIsCached) {
     EXPECT_EQ(SaveCipher::encrypt(plain), SaveCipher::encrypt(plain, fresh));
 }
 
-TEST(ZCryptoExtensionsSecrets, MissingSecretsAreAClearErrorNotABuiltInKey) {
+TEST(SaveSecrets, MissingSecretsAreAClearErrorNotABuiltInKey) {
     kit::TempFolder dir;
     GameSettings none;
     kit::TestGame g(dir.str(), {}, none);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class ZDatabaseTest : public ::testing::Test {
+class StoredValuesTest : public ::testing::Test {
   protected:
     kit::TempFolder dir;
     std::unique_ptr<kit::TestGame> g = std::make_unique<kit::TestGame>(dir.str());
@@ -21,7 +21,7 @@ class ZDatabaseTest : public ::testing::Test {
     }
 };
 
-TEST_F(ZDatabaseTest, AFreshInstallReadsEveryDefault) {
+TEST_F(StoredValuesTest, AFreshInstallReadsEveryDefault) {
     EXPECT_EQ(StoredValues::of(game()).readEncInt("User_Coin", 0), 0);
     EXPECT_EQ(StoredValues::of(game()).readEnc(prefkey::User_HP), 100);
     EXPECT_EQ(StoredValues::of(game()).readEnc(prefkey::User_CurrentStage), 10101);
@@ -34,7 +34,7 @@ TEST_F(ZDatabaseTest, AFreshInstallReadsEveryDefault) {
     EXPECT_EQ(StoredValues::of(game()).readEncVector3("Pos"), (eng::Vec3{0, 0, 0}));
 }
 
-TEST_F(ZDatabaseTest, ValuesSurviveARestart) {
+TEST_F(StoredValuesTest, ValuesSurviveARestart) {
     StoredValues::of(game()).writeEnc(prefkey::User_Coin, 1234);
     StoredValues::of(game()).writeEnc(prefkey::Battle_FinishTime, std::int64_t{638725824000000000});
     StoredValues::of(game()).writeEnc(prefkey::Battle_Power, 87.5f);
@@ -48,7 +48,7 @@ TEST_F(ZDatabaseTest, ValuesSurviveARestart) {
     EXPECT_EQ(StoredValues::of(game()).readEncString("Nickname"), "ペルカ様");
 }
 
-TEST_F(ZDatabaseTest, StoredTextIsBase64OfTheCipherAndRepeatable) {
+TEST_F(StoredValuesTest, StoredTextIsBase64OfTheCipherAndRepeatable) {
     StoredValues::of(game()).writeEnc("Status_isFirstLogin", "false");
     std::string first = prefs().get("Status_isFirstLogin");
     EXPECT_EQ(first.size(), 24u);
@@ -60,7 +60,7 @@ TEST_F(ZDatabaseTest, StoredTextIsBase64OfTheCipherAndRepeatable) {
     EXPECT_EQ(prefs().get("Thirteen").size(), 44u);
 }
 
-TEST_F(ZDatabaseTest, WritingTheEmptyStringRemovesTheKey) {
+TEST_F(StoredValuesTest, WritingTheEmptyStringRemovesTheKey) {
     StoredValues::of(game()).writeEnc(prefkey::User_HP, 40);
     StoredValues::of(game()).writeEnc("User_HP", std::string());
     EXPECT_FALSE(prefs().has("User_HP"));
@@ -70,7 +70,7 @@ TEST_F(ZDatabaseTest, WritingTheEmptyStringRemovesTheKey) {
     EXPECT_FALSE(prefs().has("Plain"));
 }
 
-TEST_F(ZDatabaseTest, TypedReadsParseTheTextOrGiveTheDefault) {
+TEST_F(StoredValuesTest, TypedReadsParseTheTextOrGiveTheDefault) {
     StoredValues::of(game()).writeEnc("A", 100);
     EXPECT_EQ(StoredValues::of(game()).readEncFloat("A", -1), 100.0f);
     StoredValues::of(game()).writeEnc("B", 87.5f);
@@ -89,7 +89,7 @@ TEST_F(ZDatabaseTest, TypedReadsParseTheTextOrGiveTheDefault) {
     }
 }
 
-TEST_F(ZDatabaseTest, AnEncryptedValueReadPlainIsItsBase64TextOrTheDefault) {
+TEST_F(StoredValuesTest, AnEncryptedValueReadPlainIsItsBase64TextOrTheDefault) {
     StoredValues::of(game()).writeEnc("User_Coin", 500);
     std::string stored = prefs().get("User_Coin");
     EXPECT_EQ(StoredValues::of(game()).readString("User_Coin"), stored);
@@ -102,7 +102,7 @@ TEST_F(ZDatabaseTest, AnEncryptedValueReadPlainIsItsBase64TextOrTheDefault) {
     EXPECT_EQ(StoredValues::of(game()).readFloat("PlainF", 0), 0.5f);
 }
 
-TEST_F(ZDatabaseTest, VectorsUseThreeCombinedKeys) {
+TEST_F(StoredValuesTest, VectorsUseThreeCombinedKeys) {
     StoredValues::of(game()).writeEnc("Pos", eng::Vec3{1.5f, -2, 0.25f});
     EXPECT_TRUE(prefs().has("V1_Pos") && prefs().has("V2_Pos") && prefs().has("V3_Pos"));
     EXPECT_EQ(StoredValues::of(game()).readEncVector3("Pos"), (eng::Vec3{1.5f, -2, 0.25f}));
@@ -113,7 +113,7 @@ TEST_F(ZDatabaseTest, VectorsUseThreeCombinedKeys) {
     EXPECT_EQ(StoredValues::of(game()).readVector3("Plain"), (eng::Vec3{3, 4, 5}));
 }
 
-TEST_F(ZDatabaseTest, RemoveFieldTakesTheNameItselfOrElseItsCombinedKeys) {
+TEST_F(StoredValuesTest, RemoveFieldTakesTheNameItselfOrElseItsCombinedKeys) {
     for (const char* k : {"V1_Pic", "V2_Pic", "V3_Pic", "V4_Pic", "T2DW_Pic", "T2DH_Pic", "Other"})
         prefs().set(k, "1");
     StoredValues::of(game()).removeField("Pic");
@@ -126,7 +126,7 @@ TEST_F(ZDatabaseTest, RemoveFieldTakesTheNameItselfOrElseItsCombinedKeys) {
     EXPECT_TRUE(prefs().has("V1_Both"));
 }
 
-TEST_F(ZDatabaseTest, RemovalsReachTheDiskOnlyWithTheNextSave) {
+TEST_F(StoredValuesTest, RemovalsReachTheDiskOnlyWithTheNextSave) {
     StoredValues::of(game()).writeEnc(prefkey::User_Coin, 10);
     StoredValues::of(game()).writeEnc(prefkey::User_Star, 3);
     StoredValues::of(game()).removeField("User_Coin");
@@ -142,7 +142,7 @@ TEST_F(ZDatabaseTest, RemovalsReachTheDiskOnlyWithTheNextSave) {
     EXPECT_TRUE(prefs().keys().empty());
 }
 
-TEST_F(ZDatabaseTest, MapWritesSaveOnceAndFailOnAnEmptyByteValue) {
+TEST_F(StoredValuesTest, MapWritesSaveOnceAndFailOnAnEmptyByteValue) {
     StoredValues::of(game()).writeEnc(std::map<std::string, std::string>{{"A", "1"}, {"B", ""}, {"C", "3"}});
     EXPECT_EQ(StoredValues::of(game()).readEncInt("A", 0), 1);
     EXPECT_FALSE(prefs().has("B"));
@@ -157,7 +157,7 @@ TEST_F(ZDatabaseTest, MapWritesSaveOnceAndFailOnAnEmptyByteValue) {
     EXPECT_EQ(StoredValues::of(game()).readEncInt("C", 0), 3);
 }
 
-TEST_F(ZDatabaseTest, ADamagedStoredValueReadsAsMissingAndIsReportedOnceWithoutTheValue) {
+TEST_F(StoredValuesTest, ADamagedStoredValueReadsAsMissingAndIsReportedOnceWithoutTheValue) {
     StoredValues::of(game()).writeEnc(prefkey::User_Coin, 900);
     std::string good = prefs().get("User_Coin");
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(ZDatabaseTest, ADamagedStoredValueReadsAsMissingAndIsReportedOnceWithoutT
     EXPECT_THROW(Base64::decode(cases[0].stored), CipherError);
 }
 
-TEST_F(ZDatabaseTest, CatalogueNamesAreDistinctAndFollowTheGameSpelling) {
+TEST_F(StoredValuesTest, CatalogueNamesAreDistinctAndFollowTheGameSpelling) {
     std::set<std::string_view> names;
     for (auto& k : prefkey::kAll)
         EXPECT_TRUE(names.insert(k.name).second) << k.name;
