@@ -10,8 +10,8 @@
 #include "master/BattleLogMaster.h"
 #include "master/EnemyMaster.h"
 #include "master/GachaMaster.h"
+#include "master/ShopExtraMaster.h"
 #include "master/ShopItemMaster.h"
-#include "master/ShopSpecialMaster.h"
 #include "master/ShopStrategyMaster.h"
 #include "master/StageMaster.h"
 #include "master/StoryManagerMaster.h"
@@ -185,7 +185,7 @@ int runCheckData(const std::vector<std::string>& dataDirs, std::ostream& out,
     auto gacha = c.load<GachaTable>("Master/gacha_master");
     auto shopStrategies = c.load<ShopStrategyTable>("Master/shop_strategy");
     auto shopItems = c.load<ShopItemTable>("Master/shop_item");
-    auto shopSpecials = c.load<ShopSpecialTable>("Master/shop_special");
+    auto shopSpecials = c.load<ShopExtraTable>("Master/shop_special");
     for (const char* log : {"Master/stage_log_master", "Master/battle_log_master", "Master/rest_log_master"})
         checkLog(c, c.load<BattleLogTable>(log));
 

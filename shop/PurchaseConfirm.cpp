@@ -77,7 +77,7 @@ void PurchaseConfirm::setBuyItemConfirm(int tab, int item) {
 void PurchaseConfirm::setBuySpecialConfirm(int tab, int item) {
     tabId = tab;
     itemId = item;
-    const ShopSpecialMaster& entry = entryOf(shopLoader->shopSpecialMasterList, item);
+    const ShopExtraMaster& entry = entryOf(shopLoader->shopSpecialMasterList, item);
     payment = entry.cost;
     storyId = entry.story_id;
     show(goodsQuestion(entry.name, payment));

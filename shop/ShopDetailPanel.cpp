@@ -61,7 +61,7 @@ void ShopDetailPanel::setItemDetail(const ShopItemMaster& item, bool isSoldOut) 
     showGoods(*this, item, isSoldOut);
 }
 
-void ShopDetailPanel::setSpecialDetail(const ShopSpecialMaster& item, bool isSoldOut) {
+void ShopDetailPanel::setSpecialDetail(const ShopExtraMaster& item, bool isSoldOut) {
     showGoods(*this, item, isSoldOut);
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "master/ShopExtraMaster.h"
 #include "master/ShopItemMaster.h"
-#include "master/ShopSpecialMaster.h"
 #include "master/StrategyMaster.h"
 
 namespace eng {
@@ -20,7 +20,7 @@ class ShopDetailPanel : public eng::Component {
 
     void setStrategyDetail(const StrategyMaster& strategy, int payment, bool isSoldOut, int star);
     void setItemDetail(const ShopItemMaster& item, bool isSoldOut);
-    void setSpecialDetail(const ShopSpecialMaster& item, bool isSoldOut);
+    void setSpecialDetail(const ShopExtraMaster& item, bool isSoldOut);
     // What the panel shows when the tab has nothing for sale at the player's rank.
     void setEmpty();
     void isCheckCanPayment(bool isSoldOut, int payment, int star);

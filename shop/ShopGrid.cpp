@@ -158,7 +158,7 @@ void ShopGrid::setSpecial() {
     clearItems();
     if (shopLoader->shopSpecialMasterList.empty()) shopLoader->setLoadSpecial(game());
     auto shops = DataService::of(game()).read<UserShop>();
-    std::vector<ShopSpecialMaster>& list = shopLoader->shopSpecialMasterList;
+    std::vector<ShopExtraMaster>& list = shopLoader->shopSpecialMasterList;
     sortSoldLast(list, shops, 2);
     shopSpecialList = list;
     sizeContents(list.size(), 500);

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "master/ShopExtraMaster.h"
 #include "master/ShopItemMaster.h"
-#include "master/ShopSpecialMaster.h"
 #include "master/ShopStrategyMaster.h"
 #include "persistence/UserStrategy.h"
 
@@ -57,7 +57,7 @@ class ShopGrid : public eng::Component {
 
     std::vector<ShopStrategyMaster> shopStrategyList;
     std::vector<ShopItemMaster> shopItemList;
-    std::vector<ShopSpecialMaster> shopSpecialList;
+    std::vector<ShopExtraMaster> shopSpecialList;
 
   private:
     // Sizes the contents for n entries (at least minHeight tall).

@@ -21,5 +21,5 @@ void ShopStock::setLoadItem(eng::Game& game) {
 }
 
 void ShopStock::setLoadSpecial(eng::Game& game) {
-    loadForRank<ShopSpecialTable>(game, shopSpecialMasterPath, shopSpecialMasterList);
+    loadForRank<ShopExtraTable>(game, shopSpecialMasterPath, shopSpecialMasterList);
 }

@@ -2,8 +2,8 @@
 // is built and kept for the life of the screen (a rank reached meanwhile shows at the next visit).
 #pragma once
 
+#include "master/ShopExtraMaster.h"
 #include "master/ShopItemMaster.h"
-#include "master/ShopSpecialMaster.h"
 #include "master/ShopStrategyMaster.h"
 
 #include <vector>
@@ -33,5 +33,5 @@ class ShopStock {
 
     std::vector<ShopStrategyMaster> shopStrategyMasterList;
     std::vector<ShopItemMaster> shopItemMasterList;
-    std::vector<ShopSpecialMaster> shopSpecialMasterList;
+    std::vector<ShopExtraMaster> shopSpecialMasterList;
 };

@@ -63,7 +63,7 @@ Tables loadTables(const std::vector<std::string>& dataDirs, int lastRegion) {
         t.pool = readTable<GachaTable>("Master/gacha_master");
         t.shopStrategy = readTable<ShopStrategyTable>("Master/shop_strategy");
         t.shopItem = readTable<ShopItemTable>("Master/shop_item");
-        t.shopSpecial = readTable<ShopSpecialTable>("Master/shop_special");
+        t.shopSpecial = readTable<ShopExtraTable>("Master/shop_special");
         t.battleLog = readTable<BattleLogTable>("Master/battle_log_master");
     } catch (const MasterLoadError& e) {
         throw std::runtime_error(e.what());

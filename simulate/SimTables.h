@@ -5,8 +5,8 @@
 #include "master/ArmMaster.h"
 #include "master/BattleLogMaster.h"
 #include "master/GachaMaster.h"
+#include "master/ShopExtraMaster.h"
 #include "master/ShopItemMaster.h"
-#include "master/ShopSpecialMaster.h"
 #include "master/ShopStrategyMaster.h"
 #include "master/StageMaster.h"
 #include "master/StrategyMaster.h"
@@ -27,7 +27,7 @@ struct Tables {
     std::vector<StrategyMaster> strategies;
     std::vector<ShopStrategyMaster> shopStrategy;
     std::vector<ShopItemMaster> shopItem;
-    std::vector<ShopSpecialMaster> shopSpecial;
+    std::vector<ShopExtraMaster> shopSpecial;
     std::vector<BattleLogMaster> battleLog;
     std::string source; // the data folders, for the report's header
 

@@ -371,7 +371,7 @@ class Player {
             if (offeredStrategy(r)) fn(0, r.item_id, r.cost, r.star);
         for (const ShopItemMaster& r : ShopStock::forRank(t_.shopItem, rank_))
             if (offeredGoods(1, r)) fn(1, r.item_id, r.cost, r.star);
-        for (const ShopSpecialMaster& r : ShopStock::forRank(t_.shopSpecial, rank_))
+        for (const ShopExtraMaster& r : ShopStock::forRank(t_.shopSpecial, rank_))
             if (offeredGoods(2, r)) fn(2, r.item_id, r.cost, r.star);
     }
 
@@ -389,7 +389,7 @@ class Player {
             const ShopItemMaster& r = t_.shopItem[i - nS];
             return offeredGoods(1, r) && payable(r.cost, r.star);
         }
-        const ShopSpecialMaster& r = t_.shopSpecial[i - nS - nI];
+        const ShopExtraMaster& r = t_.shopSpecial[i - nS - nI];
         return offeredGoods(2, r) && payable(r.cost, r.star);
     }
 
@@ -525,7 +525,7 @@ std::vector<ShopRow> shopRows(const Tables& t) {
     }
     for (const ShopItemMaster& r : t.shopItem)
         rows.push_back({1, r.item_id, r.name, r.cost, r.rank, r.star, {}, {}, 0});
-    for (const ShopSpecialMaster& r : t.shopSpecial)
+    for (const ShopExtraMaster& r : t.shopSpecial)
         rows.push_back({2, r.item_id, r.name, r.cost, r.rank, r.star, {}, {}, 0});
     return rows;
 }

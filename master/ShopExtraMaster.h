@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-struct ShopSpecialMaster : MasterRecord<ShopSpecialMaster> {
+struct ShopExtraMaster : MasterRecord<ShopExtraMaster> {
     int item_id = 0;
     int item_type = 0;
     int story_id = 0;
@@ -18,7 +18,7 @@ struct ShopSpecialMaster : MasterRecord<ShopSpecialMaster> {
     // Filled by the screens, not by the table.
     int bought_flag = 0;
 
-    static std::span<const MasterField<ShopSpecialMaster>> fields();
+    static std::span<const MasterField<ShopExtraMaster>> fields();
 };
 
-using ShopSpecialTable = TableReader<ShopSpecialMaster>;
+using ShopExtraTable = TableReader<ShopExtraMaster>;
