@@ -128,7 +128,7 @@ void ResultScreen::setWin() {
     rank = 0;
     lastRoll = -1;
 
-    const auto& bosses = SharedTables::getBossMaster();
+    const auto& bosses = SharedTables::of(game()).getBossMaster();
     bool boss =
         std::any_of(bosses.begin(), bosses.end(), [&](const EnemyMaster& b) { return b.id == stage_id; });
     if (boss) {
@@ -176,14 +176,14 @@ void ResultScreen::setStar(float _percent) {
 
 void ResultScreen::loadMaster(int worldId) {
     StageTable loader;
-    loader.loadMaster(stageMasterPath + std::to_string(worldId / 10000));
+    loader.loadMaster(game(), stageMasterPath + std::to_string(worldId / 10000));
     stageMasterList = loader.body;
 }
 
 void ResultScreen::setStrategy(int _strategyId) {
     strategy_id = _strategyId;
     strategy.reset();
-    for (const StrategyMaster& s : SharedTables::getStrategyMaster())
+    for (const StrategyMaster& s : SharedTables::of(game()).getStrategyMaster())
         if (s.strategy_id == strategy_id) strategy = s;
     if (!strategy)
         game().log().warning(
@@ -194,7 +194,7 @@ void ResultScreen::setStrategy(int _strategyId) {
 
 void ResultScreen::setArm(int armId) {
     arm.reset();
-    for (const ArmMaster& a : SharedTables::getArmMaster())
+    for (const ArmMaster& a : SharedTables::of(game()).getArmMaster())
         if (a.arm_id == armId) arm = a;
     if (!arm) {
         game().log().warning(fmt::format("ResultManager: no weapon {} in the weapon master", armId));

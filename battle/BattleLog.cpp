@@ -41,9 +41,9 @@ void BattleLog::start() {
 
 void BattleLog::loadMaster() {
     BattleLogTable stage, fight, rest;
-    stage.loadMaster(stageLogMasterPath);
-    fight.loadMaster(battleLogMasterPath);
-    rest.loadMaster(restLogMasterPath);
+    stage.loadMaster(game(), stageLogMasterPath);
+    fight.loadMaster(game(), battleLogMasterPath);
+    rest.loadMaster(game(), restLogMasterPath);
     stageLogMasterList = stage.all();
     battleLogMasterList = fight.all();
     restLogMasterList = rest.all();

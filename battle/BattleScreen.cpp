@@ -153,7 +153,7 @@ void BattleScreen::start() {
     // 4. Enemies the player's rank allows.
     int rank = StoredValues::of(game()).readEnc(prefkey::User_Rank_Battle);
     enemyMasterList.clear();
-    for (const EnemyMaster& e : SharedTables::getEnemyMaster())
+    for (const EnemyMaster& e : SharedTables::of(game()).getEnemyMaster())
         if (e.rank <= rank) enemyMasterList.push_back(e);
 
     // 5. The success rate stays hidden in the first two tutorial sorties.
@@ -165,7 +165,7 @@ void BattleScreen::start() {
 
     // 6. A boss stage has a boss whose id is the stage id.
     bossMaster.reset();
-    for (const EnemyMaster& b : SharedTables::getBossMaster())
+    for (const EnemyMaster& b : SharedTables::of(game()).getBossMaster())
         if (b.id == stage_id) bossMaster = b;
     if (bossMaster) {
         isBossMode = true;
@@ -262,7 +262,7 @@ void BattleScreen::loadMaster() {
     stageMasterList.clear();
     try {
         StageTable base;
-        base.loadMaster(path);
+        base.loadMaster(game(), path);
         stageMasterList = base.all();
     } catch (const std::exception& e) {
         game().log().error("BattleManager: " + std::string(e.what()));

@@ -51,7 +51,7 @@ void applyMusicRule() {
     bgm->changeBGM("b_2", true);
 }
 
-std::vector<StageMaster> stagesOf(int worldId, StageCache* cache) {
+std::vector<StageMaster> stagesOf(eng::Game& game, int worldId, StageCache* cache) {
     int region = worldId / 100;
     std::vector<StageMaster> fresh;
     const std::vector<StageMaster>* table = nullptr;
@@ -60,7 +60,7 @@ std::vector<StageMaster> stagesOf(int worldId, StageCache* cache) {
     } else {
         StageTable loader;
         try {
-            loader.loadMaster(std::string("Master/StageMaster/stage_master_") + std::to_string(region));
+            loader.loadMaster(game, std::string("Master/StageMaster/stage_master_") + std::to_string(region));
         } catch (const MasterLoadError& e) {
             // A region without a stage table (one still to come) has no stages.
             if (e.line != 0) throw;

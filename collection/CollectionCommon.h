@@ -34,7 +34,7 @@ bool isSortieMusic(const std::string& id);
 using StageCache = std::map<int, std::vector<StageMaster>>;
 // The stages of a prefecture in table order, from the cache (read when missing; `cache` may be
 // null).
-std::vector<StageMaster> stagesOf(int worldId, StageCache* cache);
+std::vector<StageMaster> stagesOf(eng::Game& game, int worldId, StageCache* cache);
 // The record of a stage, created now (and stored) when there is none: weak points of stages up to
 // 10299 count as found from the start, the others as not found yet.
 UserStage findOrCreateRecord(DataService& db, const StageMaster& stage, std::vector<UserStage>& records);

@@ -77,27 +77,27 @@ void fillCounter(eng::Node& button, const std::string& label, int met, int total
 void CollectionScreen::countArm() {
     fillCounter(require("Root/ArmButton"), "武器図鑑",
                 static_cast<int>(DataService::of(game()).read<UserWeapon>().size()),
-                static_cast<int>(SharedTables::getArmMaster().size()));
+                static_cast<int>(SharedTables::of(game()).getArmMaster().size()));
 }
 
 void CollectionScreen::countStrategy() {
     fillCounter(require("Root/StrategyButton"), "作戦図鑑",
                 static_cast<int>(DataService::of(game()).read<UserStrategy>().size()),
-                static_cast<int>(SharedTables::getStrategyMaster().size()));
+                static_cast<int>(SharedTables::of(game()).getStrategyMaster().size()));
 }
 
 void CollectionScreen::countEnemy() {
-    fillCounter(
-        require("Root/EnemyButton"), "てき図鑑",
-        static_cast<int>(DataService::of(game()).read<UserEnemy>().size()),
-        static_cast<int>(SharedTables::getEnemyMaster().size() + SharedTables::getBossMaster().size()));
+    fillCounter(require("Root/EnemyButton"), "てき図鑑",
+                static_cast<int>(DataService::of(game()).read<UserEnemy>().size()),
+                static_cast<int>(SharedTables::of(game()).getEnemyMaster().size() +
+                                 SharedTables::of(game()).getBossMaster().size()));
 }
 
 void CollectionScreen::countStage() {
     int reached = StoredValues::of(game()).readEnc(prefkey::User_CurrentStage) / 100;
     PrefectureBook::StageCache cache;
     int completed = 0;
-    for (const WorldMaster& w : SharedTables::getWorldMaster())
+    for (const WorldMaster& w : SharedTables::of(game()).getWorldMaster())
         if (w.world_id <= reached && PrefectureBook::countStageCrown(game(), w.world_id, &cache) == 3)
             ++completed;
     collection::showCrownSprite(require("Root/StageButton").find("Crown"),

@@ -19,8 +19,8 @@ void EnemyBook::awake() {
 }
 
 void EnemyBook::setEnemyList() {
-    const std::vector<EnemyMaster>& enemies = SharedTables::getEnemyMaster();
-    const std::vector<EnemyMaster>& bosses = SharedTables::getBossMaster();
+    const std::vector<EnemyMaster>& enemies = SharedTables::of(game()).getEnemyMaster();
+    const std::vector<EnemyMaster>& bosses = SharedTables::of(game()).getBossMaster();
     std::vector<UserEnemy> met = DataService::of(game()).read<UserEnemy>();
     setContentHeight(static_cast<float>((enemies.size() + bosses.size()) / 4) * 280.0f + 300.0f);
 
@@ -61,8 +61,8 @@ void EnemyBook::setEnemyList() {
 
 void EnemyBook::countEnemy() {
     int met = static_cast<int>(DataService::of(game()).read<UserEnemy>().size());
-    int total =
-        static_cast<int>(SharedTables::getEnemyMaster().size() + SharedTables::getBossMaster().size());
+    int total = static_cast<int>(SharedTables::of(game()).getEnemyMaster().size() +
+                                 SharedTables::of(game()).getBossMaster().size());
     setStatus("倒したてきの数 ", met, total);
 }
 
@@ -70,10 +70,10 @@ void EnemyBook::selectEnemy(int id) {
     if (!isFirst) shell::playEffect(game(), "s_4");
     isFirst = false;
     const EnemyMaster* row = nullptr;
-    for (const EnemyMaster& e : SharedTables::getEnemyMaster())
+    for (const EnemyMaster& e : SharedTables::of(game()).getEnemyMaster())
         if (e.id == id) row = &e;
     if (!row)
-        for (const EnemyMaster& e : SharedTables::getBossMaster())
+        for (const EnemyMaster& e : SharedTables::of(game()).getBossMaster())
             if (e.id == id) row = &e;
     if (!row) return;
     if (enemy) {

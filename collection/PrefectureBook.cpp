@@ -21,8 +21,8 @@ int currentStage(eng::Game& game) {
     return StoredValues::of(game).readEnc(prefkey::User_CurrentStage);
 }
 
-const WorldMaster* worldRow(int worldId) {
-    for (const WorldMaster& w : SharedTables::getWorldMaster())
+const WorldMaster* worldRow(eng::Game& game, int worldId) {
+    for (const WorldMaster& w : SharedTables::of(game).getWorldMaster())
         if (w.world_id == worldId) return &w;
     return nullptr;
 }
@@ -31,8 +31,8 @@ const WorldMaster* worldRow(int worldId) {
 
 int PrefectureBook::countStageCrown(eng::Game& game, int worldId, StageCache* cache) {
     DataService& db = DataService::of(game);
-    std::vector<StageMaster> stages = collection::stagesOf(worldId, cache);
-    const WorldMaster* world = worldRow(worldId);
+    std::vector<StageMaster> stages = collection::stagesOf(game, worldId, cache);
+    const WorldMaster* world = worldRow(game, worldId);
     std::vector<UserStage> records = db.read<UserStage>();
     int rankSum = 0, found = 0;
     for (const StageMaster& s : stages) {
@@ -58,7 +58,7 @@ void PrefectureBook::build() {
 void PrefectureBook::setStageList() {
     int reached = currentStage(game()) / 100;
     std::vector<const WorldMaster*> listed;
-    for (const WorldMaster& w : SharedTables::getWorldMaster())
+    for (const WorldMaster& w : SharedTables::of(game()).getWorldMaster())
         if (w.world_id <= reached && w.world_id < 500) listed.push_back(&w);
     setContentHeight(static_cast<float>(listed.size() / 3) * 300.0f + 300.0f);
 
@@ -78,7 +78,7 @@ void PrefectureBook::setStageList() {
                                                     ? worldStrList[static_cast<size_t>(region - 1)]
                                                     : "");
             int regionDone = 0, regionTotal = 0;
-            for (const WorldMaster& other : SharedTables::getWorldMaster()) {
+            for (const WorldMaster& other : SharedTables::of(game()).getWorldMaster()) {
                 if (other.world_id / 100 > region) continue;
                 ++regionTotal;
                 if (countStageCrown(game(), other.world_id, &stageMasterCache) == 3) ++regionDone;

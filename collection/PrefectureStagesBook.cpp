@@ -20,11 +20,11 @@ void PrefectureStagesBook::awake() {
 void PrefectureStagesBook::setStageTip(int _worldId, int currentStage) {
     worldId = _worldId;
     isFirst = true;
-    stageMasterList = collection::stagesOf(worldId, nullptr);
+    stageMasterList = collection::stagesOf(game(), worldId, nullptr);
     if (stageMasterList.empty()) return;
 
     const WorldMaster* world = nullptr;
-    for (const WorldMaster& w : SharedTables::getWorldMaster())
+    for (const WorldMaster& w : SharedTables::of(game()).getWorldMaster())
         if (w.world_id == worldId) world = &w;
     if (worldSort) eng::setText(worldSort->find("Title"), world ? world->title : "");
     setContentHeight(static_cast<float>(stageMasterList.size()) * 320.0f);

@@ -32,7 +32,7 @@ void fillStoryTile(eng::Node* tile, const std::string& text, bool open, StoryBoo
 
 void StoryBook::setStoryList() {
     std::vector<const StoryManagerMaster*> stories;
-    for (const StoryManagerMaster& s : SharedTables::getStoryManagerMaster())
+    for (const StoryManagerMaster& s : SharedTables::of(game()).getStoryManagerMaster())
         if (s.story_manager_id < 1000 || s.story_manager_id >= 2000) stories.push_back(&s);
     std::vector<UserStory> read = DataService::of(game()).read<UserStory>();
     scrollViewContents->setSize(1200, static_cast<float>(stories.size()) * 170.0f + 170.0f);

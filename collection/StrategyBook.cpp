@@ -38,7 +38,7 @@ void StrategyBook::awake() {
 }
 
 void StrategyBook::setStrategyList() {
-    const std::vector<StrategyMaster>& rows = SharedTables::getStrategyMaster();
+    const std::vector<StrategyMaster>& rows = SharedTables::of(game()).getStrategyMaster();
     std::vector<UserStrategy> owned = DataService::of(game()).read<UserStrategy>();
     setContentHeight(static_cast<float>(rows.size() / 8) * 200.0f + 470.0f);
 
@@ -91,7 +91,7 @@ void StrategyBook::setStrategyList() {
 
 void StrategyBook::countStrategy() {
     int met = static_cast<int>(DataService::of(game()).read<UserStrategy>().size());
-    int total = static_cast<int>(SharedTables::getStrategyMaster().size());
+    int total = static_cast<int>(SharedTables::of(game()).getStrategyMaster().size());
     setStatus("あつめた作戦の数 ", met, total);
 }
 
@@ -100,7 +100,7 @@ void StrategyBook::pickStrategy(int id) {
     isFirst = false;
     for (StrategyBookTile* t : strategyTips)
         if (eng::Node* overlay = t->node().find("Overlay")) overlay->setActive(t->id != id || t->id == 0);
-    for (const StrategyMaster& row : SharedTables::getStrategyMaster()) {
+    for (const StrategyMaster& row : SharedTables::of(game()).getStrategyMaster()) {
         if (row.strategy_id != id) continue;
         if (strategy) {
             strategy->setActive(true);

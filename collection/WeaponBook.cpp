@@ -26,7 +26,7 @@ void WeaponBook::awake() {
 }
 
 void WeaponBook::setArmList() {
-    const std::vector<ArmMaster>& arms = SharedTables::getArmMaster();
+    const std::vector<ArmMaster>& arms = SharedTables::of(game()).getArmMaster();
     std::vector<UserWeapon> owned = DataService::of(game()).read<UserWeapon>();
     setContentHeight(static_cast<float>(arms.size() / 10) * 460.0f + 60.0f);
 
@@ -89,7 +89,7 @@ void WeaponBook::setArmList() {
 
 void WeaponBook::countArm() {
     int met = static_cast<int>(DataService::of(game()).read<UserWeapon>().size());
-    int total = static_cast<int>(SharedTables::getArmMaster().size());
+    int total = static_cast<int>(SharedTables::of(game()).getArmMaster().size());
     setStatus("あつめた武器の数 ", met, total);
 }
 
@@ -100,7 +100,7 @@ void WeaponBook::selectArm(int armId, int lv) {
     for (WeaponBookTile* t : armTips)
         if (eng::Node* overlay = t->node().find("Overlay"))
             overlay->setActive(t->armId != armId || t->armId == 0);
-    for (const ArmMaster& arm : SharedTables::getArmMaster()) {
+    for (const ArmMaster& arm : SharedTables::of(game()).getArmMaster()) {
         if (arm.arm_id != armId) continue;
         if (armTip) {
             armTip->node().setActive(true);

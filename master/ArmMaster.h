@@ -1,4 +1,4 @@
-// Weapons: "Master/arm_master" (shared list SharedTables::getArmMaster()). arm_id mod 100
+// Weapons: "Master/arm_master" (shared list SharedTables::of(game).getArmMaster()). arm_id mod 100
 // selects the picture, weakType is the attack attribute, weakValue its bonus on a matching weakness.
 #pragma once
 

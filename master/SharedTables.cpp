@@ -2,45 +2,41 @@
 
 #include "engine/Game.h"
 
-namespace {
-
-template <class Base, class T> std::vector<T>& cached(std::vector<T>& list, const char* path) {
+template <class Reader, class T>
+std::vector<T>& SharedTables::cached(std::vector<T>& list, const char* path) {
     if (list.empty()) {
-        Base loader;
-        loader.loadMaster(path);
-        list = std::move(loader.body);
+        Reader reader;
+        reader.loadMaster(game_, path);
+        list = std::move(reader.body);
     }
     return list;
 }
 
-} // namespace
-
-SharedTables::Lists& SharedTables::lists() {
-    eng::Game& g = eng::currentGame();
-    if (auto* l = g.object<Lists>()) return *l;
-    return g.setObject(std::make_shared<Lists>());
+SharedTables& SharedTables::of(eng::Game& game) {
+    if (auto* tables = game.object<SharedTables>()) return *tables;
+    return game.setObject(std::make_shared<SharedTables>(game));
 }
 
 std::vector<WorldMaster>& SharedTables::getWorldMaster() {
-    return cached<WorldTable>(lists().worldMasterList, "Master/worldmap_master");
+    return cached<WorldTable>(worldMasterList, "Master/worldmap_master");
 }
 
 std::vector<StrategyMaster>& SharedTables::getStrategyMaster() {
-    return cached<StrategyTable>(lists().strategyMasterList, "Master/strategy_master");
+    return cached<StrategyTable>(strategyMasterList, "Master/strategy_master");
 }
 
 std::vector<ArmMaster>& SharedTables::getArmMaster() {
-    return cached<ArmTable>(lists().armMasterList, "Master/arm_master");
+    return cached<ArmTable>(armMasterList, "Master/arm_master");
 }
 
 std::vector<StoryManagerMaster>& SharedTables::getStoryManagerMaster() {
-    return cached<StoryManagerTable>(lists().storyManagerMasterList, "Master/story_manager_master");
+    return cached<StoryManagerTable>(storyManagerMasterList, "Master/story_manager_master");
 }
 
 std::vector<EnemyMaster>& SharedTables::getBossMaster() {
-    return cached<EnemyTable>(lists().bossMasterList, "Master/boss_enemy_master");
+    return cached<EnemyTable>(bossMasterList, "Master/boss_enemy_master");
 }
 
 std::vector<EnemyMaster>& SharedTables::getEnemyMaster() {
-    return cached<EnemyTable>(lists().enemyMasterList, "Master/enemy_master");
+    return cached<EnemyTable>(enemyMasterList, "Master/enemy_master");
 }

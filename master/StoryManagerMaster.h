@@ -1,5 +1,5 @@
 // One header per story: "Master/story_manager_master" (shared list
-// SharedTables::getStoryManagerMaster()).
+// SharedTables::of(game).getStoryManagerMaster()).
 #pragma once
 
 #include "master/TableReader.h"

@@ -1,4 +1,4 @@
-// Strategies: "Master/strategy_master" (shared list SharedTables::getStrategyMaster()).
+// Strategies: "Master/strategy_master" (shared list SharedTables::of(game).getStrategyMaster()).
 // effectType below 21 is a weakness type, 21 and above a fixed bonus of `value`.
 #pragma once
 

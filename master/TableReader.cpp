@@ -91,8 +91,7 @@ void splitCells(std::string_view line, std::vector<std::string_view>& cells) {
     }
 }
 
-std::pair<std::string, std::string> readTable(const std::string& filePath) {
-    eng::Resources& res = eng::currentGame().resources();
+std::pair<std::string, std::string> readTable(const eng::Resources& res, const std::string& filePath) {
     // The same file the engine's text lookup picks: .csv, then .txt, then the bare name.
     for (const char* ext : {".csv", ".txt", ""}) {
         std::string rel = filePath + ext;

@@ -46,10 +46,10 @@ struct NormalizedText {
 NormalizedText normalize(std::string_view raw);
 // Splits at every comma (cells are views into `line`).
 void splitCells(std::string_view line, std::vector<std::string_view>& cells);
-// Reads a master table by resource path from the current game's data folders; returns the text
-// and the file's name relative to its data folder ("Master/arm_master.csv"). Throws
-// MasterLoadError when no data folder has it.
-std::pair<std::string, std::string> readTable(const std::string& filePath);
+// Reads a master table by resource path from the game's data folders; returns the text and the
+// file's name relative to its data folder ("Master/arm_master.csv"). Throws MasterLoadError when
+// no data folder has it.
+std::pair<std::string, std::string> readTable(const eng::Resources& resources, const std::string& filePath);
 void warnSkipped(eng::ILog* log, std::string_view line);
 } // namespace masterdetail
 
@@ -57,13 +57,14 @@ template <class T> class TableReader {
   public:
     virtual ~TableReader() = default;
 
-    // Reads the table at a resource path ("Master/arm_master") and replaces body.
-    void load(const std::string& filePath) {
-        auto [text, file] = masterdetail::readTable(filePath);
-        loadText(text, file, eng::Game::current() ? &eng::currentGame().log() : nullptr);
+    // Reads the table at a resource path ("Master/arm_master") from the game's data folders and
+    // replaces body; warnings go to the game's log.
+    void load(eng::Game& game, const std::string& filePath) {
+        auto [text, file] = masterdetail::readTable(game.resources(), filePath);
+        loadText(text, file, &game.log());
     }
-    // The name the screens load their tables by (the same as Load).
-    void loadMaster(const std::string& filePath) { load(filePath); }
+    // The name the screens load their tables by (the same as load).
+    void loadMaster(eng::Game& game, const std::string& filePath) { load(game, filePath); }
 
     // The same from a text; `source` names it in errors, warnings go to `log` (may be null).
     void loadText(std::string_view raw, const std::string& source, eng::ILog* log) {
@@ -86,13 +87,6 @@ template <class T> class TableReader {
             pos = end + 1;
             parse(line, lineNo, header, cols, cells, source, log);
         }
-    }
-
-    // Handles one record line against a header (the loader's step for each line).
-    void parseLine(std::string_view line, const std::vector<std::string>& header) {
-        std::vector<std::string_view> cells;
-        parse(line, 0, header, resolve(header), cells, "",
-              eng::Game::current() ? &eng::currentGame().log() : nullptr);
     }
 
     std::vector<T>& all() { return body; }

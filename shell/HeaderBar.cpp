@@ -51,9 +51,9 @@ std::string HeaderBar::hpText(int hp, int maxHp) {
     return fmt::format("<color={}>{}</color>/{}", colours[gaugeLevel(hp, maxHp)], hp, maxHp);
 }
 
-int HeaderBar::peopleOf(int currentStage) {
+int HeaderBar::peopleOf(eng::Game& game, int currentStage) {
     long long sum = 0;
-    for (const auto& area : SharedTables::getWorldMaster())
+    for (const auto& area : SharedTables::of(game).getWorldMaster())
         if (area.world_id < currentStage / 100) sum += area.people;
     return static_cast<int>(sum / 10000);
 }
@@ -62,8 +62,9 @@ void HeaderBar::showValues() {
     if (!found_) return; // not started yet; bindParts() draws everything
     coinLabel->setText(fmt::format("×{}", StoredValues::of(game()).readEnc(prefkey::User_Coin)));
     starLabel->setText(fmt::format("×{}", StoredValues::of(game()).readEnc(prefkey::User_Star)));
-    peopleLabel->setText(fmt::format("クズの人口: {}万人",
-                                     peopleOf(StoredValues::of(game()).readEnc(prefkey::User_CurrentStage))));
+    peopleLabel->setText(
+        fmt::format("クズの人口: {}万人",
+                    peopleOf(game(), StoredValues::of(game()).readEnc(prefkey::User_CurrentStage))));
 
     int maxHp = StoredValues::of(game()).readEnc(prefkey::User_MaxHP);
     int hp = StoredValues::of(game()).readEnc(prefkey::User_HP);

@@ -45,7 +45,7 @@ class HeaderBar : public eng::Component {
     // "<color=#65C987>60</color>/100" and its yellow and red forms.
     static std::string hpText(int hp, int maxHp);
     // Population of the areas passed before `currentStage`, in 万人.
-    static int peopleOf(int currentStage);
+    static int peopleOf(eng::Game& game, int currentStage);
 
     eng::Text* coinLabel = nullptr;
     eng::Text* starLabel = nullptr;

@@ -227,7 +227,7 @@ void TitleScreen::clearAllStages() {
     std::vector<UserStage> have = ds.read<UserStage>();
     for (int world = 1; world <= 4; ++world) {
         StageTable base;
-        base.loadMaster(stageMasterPath + std::to_string(world));
+        base.loadMaster(game(), stageMasterPath + std::to_string(world));
         stageMasterList = base.all();
         for (const StageMaster& m : stageMasterList) {
             bool known = std::any_of(have.begin(), have.end(),

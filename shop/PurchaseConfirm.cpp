@@ -60,7 +60,7 @@ void PurchaseConfirm::setBuyStrategyConfirm(int tab, int item, int strategy) {
     strategyId = strategy;
     const ShopStrategyMaster& entry = entryOf(shopLoader->shopStrategyMasterList, item);
     std::string name;
-    for (const StrategyMaster& s : SharedTables::getStrategyMaster())
+    for (const StrategyMaster& s : SharedTables::of(game()).getStrategyMaster())
         if (s.strategy_id == strategy) name = s.title;
     payment = entry.cost;
     show(strategyQuestion(name, payment));

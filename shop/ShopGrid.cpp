@@ -19,8 +19,8 @@
 
 namespace {
 
-const StrategyMaster* findStrategy(int id) {
-    for (const StrategyMaster& s : SharedTables::getStrategyMaster())
+const StrategyMaster* findStrategy(eng::Game& game, int id) {
+    for (const StrategyMaster& s : SharedTables::of(game).getStrategyMaster())
         if (s.strategy_id == id) return &s;
     return nullptr;
 }
@@ -209,7 +209,7 @@ void ShopGrid::setItemDetail(int index, bool isSoldOut) {
     }
     if (tabId == 0) {
         const ShopStrategyMaster& row = shopStrategyList[index];
-        const StrategyMaster* strategy = findStrategy(row.strategy_id);
+        const StrategyMaster* strategy = findStrategy(game(), row.strategy_id);
         if (!strategy)
             throw std::runtime_error("ShopItemList: strategy " + std::to_string(row.strategy_id) +
                                      " of shop_strategy has no row in strategy_master");

@@ -6,7 +6,7 @@ namespace {
 
 template <class Base, class Row> void loadForRank(eng::Game& game, const char* path, std::vector<Row>& out) {
     Base base;
-    base.loadMaster(path);
+    base.loadMaster(game, path);
     out = ShopStock::forRank(base.all(), StoredValues::of(game).readEnc(prefkey::User_Rank));
 }
 

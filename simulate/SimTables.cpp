@@ -12,9 +12,9 @@ namespace simulate {
 
 namespace {
 
-template <class Base> auto readTable(const std::string& path) {
+template <class Base> auto readTable(eng::Game& game, const std::string& path) {
     Base base;
-    base.loadMaster(path);
+    base.loadMaster(game, path);
     return base.all();
 }
 
@@ -43,28 +43,28 @@ Tables loadTables(const std::vector<std::string>& dataDirs, int lastRegion) {
     p.dataDirs = dataDirs;
     p.archiveFolder = AssetLoader::kArchiveFolder;
     eng::Game game(p);
-    eng::Game::Activation active(game);
 
     Tables t;
     for (const std::string& d : dataDirs)
         t.source += (t.source.empty() ? "" : ", ") + d;
     try {
         for (int region = 1; region <= lastRegion; ++region) {
-            auto stages = readTable<StageTable>("Master/StageMaster/stage_master_" + std::to_string(region));
+            auto stages =
+                readTable<StageTable>(game, "Master/StageMaster/stage_master_" + std::to_string(region));
             if (stages.empty())
                 throw std::runtime_error("Master/StageMaster/stage_master_" + std::to_string(region) +
                                          " has no stages");
             t.regions[region] = std::move(stages);
         }
-        for (const EnemyMaster& b : SharedTables::getBossMaster())
+        for (const EnemyMaster& b : SharedTables::of(game).getBossMaster())
             t.bossStages.insert(b.id);
-        t.arms = SharedTables::getArmMaster();
-        t.strategies = SharedTables::getStrategyMaster();
-        t.pool = readTable<GachaTable>("Master/gacha_master");
-        t.shopStrategy = readTable<ShopStrategyTable>("Master/shop_strategy");
-        t.shopItem = readTable<ShopItemTable>("Master/shop_item");
-        t.shopSpecial = readTable<ShopExtraTable>("Master/shop_special");
-        t.battleLog = readTable<BattleLogTable>("Master/battle_log_master");
+        t.arms = SharedTables::of(game).getArmMaster();
+        t.strategies = SharedTables::of(game).getStrategyMaster();
+        t.pool = readTable<GachaTable>(game, "Master/gacha_master");
+        t.shopStrategy = readTable<ShopStrategyTable>(game, "Master/shop_strategy");
+        t.shopItem = readTable<ShopItemTable>(game, "Master/shop_item");
+        t.shopSpecial = readTable<ShopExtraTable>(game, "Master/shop_special");
+        t.battleLog = readTable<BattleLogTable>(game, "Master/battle_log_master");
     } catch (const MasterLoadError& e) {
         throw std::runtime_error(e.what());
     }

@@ -18,8 +18,8 @@
 
 namespace {
 
-const StrategyMaster* findStrategy(int id) {
-    for (const StrategyMaster& s : SharedTables::getStrategyMaster())
+const StrategyMaster* findStrategy(eng::Game& game, int id) {
+    for (const StrategyMaster& s : SharedTables::of(game).getStrategyMaster())
         if (s.strategy_id == id) return &s;
     return nullptr;
 }
@@ -57,16 +57,17 @@ void DeckBuildingScreen::setDeck() {
     for (const UserDeck& d : DataService::of(game()).read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
-        if (const StrategyMaster* s = findStrategy(d.StrategyId)) deckSelector->setStrategyInfo(d.ID - 1, *s);
+        if (const StrategyMaster* s = findStrategy(game(), d.StrategyId))
+            deckSelector->setStrategyInfo(d.ID - 1, *s);
     }
 }
 
 void DeckBuildingScreen::setStrategy(int d) {
     if (firstSelect != 0) shell::playEffect(game(), "s_4");
     firstSelect = 1;
-    if (SharedTables::getStrategyMaster().empty()) return;
+    if (SharedTables::of(game()).getStrategyMaster().empty()) return;
     selectDeckId = d;
-    const StrategyMaster* s = d >= 1 && d <= 5 ? findStrategy(strategyDeck[d]) : nullptr;
+    const StrategyMaster* s = d >= 1 && d <= 5 ? findStrategy(game(), strategyDeck[d]) : nullptr;
     if (!s) return;
     selectStrategy = *s;
     eng::textOf(*deckInfo->find("Title")).setText(s->title);

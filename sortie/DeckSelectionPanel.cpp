@@ -33,8 +33,8 @@ constexpr const char* kStagePath = "Master/StageMaster/stage_master_";
 const eng::Color kRedOutline{0.56f, 0.08f, 0.08f, 1};
 const eng::Color kGrayOutline{0.1f, 0.1f, 0.1f, 0.6f};
 
-const StrategyMaster* strategyWithId(int id) {
-    for (const StrategyMaster& s : SharedTables::getStrategyMaster())
+const StrategyMaster* strategyWithId(eng::Game& game, int id) {
+    for (const StrategyMaster& s : SharedTables::of(game).getStrategyMaster())
         if (s.strategy_id == id) return &s;
     return nullptr;
 }
@@ -129,7 +129,7 @@ void DeckSelectionPanel::update(float dt) {
 
 void DeckSelectionPanel::loadStage() {
     StageTable stages;
-    stages.loadMaster(kStagePath + std::to_string(stage_id / 10000));
+    stages.loadMaster(game(), kStagePath + std::to_string(stage_id / 10000));
     auto it = std::find_if(stages.all().begin(), stages.all().end(),
                            [&](const StageMaster& m) { return m.stage_id == stage_id; });
     if (it == stages.all().end()) {
@@ -157,7 +157,7 @@ void DeckSelectionPanel::loadStage() {
 void DeckSelectionPanel::loadArm() {
     arm_id = StoredValues::of(game()).readEnc(prefkey::Active_Arm);
     const ArmMaster* row = nullptr;
-    for (const ArmMaster& a : SharedTables::getArmMaster())
+    for (const ArmMaster& a : SharedTables::of(game()).getArmMaster())
         if (a.arm_id == arm_id) row = &a;
     if (!row) {
         game().log().warning("SelectDeckManager: Active_Arm " + std::to_string(arm_id) + " is no weapon");
@@ -176,7 +176,7 @@ void DeckSelectionPanel::loadDeck() {
     for (const UserDeck& d : DataService::of(game()).read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
-        if (const StrategyMaster* s = strategyWithId(d.StrategyId))
+        if (const StrategyMaster* s = strategyWithId(game(), d.StrategyId))
             deckSelector->setStrategyInfo(d.ID - 1, *s);
     }
 }
@@ -190,9 +190,9 @@ std::string DeckSelectionPanel::costText(int cost) {
 void DeckSelectionPanel::setStrategy(int d) {
     if (firstSelect != 0) shell::playEffect(game(), "s_4");
     firstSelect = 1;
-    if (SharedTables::getStrategyMaster().empty()) return;
+    if (SharedTables::of(game()).getStrategyMaster().empty()) return;
     isSecondDeck = d == 2;
-    const StrategyMaster* s = d >= 1 && d <= 5 ? strategyWithId(strategyDeck[d]) : nullptr;
+    const StrategyMaster* s = d >= 1 && d <= 5 ? strategyWithId(game(), strategyDeck[d]) : nullptr;
     if (!s) return;
     selectStrategy = *s;
     eng::textOf(*deckInfo->find("Title")).setText(s->title);

@@ -104,12 +104,12 @@ void WeaponDraw::start() {
 
 void WeaponDraw::loadMaster() {
     GachaTable pool;
-    pool.loadMaster("Master/gacha_master");
+    pool.loadMaster(game(), "Master/gacha_master");
     gachaMasterList = pool.all();
 
     int stage = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
     StageTable stages;
-    stages.loadMaster(kStagePath + std::to_string(stage / 10000));
+    stages.loadMaster(game(), kStagePath + std::to_string(stage / 10000));
     auto it = std::find_if(stages.all().begin(), stages.all().end(),
                            [&](const StageMaster& m) { return m.stage_id == stage; });
     if (it == stages.all().end()) {
@@ -123,7 +123,7 @@ void WeaponDraw::loadMaster() {
 }
 
 const ArmMaster* WeaponDraw::findArm(int armId) const {
-    for (const ArmMaster& a : SharedTables::getArmMaster())
+    for (const ArmMaster& a : SharedTables::of(game()).getArmMaster())
         if (a.arm_id == armId) return &a;
     return nullptr;
 }

@@ -41,7 +41,7 @@ void MiniStoryPlayer::start() {
 }
 
 void MiniStoryPlayer::loadMaster() {
-    StoryScreen::loadStoryMasters(story_manager_id, storyManagerMasterList, storyMasterList);
+    StoryScreen::loadStoryMasters(game(), story_manager_id, storyManagerMasterList, storyMasterList);
 }
 
 void MiniStoryPlayer::nextTalkButton() {

@@ -59,7 +59,7 @@ void StoryScreen::start() {
 }
 
 void StoryScreen::loadMaster() {
-    loadStoryMasters(story_manager_id, storyManagerMasterList, storyMasterList);
+    loadStoryMasters(game(), story_manager_id, storyManagerMasterList, storyMasterList);
 }
 
 // ---- advancing ----
@@ -164,21 +164,21 @@ const StoryManagerMaster* StoryScreen::storyHeader(int storyId,
     return row == headers.end() ? nullptr : &*row;
 }
 
-void StoryScreen::loadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
+void StoryScreen::loadStoryMasters(eng::Game& game, int storyId, std::vector<StoryManagerMaster>& managers,
                                    std::vector<StoryMaster>& lines) {
     StoryManagerTable managerBase;
-    managerBase.loadMaster(storyManagerMasterPath);
+    managerBase.loadMaster(game, storyManagerMasterPath);
     managers = managerBase.all();
     StoryTable lineBase;
     std::string path = storyMasterPath + std::to_string(storyId);
     try {
-        lineBase.loadMaster(path);
+        lineBase.loadMaster(game, path);
         lines = lineBase.all();
     } catch (const MasterLoadError& e) {
         // A story id without a table (a damaged or outdated save) plays as a story without
         // lines: it ends at once instead of stopping the game.
         if (e.line != 0) throw;
-        eng::currentGame().log().error(std::string("story: ") + e.what());
+        game.log().error(std::string("story: ") + e.what());
         lines.clear();
     }
 }

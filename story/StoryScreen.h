@@ -51,7 +51,7 @@ class StoryScreen : public eng::Component {
     // Reads the story's header row and its lines (a story without a line file plays no lines).
     // The header row of a story in the story header table; null when the table has none.
     static const StoryManagerMaster* storyHeader(int storyId, const std::vector<StoryManagerMaster>& headers);
-    static void loadStoryMasters(int storyId, std::vector<StoryManagerMaster>& managers,
+    static void loadStoryMasters(eng::Game& game, int storyId, std::vector<StoryManagerMaster>& managers,
                                  std::vector<StoryMaster>& lines);
     // Records the story as read (one UserStory row per story id).
     static void recordStory(eng::Game& game, int storyId);

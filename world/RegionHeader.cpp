@@ -65,7 +65,7 @@ void RegionHeader::showLog() {
 }
 
 int RegionHeader::lastAreaFirstStage(int region) {
-    auto rows = world::regionRows(region);
+    auto rows = world::regionRows(game(), region);
     if (rows.empty()) return 0;
     // The area number is taken mod 10: a region holds at most nine areas.
     return (rows.back()->world_id % 10) * 100 + region * 10000 + 1;

@@ -30,7 +30,7 @@ class RegionHeader : public eng::Component {
     void leftShift();
 
     // Stage 1 of the last area (in table order) of 1-based region `region`; 0 if it has none.
-    static int lastAreaFirstStage(int region);
+    int lastAreaFirstStage(int region);
 
     int selectWorld = 0;
     int currentWorld = 0;

@@ -69,14 +69,14 @@ void StageList::setStageTip(int areaId, int currentStage) {
     bindScene();
     if (areaId != pastWorld) {
         StageTable master;
-        master.loadMaster(stageMasterPath + std::to_string(areaId / 100));
+        master.loadMaster(game(), stageMasterPath + std::to_string(areaId / 100));
         stageMasterList = master.all();
         pastWorld = areaId;
     }
     worldId = areaId;
     clearTiles();
     if (areaTitle)
-        if (WorldMaster* area = world::areaRow(areaId)) areaTitle->setText(area->title);
+        if (WorldMaster* area = world::areaRow(game(), areaId)) areaTitle->setText(area->title);
 
     int currentArea = currentStage / 100;
     bool passedArea = areaId < currentArea;

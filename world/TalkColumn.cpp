@@ -8,9 +8,9 @@
 
 namespace world {
 
-std::vector<TalkMaster> loadTalkTable(int stageId) {
+std::vector<TalkMaster> loadTalkTable(eng::Game& game, int stageId) {
     TalkTable master;
-    master.loadMaster("Master/TalkMaster/stage_talk" + std::to_string(stageId / 100));
+    master.loadMaster(game, "Master/TalkMaster/stage_talk" + std::to_string(stageId / 100));
     return master.all();
 }
 

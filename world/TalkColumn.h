@@ -18,7 +18,7 @@ constexpr float kTalkTop = 170;
 constexpr float kTalkStep = 230;
 
 // The talk table of the area of `stageId`: "Master/TalkMaster/stage_talk" + area id.
-std::vector<TalkMaster> loadTalkTable(int stageId);
+std::vector<TalkMaster> loadTalkTable(eng::Game& game, int stageId);
 
 // Builds the bubbles of `stageId`'s lines from `rows` under `content` (its height becomes
 // lines x 230 + 50) with the scene's templates; returns the bubbles made.

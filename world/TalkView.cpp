@@ -49,7 +49,7 @@ void TalkView::setStageTip(int stageId, const std::string& title, const std::vec
                            int rank) {
     id = stageId;
     stageTip->setStageTip(stageId, title, weakList, rank);
-    talkMasterList = world::loadTalkTable(stageId);
+    talkMasterList = world::loadTalkTable(game(), stageId);
     clearBubbles();
     bubbles_ = world::buildTalkColumn(*node().scene(), *scrollViewContents, talkMasterList, stageId,
                                       rightTemplate, leftTemplate);

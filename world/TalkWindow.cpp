@@ -17,7 +17,7 @@ void TalkWindow::awake() {
 }
 
 void TalkWindow::loadMaster(int stageId) {
-    talkMasterList = world::loadTalkTable(stageId);
+    talkMasterList = world::loadTalkTable(game(), stageId);
 }
 
 void TalkWindow::setTalkTip(int stageId) {

@@ -9,15 +9,15 @@
 
 namespace world {
 
-std::vector<WorldMaster*> regionRows(int region) {
+std::vector<WorldMaster*> regionRows(eng::Game& game, int region) {
     std::vector<WorldMaster*> rows;
-    for (WorldMaster& row : SharedTables::getWorldMaster())
+    for (WorldMaster& row : SharedTables::of(game).getWorldMaster())
         if (row.world_id / 100 == region) rows.push_back(&row);
     return rows;
 }
 
-WorldMaster* areaRow(int areaId) {
-    for (WorldMaster& row : SharedTables::getWorldMaster())
+WorldMaster* areaRow(eng::Game& game, int areaId) {
+    for (WorldMaster& row : SharedTables::of(game).getWorldMaster())
         if (row.world_id == areaId) return &row;
     return nullptr;
 }

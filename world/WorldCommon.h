@@ -6,15 +6,18 @@
 #include <vector>
 
 class DataService;
+namespace eng {
+class Game;
+}
 struct WorldMaster;
 
 namespace world {
 
 // The area rows of 1-based region `region` (world_id / 100 == region) from the shared world
 // master, in table order; pointers into the cached list.
-std::vector<WorldMaster*> regionRows(int region);
+std::vector<WorldMaster*> regionRows(eng::Game& game, int region);
 // The area row with `areaId`, or nothing.
-WorldMaster* areaRow(int areaId);
+WorldMaster* areaRow(eng::Game& game, int areaId);
 // "@worldasset/<name>" when the "worldasset" archive can be opened, else "" (pictures then keep
 // what the scene gave them).
 std::string worldAssetSprite(const std::string& name);

@@ -105,7 +105,7 @@ bool WorldMapScreen::panelShowing() const {
 void WorldMapScreen::setWorldTip(int _worldId, int currentStage) {
     bindScene();
     worldId = _worldId;
-    std::vector<WorldMaster*> rows = world::regionRows(worldId);
+    std::vector<WorldMaster*> rows = world::regionRows(game(), worldId);
 
     // The region's picture decides the size of the scrolling map.
     std::string sprite = world::worldAssetSprite("world_" + std::to_string(worldId));
@@ -174,7 +174,7 @@ void WorldMapScreen::selectMapTip(int n) {
     eng::Vec3 at = tip->node().localPosition();
     playerMapTip->node().setLocalPosition(at.x, at.y + (isBigWorld ? 0 : kMarkerRaise), at.z);
 
-    WorldMaster* row = world::areaRow(worldId * 100 + n);
+    WorldMaster* row = world::areaRow(game(), worldId * 100 + n);
     playerMapTip->setArea(n, tip->areaName, tip->areaImage->sprite(), row ? row->star : 0,
                           row ? row->user_star : 0);
     tip->node().setActive(false); // the marker stands in its place

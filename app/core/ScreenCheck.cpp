@@ -598,14 +598,11 @@ class Visits {
     // progress is moved there (the tour's own save), then the left arrow walks the regions.
     void regions() {
         int last = 1;
-        {
-            eng::Game::Activation active(s_.game());
-            for (const WorldMaster& row : SharedTables::getWorldMaster())
-                last = std::max(last, row.world_id / 100);
-            std::string stage = std::to_string(last * 10000 + 101);
-            s_.writePref("User_CurrentStage", stage);
-            s_.writePref("User_SelectStage", stage);
-        }
+        for (const WorldMaster& row : SharedTables::of(s_.game()).getWorldMaster())
+            last = std::max(last, row.world_id / 100);
+        std::string stage = std::to_string(last * 10000 + 101);
+        s_.writePref("User_CurrentStage", stage);
+        s_.writePref("User_SelectStage", stage);
         tab(2, "BuildDeckScene");
         tab(1, "WorldScene");
         // The regions still to come greet the player with a notice over the map.

@@ -126,7 +126,7 @@ TEST_F(CollectionTest, AnUnmetStrategyDoesNotRespondAndTheSpecialsStartBelowThei
 TEST_F(CollectionTest, PrefectureLevelsFollowStarsWeakPointsAndConquest) {
     start({{"User_CurrentStage", "10401"}});
     StageTable table;
-    table.loadMaster("Master/StageMaster/stage_master_1");
+    table.loadMaster(game(), "Master/StageMaster/stage_master_1");
     std::vector<StageMaster> area103;
     for (auto& s : table.body)
         if (s.stage_id / 100 == 103) area103.push_back(s);

@@ -39,38 +39,39 @@ class Caches : public ::testing::Test {
 TEST_F(Caches, SharedListsAreReadOnceButAnEmptyListIsReadAgain) {
     std::string arms = data.file("Master/arm_master.csv");
     kit::writeFile(arms, "arm_id,title,attack,weakType,weakValue,rarity,description\n");
-    EXPECT_TRUE(SharedTables::getArmMaster().empty());
+    EXPECT_TRUE(SharedTables::of(*g->game).getArmMaster().empty());
     kit::writeFile(arms, "arm_id,title,attack,weakType,weakValue,rarity,description\n10101,a,18,1,8,F,d\n");
-    ASSERT_EQ(SharedTables::getArmMaster().size(), 1u); // read again: it was empty
+    ASSERT_EQ(SharedTables::of(*g->game).getArmMaster().size(), 1u); // read again: it was empty
     kit::writeFile(
         arms, "arm_id,title,attack,weakType,weakValue,rarity,description\n1,a,1,1,1,F,d\n2,b,1,1,1,F,d\n");
-    EXPECT_EQ(SharedTables::getArmMaster().size(), 1u); // cached now
+    EXPECT_EQ(SharedTables::of(*g->game).getArmMaster().size(), 1u); // cached now
     // Screens may write into the shared records (the world map's user_star).
     kit::writeFile(data.file("Master/worldmap_master.csv"),
                    "world_id,title,frame_x,frame_y,star,people\n101,a,0,0,9,1\n");
-    SharedTables::getWorldMaster()[0].user_star = 5;
-    EXPECT_EQ(SharedTables::getWorldMaster()[0].user_star, 5);
+    SharedTables::of(*g->game).getWorldMaster()[0].user_star = 5;
+    EXPECT_EQ(SharedTables::of(*g->game).getWorldMaster()[0].user_star, 5);
 }
 
 TEST_F(Caches, BossesAndEnemiesAreTwoListsOfOneType) {
     kit::writeFile(data.file("Master/enemy_master.csv"),
                    "id,rank,name,desc\n1,1,まじめスライム,d\n2,2,b,d\n");
     kit::writeFile(data.file("Master/boss_enemy_master.csv"), "id,rank,name,desc\n10103,1,だつえばあ長,d\n");
-    EXPECT_EQ(SharedTables::getEnemyMaster().size(), 2u);
-    ASSERT_EQ(SharedTables::getBossMaster().size(), 1u);
-    EXPECT_EQ(SharedTables::getBossMaster()[0].id, 10103);
+    EXPECT_EQ(SharedTables::of(*g->game).getEnemyMaster().size(), 2u);
+    ASSERT_EQ(SharedTables::of(*g->game).getBossMaster().size(), 1u);
+    EXPECT_EQ(SharedTables::of(*g->game).getBossMaster()[0].id, 10103);
 }
 
 TEST_F(Caches, TwoGamesDoNotShareTheirLists) {
     kit::writeFile(data.file("Master/strategy_master.csv"),
                    "strategy_id,title,text,effectType,value,description,cost,level\n101,a,t,1,12,d,-10,1\n");
-    EXPECT_EQ(SharedTables::getStrategyMaster().size(), 1u);
+    EXPECT_EQ(SharedTables::of(*g->game).getStrategyMaster().size(), 1u);
     kit::TempFolder otherSave, otherData;
     kit::writeFile(otherData.file("Master/strategy_master.csv"),
                    "strategy_id,title,text,effectType,value,description,cost,level\n101,a,t,1,12,d,-10,1\n"
                    "201,b,t,2,12,d,-10,1\n");
     kit::TestGame other(otherSave.str(), {otherData.str()});
-    EXPECT_EQ(SharedTables::getStrategyMaster().size(), 2u);
+    EXPECT_EQ(SharedTables::of(*other.game).getStrategyMaster().size(), 2u);
+    EXPECT_EQ(SharedTables::of(*g->game).getStrategyMaster().size(), 1u);
 }
 
 TEST_F(Caches, ArchivesOpenOnceAndAMissingOneIsTriedAgain) {

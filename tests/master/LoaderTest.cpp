@@ -173,11 +173,11 @@ TEST_F(MasterFromData, ResourcePathsNameFilesUnderTheDataFolder) {
         "weakTypeRate3,weakType4,weakTypeRate4,weakType5,weakTypeRate5,stageCoin,battleCoinRate,"
         "description,bg,bgm\n10101,河原,じごく,26,7,100,3,60,0,0,0,0,0,0,40,1,説明,8,1\n");
     StageTable stages;
-    stages.loadMaster("Master/StageMaster/stage_master_1");
+    stages.loadMaster(*g->game, "Master/StageMaster/stage_master_1");
     ASSERT_EQ(stages.all().size(), 1u);
     EXPECT_EQ(stages.all()[0].weakTypeRate2, 60);
     try {
-        stages.loadMaster("Master/StageMaster/stage_master_9");
+        stages.loadMaster(*g->game, "Master/StageMaster/stage_master_9");
         ADD_FAILURE() << "a missing table must fail";
     } catch (const MasterLoadError& e) {
         EXPECT_NE(std::string(e.what()).find("Master/StageMaster/stage_master_9"), std::string::npos);
@@ -204,7 +204,7 @@ TEST_F(MasterFromData, StageValuesTheGameCannotUseStopTheLoad) {
         kit::writeFile(data.file("Master/StageMaster/stage_master_1.csv"), header + c.row + "\n");
         StageTable stages;
         try {
-            stages.loadMaster("Master/StageMaster/stage_master_1");
+            stages.loadMaster(*g->game, "Master/StageMaster/stage_master_1");
             ADD_FAILURE() << "no error for: " << c.row;
         } catch (const MasterLoadError& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Master/StageMaster/stage_master_1.csv:3: " + c.message, 0),
@@ -220,7 +220,7 @@ TEST_F(MasterFromData, WrongCellCountsAreLoggedToTheGame) {
         data.file("Master/battle_log_master.csv"),
         "id,isFirst,next_id,character_id,description,hit\n1,1,2,2,パンチ！,1\n2,0,0,100,oops,1,1\n");
     BattleLogTable logs;
-    logs.loadMaster("Master/battle_log_master");
+    logs.loadMaster(*g->game, "Master/battle_log_master");
     EXPECT_EQ(logs.all().size(), 1u);
     EXPECT_TRUE(g->log->contains("warning: can't load: 2,0,0,100,oops,1,1"));
 }

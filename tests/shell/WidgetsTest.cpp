@@ -84,12 +84,9 @@ TEST_F(Widgets, CoinsStarsAndPopulation) {
     EXPECT_EQ(text("Star/StarText"), "×3");
 
     // Areas count once the frontier has moved past them.
-    int first = 0, both = 0;
-    inGame([&] {
-        first = HeaderBar::peopleOf(10201);
-        both = HeaderBar::peopleOf(10301);
-        EXPECT_EQ(HeaderBar::peopleOf(10105), 0);
-    });
+    int first = HeaderBar::peopleOf(game(), 10201);
+    int both = HeaderBar::peopleOf(game(), 10301);
+    EXPECT_EQ(HeaderBar::peopleOf(game(), 10105), 0);
     EXPECT_GT(first, 0);
     EXPECT_GT(both, first);
 }
