@@ -107,7 +107,7 @@ void RestScreen::onClick() {
 }
 
 void RestScreen::changeScene() {
-    SceneRouter::loadMainScene(SceneRouter::WorldScene);
+    SceneRouter::loadMainScene(game(), SceneRouter::WorldScene);
 }
 
 namespace {

@@ -337,19 +337,19 @@ void ResultScreen::changeScene() {
     switch (StoredValues::of(game()).readEnc(prefkey::User_Tutorial)) {
     case 2:
         StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 102);
-        SceneRouter::loadMainScene(SceneRouter::StoryScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::StoryScene);
         return;
     case 3:
         StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 103);
-        SceneRouter::loadMainScene(SceneRouter::StoryScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::StoryScene);
         return;
     default:
         break;
     }
     if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1)
-        SceneRouter::loadMainScene(SceneRouter::StoryScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::StoryScene);
     else
-        SceneRouter::loadMainScene(SceneRouter::WorldScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::WorldScene);
 }
 
 // ---- rules ----

@@ -37,5 +37,5 @@ void PlaceholderScreen::next() {
         game().scenes().unload(self);
         return;
     }
-    SceneRouter::loadMainScene(nextScene);
+    SceneRouter::loadMainScene(game(), nextScene);
 }

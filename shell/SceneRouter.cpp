@@ -14,37 +14,37 @@ void SceneRouter::selectScene(int type) {
     switch (type) {
     case SceneName::ROOTSCENE: {
         if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1) {
-            loadMainScene(StoryScene);
+            loadMainScene(game(), StoryScene);
             return;
         }
         int state = StoredValues::of(game()).readEnc(prefkey::SceneState);
         if (state == 4)
-            loadMainScene(BattleScene);
+            loadMainScene(game(), BattleScene);
         else if (state >= 1 && state <= 3)
-            loadMainScene(StandbyScene);
+            loadMainScene(game(), StandbyScene);
         else
-            loadMainScene(WorldScene);
+            loadMainScene(game(), WorldScene);
         return;
     }
     case SceneName::DECKSCENE:
-        loadMainScene(BuildDeckScene);
+        loadMainScene(game(), BuildDeckScene);
         return;
     case SceneName::SHOPSCENE:
-        loadMainScene(ShopScene);
+        loadMainScene(game(), ShopScene);
         return;
     case SceneName::COLLECTIONSCENE:
-        loadMainScene(CollectionScene);
+        loadMainScene(game(), CollectionScene);
         return;
     case SceneName::MOSSGATESCENE:
-        loadMainScene(MossGateScene);
+        loadMainScene(game(), MossGateScene);
         return;
     default:
         return; // the story scene is never a tab
     }
 }
 
-void SceneRouter::loadMainScene(const std::string& scene) {
-    eng::currentGame().scenes().load(scene, eng::SceneManager::Mode::Single);
+void SceneRouter::loadMainScene(eng::Game& game, const std::string& scene) {
+    game.scenes().load(scene, eng::SceneManager::Mode::Single);
 }
 
 SceneRouter* SceneRouter::of(const eng::Node& anyNode) {

@@ -2,11 +2,11 @@
 // where each tab leads.
 //
 // Every scene name the game loads is a constant here (SceneRouter::WorldScene, ...): use them
-// with game().scenes().load(...) or loadMainScene(...).
+// with game().scenes().load(...) or loadMainScene(game(), ...).
 //
 //   {"name": "Canvas", "size": "fill", "components": ["MGSceneManager"], "children": [...]}
 //
-//   SceneRouter::loadMainScene(SceneRouter::ShopScene);   // replace the current scene
+//   SceneRouter::loadMainScene(game(), SceneRouter::ShopScene);   // replace the current scene
 //   SceneRouter::of(node())->selectScene(SceneRouter::SceneName::ROOTSCENE);  // home routing
 #pragma once
 
@@ -48,8 +48,8 @@ class SceneRouter : public eng::Component {
     // Home: a due story, else the running sortie by SceneState, else the world map. Deck, shop,
     // collection and maker: their screens. Anything else: nothing.
     void selectScene(int type);
-    // Replaces the current scene with `scene` at the end of the frame.
-    static void loadMainScene(const std::string& scene);
+    // Replaces the current scene of `game` with `scene` at the end of the frame.
+    static void loadMainScene(eng::Game& game, const std::string& scene);
 
     // The SceneRouter on "Canvas" of the scene that holds `anyNode` (nothing if none).
     static SceneRouter* of(const eng::Node& anyNode);

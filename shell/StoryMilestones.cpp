@@ -35,7 +35,7 @@ void StoryMilestones::readStory(eng::Game& game, int _storyId) {
         if (m.storyId == 113) {
             // The last main story leads straight into the closing short story.
             StoredValues::of(game).writeEnc(prefkey::Load_StoryId, 1012);
-            SceneRouter::loadMainScene(SceneRouter::StoryScene);
+            SceneRouter::loadMainScene(game, SceneRouter::StoryScene);
         }
         return;
     }

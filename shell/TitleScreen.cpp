@@ -147,7 +147,7 @@ void TitleScreen::start() {
     if (opening) StoredValues::of(game()).writeEnc(prefkey::Status_isOpening, false);
     action.commit();
     if (opening) {
-        SceneRouter::loadMainScene(SceneRouter::Opening);
+        SceneRouter::loadMainScene(game(), SceneRouter::Opening);
         return;
     }
 
@@ -162,9 +162,9 @@ void TitleScreen::start() {
 void TitleScreen::switchScene() {
     int state = StoredValues::of(game()).readEnc(prefkey::SceneState);
     if (state == 4)
-        SceneRouter::loadMainScene(SceneRouter::BattleScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::BattleScene);
     else if (state >= 1 && state <= 3)
-        SceneRouter::loadMainScene(SceneRouter::StandbyScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::StandbyScene);
 }
 
 void TitleScreen::changeScene() {
@@ -175,11 +175,11 @@ void TitleScreen::changeScene() {
         int tutorial = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
         if (tutorial >= 1 && tutorial <= 3) {
             StoredValues::of(game()).writeEnc(prefkey::Load_StoryId, 100 + tutorial);
-            SceneRouter::loadMainScene(SceneRouter::StoryScene);
+            SceneRouter::loadMainScene(game(), SceneRouter::StoryScene);
         } else if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1) {
-            SceneRouter::loadMainScene(SceneRouter::StoryScene);
+            SceneRouter::loadMainScene(game(), SceneRouter::StoryScene);
         } else {
-            SceneRouter::loadMainScene(SceneRouter::WorldScene);
+            SceneRouter::loadMainScene(game(), SceneRouter::WorldScene);
         }
     });
 }

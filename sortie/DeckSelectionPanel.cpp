@@ -335,7 +335,7 @@ void DeckSelectionPanel::changeAttackScene() {
         StoredValues::of(game()).writeEnc(prefkey::Strategy_Cost_Battle, selectStrategy.cost);
         departure.commit();
         SortieNotification::schedule(game(), end, SortieNotification::attackText(stage.title));
-        SceneRouter::loadMainScene(SceneRouter::BattleScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::BattleScene);
     });
 }
 
@@ -360,7 +360,7 @@ void DeckSelectionPanel::changeRestScene() {
         StoredValues::of(game()).writeEnc(prefkey::Strategy_Cost_Rest, 70);
         departure.commit();
         SortieNotification::schedule(game(), end, SortieNotification::restText());
-        SceneRouter::loadMainScene(SceneRouter::BattleScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::BattleScene);
     });
 }
 

@@ -355,7 +355,7 @@ void WeaponDraw::changeAttackScene() {
         StoredValues::of(game()).writeEnc(prefkey::Select_Strategy, 101);
         StoredValues::of(game()).writeEnc(prefkey::Strategy_Cost_Battle, 20);
         departure.commit();
-        SceneRouter::loadMainScene(SceneRouter::BattleScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::BattleScene);
     });
 }
 

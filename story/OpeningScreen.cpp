@@ -161,7 +161,7 @@ void OpeningScreen::endTalk() {
     int fromCollection = StoryScreen::openedOver(node());
     StoryScreen::bannerShow();
     if (fromCollection == 0) {
-        SceneRouter::loadMainScene(SceneRouter::RootScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::RootScene);
         return;
     }
     StoredValues::of(game()).writeEnc(prefkey::StoryOpenFromCollection, 0);

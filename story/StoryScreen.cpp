@@ -134,7 +134,7 @@ void StoryScreen::endTalk() {
         StoryMilestones::readStory(game(), story_manager_id);
         // After the last main story the scheduler opens the story scene again with its epilogue.
         if (!pendingBefore && game().scenes().hasPending()) return;
-        SceneRouter::loadMainScene(SceneRouter::WorldScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::WorldScene);
         return;
     }
     StoredValues::of(game()).writeEnc(prefkey::StoryOpenFromCollection, 0);

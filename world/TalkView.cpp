@@ -81,7 +81,7 @@ void TalkView::onClick() {
         StoredValues::of(game()).writeEnc(prefkey::Open_Stage, 0);
         StoredValues::of(game()).writeEnc(prefkey::User_ActiveStage, id);
         leave.commit();
-        SceneRouter::loadMainScene(SceneRouter::StandbyScene);
+        SceneRouter::loadMainScene(game(), SceneRouter::StandbyScene);
     });
 }
 
