@@ -61,7 +61,7 @@ void RestScreen::setRest() {
     if (shared) {
         firstTweet = false;
         game().analytics().event("Tweet_rest", {});
-        ShareFlow::callbackMethod() = nullptr;
+        ShareFlow::callbackMethod(game()) = nullptr;
     }
     int hp = recovered(old, ceiling, StoredValues::of(game()).readEnc(prefkey::Strategy_Cost_Rest), shared);
     StoredValues::of(game()).writeEnc(prefkey::User_HP, hp);

@@ -53,7 +53,7 @@ void BattleScenery::changeScenery(int type) {
 
 void BattleScenery::setImage(const std::string& front, const std::string& ground, const std::string& back) {
     findImages();
-    bool bundle = AssetLoader::readAssetBundleAssetBundle("bgasset") != nullptr;
+    bool bundle = AssetLoader::readAssetBundleAssetBundle(game(), "bgasset") != nullptr;
     setLayer(frontA, frontB, front, "_1", bundle);
     setLayer(groundA, groundB, ground, "_2", bundle);
     setLayer(backA, backB, back, "_3", bundle);

@@ -44,13 +44,13 @@ void CollectionBook::goBack() {
 
 void CollectionBook::share() {
     shell::playEffect(game(), "s_3");
-    ::ShareFlow::callbackMethod() = nullptr;
-    ::ShareFlow::captureScreen();
+    ::ShareFlow::callbackMethod(game()) = nullptr;
+    ::ShareFlow::captureScreen(game());
     after(0.2f, [this] { post(); });
 }
 
 void CollectionBook::post() {
-    ::ShareFlow::twitterShareAction(tweetString + " #Zarvok", ::ShareFlow::imagePath(), true);
+    ::ShareFlow::twitterShareAction(game(), tweetString + " #Zarvok", ::ShareFlow::imagePath(game()), true);
 }
 
 eng::Node* CollectionBook::addTile(const std::string& name, float x, float y) {

@@ -49,7 +49,7 @@ void CharacterProfile::setCharacter(int characterId) {
     size_t index = static_cast<size_t>((type >= 1 && type <= 5 ? type : 1) - 1);
     profileDetail = index < flavour::characterDetail.size() ? flavour::characterDetail[index] : characterStr;
 
-    if (AssetLoader::readAssetBundleAssetBundle("storyresourceassetbundle")) {
+    if (AssetLoader::readAssetBundleAssetBundle(game(), "storyresourceassetbundle")) {
         if (Character) Character->setSprite("@storyresourceassetbundle/" + characterStr + "0");
         if (faceImage) faceImage->setSprite("@storyresourceassetbundle/" + characterStr + "11");
     }
@@ -65,9 +65,9 @@ void CharacterProfile::setCharacter(int characterId) {
 
 void CharacterProfile::twitterReply() {
     shell::playEffect(game(), "SE/s_3");
-    ShareFlow::callbackMethod() = nullptr;
+    ShareFlow::callbackMethod(game()) = nullptr;
     std::string text = "@" + game().settings().main_account_handle + " 【" + characterName + "へ】 ";
-    ShareFlow::twitterShareAction(text, "", false);
+    ShareFlow::twitterShareAction(game(), text, "", false);
 }
 
 void CharacterProfile::setBackEvent() {

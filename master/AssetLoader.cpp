@@ -2,9 +2,8 @@
 
 #include "engine/Game.h"
 
-eng::Archive* AssetLoader::readAssetBundleAssetBundle(const std::string& key) {
+eng::Archive* AssetLoader::readAssetBundleAssetBundle(eng::Game& g, const std::string& key) {
     if (key.empty()) return nullptr;
-    eng::Game& g = eng::currentGame();
     try {
         return g.resources().archive(key);
     } catch (const std::exception& e) {

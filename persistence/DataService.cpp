@@ -60,12 +60,11 @@ const std::vector<std::string>& DataService::tableNames() {
 
 // ---- opening ---------------------------------------------------------------------------------
 
-void DataService::SetUp() {
-    eng::Game& g = eng::currentGame();
+void DataService::SetUp(eng::Game& g) {
     if (auto* save = dynamic_cast<SaveDatabase*>(&g.prefs()); save && save->connection())
         attach(*save, g.log());
     else
-        open(g.app().persistentDataPath(), g.log());
+        open(g.app().persistentDataPath(), g.log(), &g.resources());
     if (needsTables_ && !StoredValues::of(g).readEnc(prefkey::Status_isDBCreate)) {
         g.log().warning("DBError: the record tables are missing; they are created afresh at start-up");
         StoredValues::of(g).writeEnc(prefkey::Status_isDBCreate, true);
@@ -73,10 +72,10 @@ void DataService::SetUp() {
 }
 
 void DataService::SetUp(const std::string& folder, eng::ILog& log) {
-    open(folder, log);
+    open(folder, log, nullptr);
 }
 
-void DataService::open(const std::string& folder, eng::ILog& log) {
+void DataService::open(const std::string& folder, eng::ILog& log, const eng::Resources* packed) {
     close();
     log_ = &log;
     movedAside_.clear();
@@ -96,9 +95,8 @@ void DataService::open(const std::string& folder, eng::ILog& log) {
         log.info("Database not in Persistent path");
         // A database packed with the game's data is copied in when there is one; otherwise
         // SQLite creates an empty file below.
-        eng::Game* g = eng::Game::current();
-        if (auto packed = g ? g->resources().findFile(kFileName) : std::nullopt) {
-            fs::copy_file(*packed, fullPath, fs::copy_options::overwrite_existing, ec);
+        if (auto file = packed ? packed->findFile(kFileName) : std::nullopt) {
+            fs::copy_file(*file, fullPath, fs::copy_options::overwrite_existing, ec);
             if (ec)
                 throw std::runtime_error("cannot copy the packed database to " + fullPath + ": " +
                                          ec.message());

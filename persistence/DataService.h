@@ -33,6 +33,7 @@ struct sqlite3_stmt;
 namespace eng {
 class Game;
 class ILog;
+class Resources;
 } // namespace eng
 
 class DataService {
@@ -49,11 +50,12 @@ class DataService {
     DataService(const DataService&) = delete;
     DataService& operator=(const DataService&) = delete;
 
-    // Opens "mossgate.db" in the current game's persistent data folder, logging its progress.
-    // When the tables are missing (a new or replaced file) while the preference store says they
-    // exist, Status_isDBCreate is set back to true so that start-up creates them.
-    void SetUp();
-    // The same for a given folder and log (tools); touches no preference.
+    // Opens "mossgate.db" in the game's persistent data folder (a new one copied from the game's
+    // data folders when they hold one), logging its progress. When the tables are missing (a new
+    // or replaced file) while the preference store says they exist, Status_isDBCreate is set back
+    // to true so that start-up creates them.
+    void SetUp(eng::Game& game);
+    // The same for a given folder and log (tools); touches no preference and copies nothing in.
     void SetUp(const std::string& folder, eng::ILog& log);
     bool isOpen() const { return db_ != nullptr; }
     // True when one of the eight tables is missing (a new file, or a damaged one replaced).
@@ -147,7 +149,8 @@ class DataService {
     }
     static std::string createSql(const TableDef& t);
 
-    void open(const std::string& folder, eng::ILog& log);
+    // packed: the resources a new database is copied from when they hold one (may be null).
+    void open(const std::string& folder, eng::ILog& log, const eng::Resources* packed);
     void attach(class SaveDatabase& save, eng::ILog& log);
     void close();
     void checkOpen() const;

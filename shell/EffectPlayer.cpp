@@ -29,7 +29,7 @@ std::string EffectPlayer::effectId(const std::string& name) {
 
 void EffectPlayer::playSE(const std::string& bgmPath) {
     eng::Game& g = game();
-    eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle("musicasset");
+    eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle(game(), "musicasset");
     if (!archive) return;
     std::string id = effectId(bgmPath);
     if (!g.audio().hasClip(id)) {

@@ -75,7 +75,7 @@ void MusicPlayer::changeBGM(const std::string& bgmPath, bool isLoop) {
     eng::Game& g = game();
     eng::IAudio& audio = g.audio();
     if (audio.musicPlaying() && audio.currentMusic() == bgmPath) return;
-    eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle("musicasset");
+    eng::Archive* archive = AssetLoader::readAssetBundleAssetBundle(game(), "musicasset");
     if (!archive) return;
     audio.stopMusic();
     LoopPlayback* looper = loop();

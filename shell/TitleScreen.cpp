@@ -131,7 +131,7 @@ void TitleScreen::start() {
     bool opening = StoredValues::of(game()).readEnc(prefkey::Status_isOpening);
 
     DataService& ds = DataService::of(game());
-    if (!ds.isOpen()) ds.SetUp();
+    if (!ds.isOpen()) ds.SetUp(game());
     // A database file that had to be started anew lacks its tables whatever the flag said: opening
     // it raises the flag. (The open file's own "tables missing" mark is not asked: it stays set for
     // the whole run, so the start-up after the opening would drop the new tables again.)

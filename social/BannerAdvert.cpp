@@ -3,26 +3,24 @@
 #include "engine/Game.h"
 #include "persistence/GameSettings.h"
 
-BannerAdvert& BannerAdvert::Instance() {
-    eng::Game& g = eng::currentGame();
-    if (auto* a = g.object<BannerAdvert>()) return *a;
-    return g.setObject(std::make_shared<BannerAdvert>());
+BannerAdvert& BannerAdvert::of(eng::Game& game) {
+    if (auto* a = game.object<BannerAdvert>()) return *a;
+    return game.setObject(std::make_shared<BannerAdvert>(game));
 }
 
 void BannerAdvert::requestBanner() {
-    eng::Game& g = eng::currentGame();
-    g.banner().request(GameSettings::of(g).advert_banner_id);
-    g.banner().show();
+    game_.banner().request(GameSettings::of(game_).advert_banner_id);
+    game_.banner().show();
     bannerView = true;
 }
 
 void BannerAdvert::bannerHide() {
     if (!bannerView) return;
-    eng::currentGame().log().info("Hide");
-    eng::currentGame().banner().hide();
+    game_.log().info("Hide");
+    game_.banner().hide();
 }
 
 void BannerAdvert::bannerShow() {
     if (!bannerView) return;
-    eng::currentGame().banner().show();
+    game_.banner().show();
 }

@@ -50,11 +50,11 @@ void BattleShareButton::twitterBattlePost() {
     shell::playEffect(game(), "s_3");
     bool rest = isRest();
     if (rest)
-        ShareFlow::callbackMethod() = [this] { tweetRestReward(); };
+        ShareFlow::callbackMethod(game()) = [this] { tweetRestReward(); };
     else
-        ShareFlow::callbackMethod() = [this] { tweetBattleReward(); };
+        ShareFlow::callbackMethod(game()) = [this] { tweetBattleReward(); };
     if (plateView) plateView->setActive(false);
-    ShareFlow::captureScreen();
+    ShareFlow::captureScreen(game());
     after(0.5f, [this, rest] { rest ? restPost() : battlePost(); });
 }
 
@@ -62,7 +62,7 @@ void BattleShareButton::battlePost() {
     if (plateView) plateView->setActive(true);
     std::string text =
         stageMaster ? stageMaster->title + "の侵略中！" + stageMaster->description : "侵略中！";
-    ShareFlow::twitterShareAction(text + " #Zarvok", ShareFlow::imagePath(), true);
+    ShareFlow::twitterShareAction(game(), text + " #Zarvok", ShareFlow::imagePath(game()), true);
 }
 
 void BattleShareButton::restPost() {
@@ -70,11 +70,12 @@ void BattleShareButton::restPost() {
     const auto& remarks = flavour::suzuneRemarks;
     std::string remark =
         remarks.empty() ? "" : remarks[game().random().range(0, static_cast<int>(remarks.size()))];
-    ShareFlow::twitterShareAction("スズネ『" + remark + "』 #Zarvok ", ShareFlow::imagePath(), true);
+    ShareFlow::twitterShareAction(game(), "スズネ『" + remark + "』 #Zarvok ", ShareFlow::imagePath(game()),
+                                  true);
 }
 
 void BattleShareButton::reward(const char* key, const char* plateText, const char* dialogText) {
-    ShareFlow::callbackMethod() = nullptr;
+    ShareFlow::callbackMethod(game()) = nullptr;
     if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) >= 3 && firstTweet) {
         StoredValues::of(game()).writeEnc(key, 1);
         setPlateText(plateText);

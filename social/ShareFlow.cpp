@@ -13,36 +13,35 @@ struct TweetCallbackSlot {
     ShareFlow::callback_TweetFinish callback;
 };
 
-TweetCallbackSlot& slot() {
-    eng::Game& g = eng::currentGame();
-    if (auto* s = g.object<TweetCallbackSlot>()) return *s;
-    return g.setObject(std::make_shared<TweetCallbackSlot>());
+TweetCallbackSlot& slot(eng::Game& game) {
+    if (auto* s = game.object<TweetCallbackSlot>()) return *s;
+    return game.setObject(std::make_shared<TweetCallbackSlot>());
 }
 
 } // namespace
 
-ShareFlow::callback_TweetFinish& ShareFlow::callbackMethod() {
-    return slot().callback;
+ShareFlow::callback_TweetFinish& ShareFlow::callbackMethod(eng::Game& game) {
+    return slot(game).callback;
 }
 
-void ShareFlow::twitterShareAction(const std::string& text, const std::string& imagePath, bool share) {
-    shareAndroid(text, imagePath, share ? eng::currentGame().settings().web_url : std::string());
+void ShareFlow::twitterShareAction(eng::Game& game, const std::string& text, const std::string& imagePath,
+                                   bool share) {
+    shareAndroid(game, text, imagePath, share ? game.settings().web_url : std::string());
 }
 
-void ShareFlow::shareAndroid(const std::string& text, const std::string& imagePath, const std::string& link) {
-    eng::Game& g = eng::currentGame();
-    g.share().share({text, link, imagePath}, nullptr);
-    csCallback();
+void ShareFlow::shareAndroid(eng::Game& game, const std::string& text, const std::string& imagePath,
+                             const std::string& link) {
+    game.share().share({text, link, imagePath}, nullptr);
+    csCallback(game);
 }
 
-void ShareFlow::csCallback() {
+void ShareFlow::csCallback(eng::Game& game) {
     // Copy first: the handler clears the slot.
-    auto handler = callbackMethod();
+    auto handler = callbackMethod(game);
     if (handler) handler();
 }
 
-std::string ShareFlow::saveImage(const std::string& filepath) {
-    eng::Game& g = eng::currentGame();
+std::string ShareFlow::saveImage(eng::Game& g, const std::string& filepath) {
     std::filesystem::path target = std::filesystem::path(g.app().persistentDataPath()) / filepath;
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) return "";
@@ -61,13 +60,12 @@ std::string ShareFlow::saveImage(const std::string& filepath) {
     return target.string();
 }
 
-std::string ShareFlow::imagePath() {
-    return eng::currentGame().app().persistentDataPath() + "/image.png";
+std::string ShareFlow::imagePath(eng::Game& game) {
+    return game.app().persistentDataPath() + "/image.png";
 }
 
-bool ShareFlow::captureScreen() {
-    eng::Game& g = eng::currentGame();
-    bool ok = g.app().captureScreen(imagePath());
+bool ShareFlow::captureScreen(eng::Game& g) {
+    bool ok = g.app().captureScreen(imagePath(g));
     if (!ok) g.log().warning("screen capture unavailable: sharing without a fresh picture");
     return ok;
 }

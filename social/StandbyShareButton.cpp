@@ -35,16 +35,16 @@ void StandbyShareButton::start() {
 void StandbyShareButton::twitterStandbyPost() {
     if (dialog) dialog->initDialog([this](int b) { closeRewardedAd(b); });
     shell::playEffect(game(), "s_3");
-    ShareFlow::callbackMethod() = [this] { tweetStandbyReward(); };
+    ShareFlow::callbackMethod(game()) = [this] { tweetStandbyReward(); };
     if (plateView)
         plateView->setActive(StoredValues::of(game()).readEnc(prefkey::Tweet_Arm) == 0 && tutorialId >= 3);
     // The picture is the one the weapon draw captured when it closed.
-    ShareFlow::twitterShareAction(tweetString, ShareFlow::imagePath(), true);
+    ShareFlow::twitterShareAction(game(), tweetString, ShareFlow::imagePath(game()), true);
 }
 
 void StandbyShareButton::tweetStandbyReward() {
     tutorialId = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
-    ShareFlow::callbackMethod() = nullptr;
+    ShareFlow::callbackMethod(game()) = nullptr;
     game().analytics().event("Tweet_Arm", {{"Type", "B"}});
     if (tutorialId < 3 || !firstTweet || StoredValues::of(game()).readEnc(prefkey::Tweet_Arm) != 0) {
         if (dialog) dialog->hide();

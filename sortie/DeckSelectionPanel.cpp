@@ -80,7 +80,7 @@ void DeckSelectionPanel::start() {
     costVolume().setActive(false);
 
     stage_id = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
-    if (AssetLoader::readAssetBundleAssetBundle("worldasset")) {
+    if (AssetLoader::readAssetBundleAssetBundle(game(), "worldasset")) {
         background->setSprite("@worldasset/world_" + std::to_string(stage_id / 10000));
         background->setNativeSize();
     }

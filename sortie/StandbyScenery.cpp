@@ -25,7 +25,7 @@ void StandbyScenery::changeScenery(int bg) {
 }
 
 void StandbyScenery::setImage(const std::string& front, const std::string& ground, const std::string& back) {
-    bool bundle = AssetLoader::readAssetBundleAssetBundle("bgasset") != nullptr;
+    bool bundle = AssetLoader::readAssetBundleAssetBundle(game(), "bgasset") != nullptr;
     const std::string* codes[] = {&front, &ground, &back};
     for (int layer = 0; layer < 3; ++layer) {
         eng::Node* a = images_[layer * 2];

@@ -362,14 +362,14 @@ void WeaponDraw::changeAttackScene() {
 // ---- sharing the weapon ----
 
 void WeaponDraw::captureScreen() {
-    ShareFlow::captureScreen();
+    ShareFlow::captureScreen(game());
 }
 
 void WeaponDraw::twitterPostArm() {
     if (dialog) dialog->initDialog([this](int button) { closeRewardedAd(button); });
     shell::playEffect(game(), "s_3");
     // The slot outlives this screen; a handler left behind after a scene change does nothing.
-    ShareFlow::callbackMethod() = [this, alive = lifetime()] {
+    ShareFlow::callbackMethod(game()) = [this, alive = lifetime()] {
         if (!alive.expired()) tweetReward();
     };
     shareButton->setActive(false);
@@ -380,12 +380,13 @@ void WeaponDraw::twitterPostArm() {
 void WeaponDraw::post() {
     steps().wait(0.5f).then([this] {
         shareButton->setActive(true);
-        ShareFlow::twitterShareAction(shareText(arm.title, stageMaster.title), ShareFlow::imagePath(), true);
+        ShareFlow::twitterShareAction(game(), shareText(arm.title, stageMaster.title),
+                                      ShareFlow::imagePath(game()), true);
     });
 }
 
 void WeaponDraw::tweetReward() {
-    ShareFlow::callbackMethod() = nullptr;
+    ShareFlow::callbackMethod(game()) = nullptr;
     game().analytics().event("Tweet_Arm", {{"Type", "A"}});
     if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) <= 3) return;
     StoredValues::of(game()).writeEnc(prefkey::Tweet_Arm, 10);

@@ -11,7 +11,7 @@
 #include "story/StoryScreen.h"
 
 void MiniStoryPlayer::start() {
-    StoryScreen::bannerHide();
+    StoryScreen::bannerHide(game());
     story_manager_id = StoredValues::of(game()).readEnc(prefkey::Load_StoryId);
     loadMaster();
     talkMax = static_cast<int>(storyMasterList.size());
@@ -85,7 +85,7 @@ void MiniStoryPlayer::endTalk() {
     if (ended_) return;
     ended_ = true;
     nextButton->interactable = false;
-    StoryScreen::bannerShow();
+    StoryScreen::bannerShow(game());
     StoryScreen::recordStory(game(), story_manager_id);
     game().scenes().unload(SceneRouter::MiniStoryScene);
 }

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 void OpeningScreen::start() {
-    StoryScreen::bannerHide();
+    StoryScreen::bannerHide(game());
     talkScript = flavour::openingTalkScript;
     talkMax = static_cast<int>(talkScript.size());
 
@@ -159,7 +159,7 @@ void OpeningScreen::endTalk() {
     if (ended_) return;
     ended_ = true;
     int fromCollection = StoryScreen::openedOver(node());
-    StoryScreen::bannerShow();
+    StoryScreen::bannerShow(game());
     if (fromCollection == 0) {
         SceneRouter::loadMainScene(game(), SceneRouter::RootScene);
         return;

@@ -63,7 +63,7 @@ void PortraitSlots::setSlot(size_t slot, int code, int effect) {
     body.node().setActive(true);
     face.node().setActive(true);
     // Without the archive the slot keeps the pictures it had.
-    if (AssetLoader::readAssetBundleAssetBundle(kBundle)) {
+    if (AssetLoader::readAssetBundleAssetBundle(game(), kBundle)) {
         const std::string& name = characterStr[character - 1];
         body.setSprite(std::string("@") + kBundle + "/" + name + "0");
         face.setSprite(std::string("@") + kBundle + "/" + name + std::to_string(faceNo));

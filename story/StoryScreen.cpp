@@ -21,7 +21,7 @@
 // ---- opening ----
 
 void StoryScreen::start() {
-    bannerHide();
+    bannerHide(game());
     story_manager_id = StoredValues::of(game()).readEnc(prefkey::Load_StoryId);
     loadMaster();
     talkMax = static_cast<int>(storyMasterList.size());
@@ -45,7 +45,7 @@ void StoryScreen::start() {
     header.story_manager_id = story_manager_id;
     if (const StoryManagerMaster* row = storyHeader(story_manager_id, storyManagerMasterList)) {
         header = *row;
-        if (AssetLoader::readAssetBundleAssetBundle(PortraitSlots::kBundle))
+        if (AssetLoader::readAssetBundleAssetBundle(game(), PortraitSlots::kBundle))
             scenery->setSprite(std::string("@") + PortraitSlots::kBundle + "/bg_" +
                                std::to_string(header.bg));
     }
@@ -125,7 +125,7 @@ void StoryScreen::endTalk() {
     if (ended_) return;
     ended_ = true;
     int fromCollection = openedOver(node());
-    bannerShow();
+    bannerShow(game());
     if (fromCollection == 0) {
         recordStory(game(), story_manager_id);
         if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) == 3)
@@ -210,18 +210,18 @@ void StoryScreen::restoreBGM(eng::Game& game) {
 
 // The title asks the platform for the banner itself (the shell sits below the advert wrapper),
 // so the wrapper may not know there is one: then the platform's banner is hidden and shown.
-void StoryScreen::bannerHide() {
-    BannerAdvert& ad = BannerAdvert::Instance();
+void StoryScreen::bannerHide(eng::Game& game) {
+    BannerAdvert& ad = BannerAdvert::of(game);
     if (ad.requested())
         ad.bannerHide();
     else
-        eng::currentGame().banner().hide();
+        game.banner().hide();
 }
 
-void StoryScreen::bannerShow() {
-    BannerAdvert& ad = BannerAdvert::Instance();
+void StoryScreen::bannerShow(eng::Game& game) {
+    BannerAdvert& ad = BannerAdvert::of(game);
     if (ad.requested())
         ad.bannerShow();
     else
-        eng::currentGame().banner().show();
+        game.banner().show();
 }

@@ -58,8 +58,8 @@ class StoryScreen : public eng::Component {
     // Music of the screen a laid-over story returns to: the sortie's while one runs, else "b_2".
     static std::string returnBGM(eng::Game& game);
     static void restoreBGM(eng::Game& game);
-    static void bannerHide();
-    static void bannerShow();
+    static void bannerHide(eng::Game& game);
+    static void bannerShow(eng::Game& game);
 
     int story_manager_id = 101;
     int talkIndex = 0;

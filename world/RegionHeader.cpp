@@ -31,7 +31,7 @@ void RegionHeader::start() {
 }
 
 void RegionHeader::setTitle(eng::Image* image, int region0) {
-    std::string sprite = world::worldAssetSprite(kTitlePrefix + std::to_string(region0));
+    std::string sprite = world::worldAssetSprite(game(), kTitlePrefix + std::to_string(region0));
     if (!sprite.empty()) image->setSprite(sprite);
 }
 

@@ -22,8 +22,8 @@ WorldMaster* areaRow(eng::Game& game, int areaId) {
     return nullptr;
 }
 
-std::string worldAssetSprite(const std::string& name) {
-    if (!AssetLoader::readAssetBundleAssetBundle("worldasset")) return "";
+std::string worldAssetSprite(eng::Game& game, const std::string& name) {
+    if (!AssetLoader::readAssetBundleAssetBundle(game, "worldasset")) return "";
     return "@worldasset/" + name;
 }
 

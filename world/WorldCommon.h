@@ -20,6 +20,6 @@ std::vector<WorldMaster*> regionRows(eng::Game& game, int region);
 WorldMaster* areaRow(eng::Game& game, int areaId);
 // "@worldasset/<name>" when the "worldasset" archive can be opened, else "" (pictures then keep
 // what the scene gave them).
-std::string worldAssetSprite(const std::string& name);
+std::string worldAssetSprite(eng::Game& game, const std::string& name);
 
 } // namespace world

@@ -108,7 +108,7 @@ void WorldMapScreen::setWorldTip(int _worldId, int currentStage) {
     std::vector<WorldMaster*> rows = world::regionRows(game(), worldId);
 
     // The region's picture decides the size of the scrolling map.
-    std::string sprite = world::worldAssetSprite("world_" + std::to_string(worldId));
+    std::string sprite = world::worldAssetSprite(game(), "world_" + std::to_string(worldId));
     if (!sprite.empty()) {
         worldBackground->setSprite(sprite);
         if (auto size = game().resources().spriteSize(sprite)) worldBackground->node().setSize(*size);

@@ -83,7 +83,7 @@ TEST_F(MakerTest, TheReplyCarriesNoPictureAndNoReward) {
     open();
     page().openCharacterDetail(2);
     bool rewarded = false;
-    ShareFlow::callbackMethod() = [&] { rewarded = true; };
+    ShareFlow::callbackMethod(game()) = [&] { rewarded = true; };
     profile().twitterReply();
     auto& posts = session().recorders().share->posts;
     ASSERT_EQ(posts.size(), 1u);

@@ -75,16 +75,16 @@ TEST_F(Caches, TwoGamesDoNotShareTheirLists) {
 }
 
 TEST_F(Caches, ArchivesOpenOnceAndAMissingOneIsTriedAgain) {
-    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle(""), nullptr);
-    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle("musicasset"), nullptr);
+    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle(*g->game, ""), nullptr);
+    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle(*g->game, "musicasset"), nullptr);
     writeArchive(data.file("Android/musicasset"), {{"s_1", "RIFF-not-really"}});
-    eng::Archive* a = AssetLoader::readAssetBundleAssetBundle("musicasset");
+    eng::Archive* a = AssetLoader::readAssetBundleAssetBundle(*g->game, "musicasset");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle("musicasset"), a);
+    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle(*g->game, "musicasset"), a);
     EXPECT_TRUE(a->has("s_1"));
     // A file that is no archive is refused without a crash, and logged.
     kit::writeFile(data.file("Android/bgasset"), "this is not an archive at all, not even close....");
-    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle("bgasset"), nullptr);
+    EXPECT_EQ(AssetLoader::readAssetBundleAssetBundle(*g->game, "bgasset"), nullptr);
     EXPECT_TRUE(g->log->contains("AssetLoader"));
 }
 

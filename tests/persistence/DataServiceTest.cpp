@@ -33,7 +33,7 @@ std::vector<std::string> query(const std::string& file, const std::string& sql) 
 
 class DataServiceTest : public ::testing::Test {
   protected:
-    void SetUp() override { ds.SetUp(); }
+    void SetUp() override { ds.SetUp(*g.game); }
     std::string dbFile() const { return dir.file("mossgate.db"); }
     void createAll() {
         ds.create<UserStage>();
@@ -158,7 +158,7 @@ TEST_F(DataServiceTest, UpdatesAndDeletesWorkByIdAndSurviveReopening) {
     ds.remove(std::vector<UserStage>{stages[1]});
 
     DataService reopened;
-    reopened.SetUp();
+    reopened.SetUp(*g.game);
     EXPECT_FALSE(reopened.needsTables());
     auto rows = reopened.read<UserStage>();
     ASSERT_EQ(rows.size(), 2u);
@@ -213,7 +213,7 @@ TEST(DataServiceDamage, ADamagedFileIsMovedAsideAndTheTablesAreCreatedAfresh) {
     StoredValues::of(*g.game).writeEnc(prefkey::Status_isDBCreate, false); // the tables were made long ago
 
     DataService ds;
-    ds.SetUp();
+    ds.SetUp(*g.game);
     ASSERT_FALSE(ds.movedAsidePath().empty());
     EXPECT_EQ(kit::readFile(ds.movedAsidePath()), garbage); // nothing of it is lost
     EXPECT_NE(ds.movedAsidePath().find("mossgate.db.damaged-"), std::string::npos);
@@ -231,7 +231,7 @@ TEST(DataServiceDamage, ATruncatedDatabaseIsTreatedAsDamaged) {
     kit::TestGame g(dir.str(), {}, kit::testSettings(), true);
     {
         DataService ds;
-        ds.SetUp();
+        ds.SetUp(*g.game);
         ds.create<UserStory>();
         for (int i = 0; i < 500; ++i) {
             UserStory s;
@@ -244,7 +244,7 @@ TEST(DataServiceDamage, ATruncatedDatabaseIsTreatedAsDamaged) {
     ASSERT_GT(db.size(), 8192u);
     kit::writeFile(dir.file("mossgate.db"), db.substr(0, db.size() / 2));
     DataService again;
-    again.SetUp();
+    again.SetUp(*g.game);
     EXPECT_FALSE(again.movedAsidePath().empty());
     EXPECT_TRUE(again.needsTables());
 }
@@ -254,7 +254,7 @@ TEST(DataServiceDamage, MissingTablesInASoundFileAlsoMeanCreation) {
     kit::TestGame g(dir.str());
     StoredValues::of(*g.game).writeEnc(prefkey::Status_isDBCreate, false);
     DataService ds;
-    ds.SetUp(); // a new empty file, although the flag says the tables exist
+    ds.SetUp(*g.game); // a new empty file, although the flag says the tables exist
     EXPECT_TRUE(ds.movedAsidePath().empty());
     EXPECT_TRUE(StoredValues::of(*g.game).readEnc(prefkey::Status_isDBCreate));
 }

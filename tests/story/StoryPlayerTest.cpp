@@ -250,10 +250,7 @@ TEST_F(StoryPlayer, AStoryLaidOverAScreenUnloadsItselfAndGivesBackTheScreensMusi
 
 TEST_F(StoryPlayer, TheBannerHidesWhileAStoryPlaysAndComesBackAfter) {
     launchToTitle();
-    {
-        eng::Game::Activation a(game());
-        BannerAdvert::Instance().requestBanner();
-    }
+    BannerAdvert::of(game()).requestBanner();
     ASSERT_TRUE(session().recorders().banner->visible());
     openStory(105);
     EXPECT_FALSE(session().recorders().banner->visible());
