@@ -223,7 +223,7 @@ void BattleScreen::setUpResumeOrNew(int tutorial) {
         battleStartAnimation->setActive(false);
         playBanner(warningAnimation);
         setDefault();
-        if (auto* bgm = MusicPlayer::Instance()) bgm->stopBGM();
+        if (auto* bgm = MusicPlayer::Instance(game())) bgm->stopBGM();
         shell::playEffect(game(), "s_13");
     } else {
         shell::playMusic(game(), stageMusic, true);

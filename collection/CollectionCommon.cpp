@@ -38,19 +38,6 @@ std::string prefectureCrownOf(int completed) {
     return "crown_0";
 }
 
-bool isSortieMusic(const std::string& id) {
-    return id.find("battle") != std::string::npos || id.find("boss") != std::string::npos ||
-           id.find("b_12") != std::string::npos;
-}
-
-void applyMusicRule() {
-    MusicPlayer* bgm = MusicPlayer::Instance();
-    if (!bgm) return;
-    std::string playing = bgm->currentBGM();
-    if (!playing.empty() && isSortieMusic(playing)) return;
-    bgm->changeBGM("b_2", true);
-}
-
 std::vector<StageMaster> stagesOf(eng::Game& game, int worldId, StageCache* cache) {
     int region = worldId / 100;
     std::vector<StageMaster> fresh;

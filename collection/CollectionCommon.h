@@ -25,10 +25,6 @@ void showCrown(eng::Node* crown, int met, int total);
 void showCrownSprite(eng::Node* crown, const std::string& sprite);
 // The crown of the number of completed prefectures (of 47).
 std::string prefectureCrownOf(int completed);
-// Keeps a sortie's music (battle, boss or "b_12") playing, otherwise plays "b_2".
-void applyMusicRule();
-// Whether a track id belongs to a running sortie.
-bool isSortieMusic(const std::string& id);
 
 // The stage tables already read, by region (a visit of the screen reads each once).
 using StageCache = std::map<int, std::vector<StageMaster>>;

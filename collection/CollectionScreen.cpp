@@ -12,6 +12,7 @@
 #include "persistence/DataService.h"
 #include "persistence/StoredValues.h"
 #include "shell/EffectPlayer.h"
+#include "shell/MusicPlayer.h"
 #include "shell/TabBar.h"
 
 #include <string>
@@ -37,7 +38,7 @@ void CollectionScreen::start() {
     loading->setActive(true);
     eng::setSprite(loading->find("Image"), "comic_" + std::to_string(game().random().range(1, 5)));
     countAll();
-    collection::applyMusicRule();
+    shell::playUnlessSortieMusic(game(), "b_2");
 }
 
 void CollectionScreen::countAll() {

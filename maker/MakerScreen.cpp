@@ -7,22 +7,6 @@
 #include "shell/EffectPlayer.h"
 #include "shell/MusicPlayer.h"
 
-namespace {
-
-// A sortie's music (battle, boss or "b_12") keeps playing on this page; anything else gives way
-// to "b_2".
-void applyMusicRule() {
-    MusicPlayer* bgm = MusicPlayer::Instance();
-    if (!bgm) return;
-    std::string playing = bgm->currentBGM();
-    bool sortie = playing.find("battle") != std::string::npos || playing.find("boss") != std::string::npos ||
-                  playing.find("b_12") != std::string::npos;
-    if (!playing.empty() && sortie) return;
-    bgm->changeBGM("b_2", true);
-}
-
-} // namespace
-
 void MakerScreen::awake() {
     for (int id = 1; id <= 5; ++id)
         if (auto* b = require("Characters/Character" + std::to_string(id)).get<eng::Button>())
@@ -38,7 +22,7 @@ void MakerScreen::start() {
     eng::Node* canvas = node().parent();
     if (canvas) characterDetail = canvas->find("CharacterDetail");
     dialogView = DialogView::of(node());
-    applyMusicRule();
+    shell::playUnlessSortieMusic(game(), "b_2");
 }
 
 void MakerScreen::openCharacterDetail(int id) {

@@ -8,10 +8,6 @@ void EffectPlayer::start() {
     // The object is made under the game's persistent root, which survives scene changes.
 }
 
-EffectPlayer* EffectPlayer::Instance() {
-    return Instance(eng::currentGame());
-}
-
 EffectPlayer* EffectPlayer::Instance(eng::Game& game) {
     EffectPlayer* s = SystemBase<EffectPlayer>::Instance(game);
     if (!s) game.log().error(" DataManager Instance Error ");

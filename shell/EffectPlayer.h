@@ -14,7 +14,6 @@ class EffectPlayer : public eng::Component {
     void start() override;
 
     // The single instance; nothing (and " DataManager Instance Error " logged) if there is none.
-    static EffectPlayer* Instance();
     static EffectPlayer* Instance(eng::Game& game);
     // Plays an effect by id from "musicasset"; nothing when the archive or the sound is missing.
     void playSE(const std::string& bgmPath);

@@ -42,10 +42,6 @@ void MusicPlayer::start() {
     // The object is made under the game's persistent root, which survives scene changes.
 }
 
-MusicPlayer* MusicPlayer::Instance() {
-    return Instance(eng::currentGame());
-}
-
 MusicPlayer* MusicPlayer::Instance(eng::Game& game) {
     MusicPlayer* b = SystemBase<MusicPlayer>::Instance(game);
     if (!b) game.log().error(" DataManager Instance Error ");
@@ -59,6 +55,19 @@ void shell::playMusic(eng::Game& game, const std::string& id, bool loop) {
 std::string shell::currentMusic(eng::Game& game) {
     MusicPlayer* bgm = MusicPlayer::Instance(game);
     return bgm ? bgm->currentBGM() : std::string();
+}
+
+bool shell::isSortieMusic(const std::string& id) {
+    return id.find("battle") != std::string::npos || id.find("boss") != std::string::npos ||
+           id.find("b_12") != std::string::npos;
+}
+
+void shell::playUnlessSortieMusic(eng::Game& game, const std::string& id) {
+    MusicPlayer* bgm = MusicPlayer::Instance(game);
+    if (!bgm) return;
+    std::string playing = bgm->currentBGM();
+    if (!playing.empty() && isSortieMusic(playing)) return;
+    bgm->changeBGM(id, true);
 }
 
 LoopPlayback* MusicPlayer::loop() {

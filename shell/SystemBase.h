@@ -3,7 +3,7 @@
 //
 // Usage:
 //   EffectPlayer* se = SystemBase<EffectPlayer>::Instance(game);         // first live one, cached
-//   FileLoader* fl = SystemBase<FileLoader>::GetInstance("FileLoader"); // by object name
+//   FileLoader* fl = SystemBase<FileLoader>::GetInstance(game, "FileLoader"); // by object name
 //
 // A component type is looked for among the live nodes (the persistent root first, then the loaded
 // scenes); any other type is the game's process-wide object of that type (eng::Game::object<T>()).
@@ -19,9 +19,8 @@
 
 template <class T> class SystemBase {
   public:
-    // The cached instance; on the first call, the first live object of type T. Nothing if none.
-    static T* Instance() { return Instance(eng::currentGame()); }
-    // The same in game `g`.
+    // The cached instance in game `g`; on the first call, the first live object of type T.
+    // Nothing if none.
     static T* Instance(eng::Game& g) {
         Cache& c = cache(g);
         if (c.get()) return c.get();
@@ -40,8 +39,7 @@ template <class T> class SystemBase {
 
     // The cached instance; on the first call, the component T of the live object named
     // `gameObjectName`. Logs and gives nothing when the object or its component is missing.
-    static T* GetInstance(const std::string& gameObjectName) {
-        eng::Game& g = eng::currentGame();
+    static T* GetInstance(eng::Game& g, const std::string& gameObjectName) {
         Cache& c = cache(g);
         if (c.get()) return c.get();
         if constexpr (std::is_base_of_v<eng::Component, T>) {
@@ -68,7 +66,7 @@ template <class T> class SystemBase {
     }
 
     // Forgets the cached instance (the object went away).
-    static void ResetInstance() { cache(eng::currentGame()).set(nullptr); }
+    static void ResetInstance(eng::Game& g) { cache(g).set(nullptr); }
 
   private:
     // Holds the instance together with its lifetime token, so a destroyed component is never

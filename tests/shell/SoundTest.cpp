@@ -18,7 +18,7 @@ class Sound : public ShellGameTest {
         launch(); // the opening (a stand-in without music)
         rec_.audio->musicStarts.clear();
     }
-    MusicPlayer& bgm() { return *MusicPlayer::Instance(); }
+    MusicPlayer& bgm() { return *MusicPlayer::Instance(game()); }
     void change(const std::string& id, bool loop) {
         inGame([&] { bgm().changeBGM(id, loop); });
     }
@@ -72,9 +72,9 @@ TEST_F(Sound, ATrackOutsideTheLoopTableLoopsWhole) {
 
 TEST_F(Sound, EffectsPlayByIdAndResourceStyleNamesByTheirLastPart) {
     inGame([&] {
-        EffectPlayer::Instance()->playSE("s_3");
-        EffectPlayer::Instance()->playSE("SE/s_3");
-        EffectPlayer::Instance()->playSE("s_99"); // not in the archive: nothing
+        EffectPlayer::Instance(game())->playSE("s_3");
+        EffectPlayer::Instance(game())->playSE("SE/s_3");
+        EffectPlayer::Instance(game())->playSE("s_99"); // not in the archive: nothing
     });
     EXPECT_EQ(rec_.audio->effects, (std::vector<std::string>{"s_3", "s_3"}));
 }
@@ -84,8 +84,8 @@ TEST_F(Sound, WithoutTheMusicArchiveNothingPlaysAndNothingFails) {
     std::filesystem::remove(data_ / "Android" / "musicasset");
     launch();
     inGame([&] {
-        MusicPlayer::Instance()->changeBGM("b_2", true);
-        EffectPlayer::Instance()->playSE("s_1");
+        MusicPlayer::Instance(game())->changeBGM("b_2", true);
+        EffectPlayer::Instance(game())->playSE("s_1");
     });
     EXPECT_FALSE(rec_.audio->musicPlaying());
     EXPECT_TRUE(rec_.audio->effects.empty());
