@@ -54,23 +54,28 @@ Session::~Session() {
     if (game_) kill();
 }
 
-std::unique_ptr<eng::Game> Session::makeGame() {
+eng::Platform headlessPlatform(headless::Recorders& rec, std::shared_ptr<eng::FakeClock> clock,
+                               const Options& options) {
     eng::Platform p;
-    p.log = rec_.log;
-    p.clock = clock_;
-    p.app = rec_.app;
-    p.audio = rec_.audio;
-    p.share = rec_.share;
-    p.video = rec_.video;
-    p.banner = std::make_shared<StripBanner>(rec_.banner);
-    p.analytics = rec_.analytics;
-    p.notifications = rec_.notifications;
-    p.settings = options_.settings;
-    p.dataDirs = options_.dataDirs;
-    p.archiveFolder = options_.archiveFolder;
-    if (options_.openPrefs) p.prefs = options_.openPrefs(options_.saveDir, *rec_.log);
-    if (options_.textMeasurer) p.textMeasurer = options_.textMeasurer();
-    auto game = std::make_unique<eng::Game>(std::move(p));
+    p.log = rec.log;
+    p.clock = std::move(clock);
+    p.app = rec.app;
+    p.audio = rec.audio;
+    p.share = rec.share;
+    p.video = rec.video;
+    p.banner = std::make_shared<StripBanner>(rec.banner);
+    p.analytics = rec.analytics;
+    p.notifications = rec.notifications;
+    p.settings = options.settings;
+    p.dataDirs = options.dataDirs;
+    p.archiveFolder = options.archiveFolder;
+    if (options.openPrefs) p.prefs = options.openPrefs(options.saveDir, *rec.log);
+    if (options.textMeasurer) p.textMeasurer = options.textMeasurer();
+    return p;
+}
+
+std::unique_ptr<eng::Game> Session::makeGame() {
+    auto game = std::make_unique<eng::Game>(headlessPlatform(rec_, clock_, options_));
     eng::Game* raw = game.get();
     rec_.app->capture = [this, raw](const std::string& png) {
         return options_.render ? options_.render(*raw, png) : false;

@@ -67,6 +67,13 @@ struct Options {
     std::map<std::string, ScriptExtension> expectations;
 };
 
+// The platform of a headless game, the one place that builds it: the recorders' services (the
+// banner is the desktop's placeholder strip, so that screenshots show it, recording its calls),
+// the fake clock, and the options' settings, data and archive folders, preference storage (opened
+// in options.saveDir) and text metrics.
+eng::Platform headlessPlatform(headless::Recorders& rec, std::shared_ptr<eng::FakeClock> clock,
+                               const Options& options);
+
 class Session {
   public:
     static constexpr float kFrameTime = 1.0f / 60.0f;

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "driver/Session.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "master/AssetLoader.h"
@@ -101,18 +102,16 @@ void ShellGameTest::TearDown() {
 
 void ShellGameTest::launch() {
     ASSERT_FALSE(game_) << "already running";
-    eng::Platform p;
-    p.log = rec_.log;
-    p.clock = clock_;
-    p.app = rec_.app;
-    p.audio = rec_.audio;
-    p.banner = rec_.banner;
-    p.settings = std::make_shared<GameSettings>(testSettings());
-    p.archiveFolder = AssetLoader::kArchiveFolder;
-    p.dataDirs = dataDirs_.empty() ? std::vector<std::string>{data_.string(), ZK_TEST_SRC_DATA} : dataDirs_;
-    p.prefs = std::make_shared<SaveDatabase>(save_.string(), rec_.log.get());
+    driver::Options o;
+    o.saveDir = save_.string();
+    o.settings = std::make_shared<GameSettings>(testSettings());
+    o.archiveFolder = AssetLoader::kArchiveFolder;
+    o.dataDirs = dataDirs_.empty() ? std::vector<std::string>{data_.string(), ZK_TEST_SRC_DATA} : dataDirs_;
+    o.openPrefs = [](const std::string& dir, eng::ILog& log) {
+        return std::make_shared<SaveDatabase>(dir, &log);
+    };
     rec_.audio->stopMusic();
-    game_ = std::make_unique<eng::Game>(std::move(p));
+    game_ = std::make_unique<eng::Game>(driver::headlessPlatform(rec_, clock_, o));
     eng::Game::Activation a(*game_);
     registerShellComponents(game_->registry());
     AppStartup::initialize(*game_);
