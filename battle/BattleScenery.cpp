@@ -22,25 +22,25 @@ void BattleScenery::findImages() {
 
 std::optional<BattleScenery::LayerCodes> BattleScenery::codesOf(int type) {
     switch (type) {
-    case GREENFIELD_NOON:
+    case GreenfieldNoon:
         return LayerCodes{"001", "001", "001"};
-    case GREENFIELD_SUNSET:
+    case GreenfieldSunset:
         return LayerCodes{"001", "001", "002"};
-    case GREENFIELD_SNOW:
+    case GreenfieldSnow:
         return LayerCodes{"002", "003", "003"};
-    case TOWN_NOON:
+    case TownNoon:
         return LayerCodes{"001", "001", "004"};
-    case TOWN_SUNSET:
+    case TownSunset:
         return LayerCodes{"001", "001", "005"};
-    case TOWN_SNOW:
+    case TownSnow:
         return LayerCodes{"002", "003", "006"};
-    case SEA_NOON:
+    case SeaNoon:
         return LayerCodes{"000", "002", "001"};
-    case CAVE_NOON:
+    case CaveNoon:
         return LayerCodes{"000", "002", "007"};
-    case GREENFIELD_NIGHT:
+    case GreenfieldNight:
         return LayerCodes{"011", "011", "011"};
-    case TOWN_NIGHT:
+    case TownNight:
         return LayerCodes{"011", "011", "012"};
     default:
         return std::nullopt;

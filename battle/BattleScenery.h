@@ -17,16 +17,16 @@ class BattleScenery : public eng::Component {
   public:
     // The stage master's `bg`.
     enum Backdrop : int {
-        GREENFIELD_NOON = 1,
-        GREENFIELD_SUNSET = 2,
-        GREENFIELD_SNOW = 3,
-        TOWN_NOON = 4,
-        TOWN_SUNSET = 5,
-        TOWN_SNOW = 6,
-        SEA_NOON = 7,
-        CAVE_NOON = 8,
-        GREENFIELD_NIGHT = 9,
-        TOWN_NIGHT = 10,
+        GreenfieldNoon = 1,
+        GreenfieldSunset = 2,
+        GreenfieldSnow = 3,
+        TownNoon = 4,
+        TownSunset = 5,
+        TownSnow = 6,
+        SeaNoon = 7,
+        CaveNoon = 8,
+        GreenfieldNight = 9,
+        TownNight = 10,
     };
     struct LayerCodes {
         std::string front, ground, back;

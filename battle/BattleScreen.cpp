@@ -739,7 +739,7 @@ void BattleScreen::confirmKill(int button) {
 }
 
 void BattleScreen::showNotificationIOS(int button) {
-    if (button == DialogView::DialogButtons::SINGLE) {
+    if (button == DialogView::DialogButtons::Single) {
         shell::playEffect(game(), "s_1");
         StoredValues::of(game()).writeEnc(prefkey::isNotification, 1);
     }

@@ -32,7 +32,7 @@ void CriticalCutIn::startAnimation(float t, int chara) {
     character = chara;
     isAnimation = true;
     timeleft = time = t;
-    state = CUTIN;
+    state = CutIn;
     cutInIndex = 1;
     showFrame();
     cutIn->node().setActive(true);
@@ -45,9 +45,9 @@ void CriticalCutIn::showFrame() {
 
 void CriticalCutIn::update(float dt) {
     if (!isAnimation) return;
-    if (state == CUTIN)
+    if (state == CutIn)
         updateCutIn(dt);
-    else if (state == EFFECT)
+    else if (state == Effect)
         updateEffect(dt);
 }
 
@@ -59,7 +59,7 @@ void CriticalCutIn::updateCutIn(float dt) {
             ++cutInIndex;
         } else {
             shell::playEffect(game(), "s_9");
-            state = FLASH;
+            state = Flash;
             cutIn->node().setActive(false);
             if (onCutInEnd) onCutInEnd(character);
         }
@@ -74,7 +74,7 @@ void CriticalCutIn::updateCutIn(float dt) {
 void CriticalCutIn::startAttack(float t, bool last) {
     timeleft = time = t;
     isLastEffect = last;
-    state = EFFECT;
+    state = Effect;
     isAnimation = true;
     node().setActive(true);
     cutIn->node().setActive(false);
@@ -86,7 +86,7 @@ void CriticalCutIn::startAttack(float t, bool last) {
 void CriticalCutIn::updateEffect(float dt) {
     timeleft -= dt;
     if (timeleft <= 0) {
-        state = SHAKE;
+        state = Shake;
         node().setActive(false);
         if (isLastEffect)
             bigShake();

@@ -19,7 +19,7 @@ class Image;
 
 class CriticalCutIn : public eng::Component {
   public:
-    enum State { CUTIN = 0, FLASH = 1, EFFECT = 2, SHAKE = 3 };
+    enum State { CutIn = 0, Flash = 1, Effect = 2, Shake = 3 };
 
     void configure(const nlohmann::json& params) override;
     void awake() override;
@@ -46,7 +46,7 @@ class CriticalCutIn : public eng::Component {
     bool isAnimation = false;
     float timeleft = 0;
     float time = 0;
-    State state = CUTIN;
+    State state = CutIn;
     int character = 2;
     int cutInIndex = 1;
     bool isLastEffect = false;

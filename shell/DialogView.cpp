@@ -35,13 +35,13 @@ void DialogView::setDoubleDialog(const std::string& text, const std::string& lef
 }
 
 void DialogView::singleAction() {
-    fire(DialogButtons::SINGLE);
+    fire(DialogButtons::Single);
 }
 void DialogView::rightAction() {
-    fire(DialogButtons::RIGHT);
+    fire(DialogButtons::Right);
 }
 void DialogView::leftAction() {
-    fire(DialogButtons::LEFT);
+    fire(DialogButtons::Left);
 }
 
 void DialogView::fire(int button) {

@@ -2,11 +2,11 @@
 // used) under its "Canvas":
 //   {"prefab": "Dialog"}
 // and a screen uses it like this (left is the first label, right the second; the callback gets
-// DialogButtons::SINGLE (0), RIGHT (1) or LEFT (2); the dialog never hides itself):
+// DialogButtons::Single (0), Right (1) or Left (2); the dialog never hides itself):
 //   auto* dlg = DialogView::of(node());
 //   dlg->initDialog([this, dlg](int button) {
 //       dlg->hide();
-//       if (button == DialogView::DialogButtons::RIGHT) quit();
+//       if (button == DialogView::DialogButtons::Right) quit();
 //   });
 //   dlg->setDoubleDialog("ゲームをおわりますか？", "いいえ", "はい");
 //   dlg->show();
@@ -28,10 +28,10 @@ class Text;
 class DialogView : public eng::Component {
   public:
     struct DialogType {
-        enum : int { SINGLE = 0, DOUBLE = 1 };
+        enum : int { Single = 0, Double = 1 };
     };
     struct DialogButtons {
-        enum : int { SINGLE = 0, RIGHT = 1, LEFT = 2 };
+        enum : int { Single = 0, Right = 1, Left = 2 };
     };
     using DialogAction = std::function<void(int)>;
 

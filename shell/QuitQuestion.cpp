@@ -14,7 +14,7 @@ void ask(DialogView& dialog, std::function<void(int)> answer) {
 }
 
 void answer(DialogView& dialog, eng::Game& game, int button) {
-    if (button == DialogView::DialogButtons::RIGHT) {
+    if (button == DialogView::DialogButtons::Right) {
         shell::playEffect(game, "s_1");
         game.app().quit();
     } else {

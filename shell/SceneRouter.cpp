@@ -12,7 +12,7 @@ const std::vector<std::string>& SceneRouter::allScenes() {
 
 void SceneRouter::selectScene(int type) {
     switch (type) {
-    case SceneName::ROOTSCENE: {
+    case SceneName::RootScene: {
         if (StoredValues::of(game()).readEnc(prefkey::Story_Must) == 1) {
             loadMainScene(game(), StoryScene);
             return;
@@ -26,16 +26,16 @@ void SceneRouter::selectScene(int type) {
             loadMainScene(game(), WorldScene);
         return;
     }
-    case SceneName::DECKSCENE:
+    case SceneName::DeckScene:
         loadMainScene(game(), BuildDeckScene);
         return;
-    case SceneName::SHOPSCENE:
+    case SceneName::ShopScene:
         loadMainScene(game(), ShopScene);
         return;
-    case SceneName::COLLECTIONSCENE:
+    case SceneName::CollectionScene:
         loadMainScene(game(), CollectionScene);
         return;
-    case SceneName::MOSSGATESCENE:
+    case SceneName::MossGateScene:
         loadMainScene(game(), MossGateScene);
         return;
     default:

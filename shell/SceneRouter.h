@@ -7,7 +7,7 @@
 //   {"name": "Canvas", "size": "fill", "components": ["MGSceneManager"], "children": [...]}
 //
 //   SceneRouter::loadMainScene(game(), SceneRouter::ShopScene);   // replace the current scene
-//   SceneRouter::of(node())->selectScene(SceneRouter::SceneName::ROOTSCENE);  // home routing
+//   SceneRouter::of(node())->selectScene(SceneRouter::SceneName::RootScene);  // home routing
 #pragma once
 
 #include "engine/Component.h"
@@ -36,12 +36,12 @@ class SceneRouter : public eng::Component {
     // The tab routes (values as the tab items are numbered).
     struct SceneName {
         enum : int {
-            STORYSCENE = 0,
-            ROOTSCENE = 1,
-            DECKSCENE = 2,
-            SHOPSCENE = 3,
-            COLLECTIONSCENE = 4,
-            MOSSGATESCENE = 5,
+            StoryScene = 0,
+            RootScene = 1,
+            DeckScene = 2,
+            ShopScene = 3,
+            CollectionScene = 4,
+            MossGateScene = 5,
         };
     };
 

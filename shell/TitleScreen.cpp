@@ -191,7 +191,7 @@ void TitleScreen::askReset() {
     }
     shell::playEffect(game(), "s_3");
     dialog_->initDialog([this](int button) {
-        if (button != DialogView::DialogButtons::RIGHT) {
+        if (button != DialogView::DialogButtons::Right) {
             shell::playEffect(game(), "s_2");
             dialog_->hide();
             return;

@@ -36,7 +36,7 @@ void RewardedVideoButton::showRewardedAd(int button) {
     // The dialog closes first: a video service may report its result before show() returns,
     // and the result opens the dialog again.
     if (dialog) dialog->hide();
-    if (button == DialogView::DialogButtons::RIGHT) {
+    if (button == DialogView::DialogButtons::Right) {
         shell::playEffect(game(), "s_1");
         if (game().video().isReady(placement))
             game().video().show(placement, [this](eng::VideoResult r) { handleShowResult(r); });

@@ -40,23 +40,23 @@ int WeaponCard::reality(const std::string& rarity) {
 WeaponCard::RankType WeaponCard::rankOf(int rareNumber) {
     switch (rareNumber) {
     case B:
-        return BRONZE;
+        return Bronze;
     case A:
-        return SILVER;
+        return Silver;
     case S:
-        return GOLD;
+        return Gold;
     default:
-        return rareNumber >= F && rareNumber <= C ? NORMAL : GOLD;
+        return rareNumber >= F && rareNumber <= C ? Normal : Gold;
     }
 }
 
 const char* WeaponCard::rankPath(RankType rank) {
     switch (rank) {
-    case BRONZE:
+    case Bronze:
         return "bronze";
-    case SILVER:
+    case Silver:
         return "silver";
-    case GOLD:
+    case Gold:
         return "gold";
     default:
         return "normal";

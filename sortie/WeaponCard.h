@@ -26,35 +26,12 @@ class WeaponCard : public eng::Component {
     // Rarity letters and their numbers; any other letter counts as S.
     enum RareType : int { F = 0, E = 1, D = 2, C = 3, B = 4, A = 5, S = 6 };
     // Card frames: F to C normal, B bronze, A silver, S gold.
-    enum RankType : int { NORMAL = 0, BRONZE = 1, SILVER = 2, GOLD = 3 };
-    // Weapon picture index (arm_id % 100 - 1) and attribute icon index (weakType - 1).
-    enum ArmType : int { ARM1 = 0, ARM2, ARM3, ARM4, ARM5, ARM6, ARM7, ARM8, ARM9, ARM10 };
-    enum EffectType : int {
-        EFFECT1 = 0,
-        EFFECT2,
-        EFFECT3,
-        EFFECT4,
-        EFFECT5,
-        EFFECT6,
-        EFFECT7,
-        EFFECT8,
-        EFFECT9,
-        EFFECT10,
-        EFFECT11,
-        EFFECT12,
-        EFFECT13,
-        EFFECT14,
-        EFFECT15,
-        EFFECT16,
-        EFFECT17,
-        EFFECT18,
-        EFFECT19,
-        EFFECT20
-    };
+    enum RankType : int { Normal = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
     void awake() override;
 
-    // Fills the whole card. Level 0 hides the level text.
+    // Fills the whole card: `arm` is the weapon picture's index (arm_id % 100 - 1), `effect` the
+    // attribute icon's (weakType - 1). Level 0 hides the level text.
     void setArmTip(int effect, int arm, const std::string& rarity, int lv);
     // Only the level text: hidden for 0, "+n" otherwise.
     void setLv(int lv);

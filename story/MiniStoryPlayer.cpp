@@ -75,7 +75,7 @@ void MiniStoryPlayer::skipTalkButton() {
 
 void MiniStoryPlayer::talkSkip(int button) {
     dialogView->hide();
-    if (button != DialogView::DialogButtons::RIGHT || ended_ || talkMax == 0) return;
+    if (button != DialogView::DialogButtons::Right || ended_ || talkMax == 0) return;
     talkIndex = talkMax - 1;
     showNext(false);
     if (!ended_) storyGui->isFinishTextSet();

@@ -122,7 +122,7 @@ void OpeningScreen::skipTalkButton() {
 
 void OpeningScreen::talkSkip(int button) {
     dialogView->hide();
-    if (button != DialogView::DialogButtons::RIGHT) {
+    if (button != DialogView::DialogButtons::Right) {
         shell::playEffect(game(), "s_2");
         return;
     }

@@ -97,7 +97,7 @@ void StoryScreen::skipTalkButton() {
 
 void StoryScreen::talkSkip(int button) {
     dialogView->hide();
-    if (button != DialogView::DialogButtons::RIGHT) {
+    if (button != DialogView::DialogButtons::Right) {
         shell::playEffect(game(), "s_2");
         return;
     }

@@ -17,9 +17,9 @@ class Text;
 
 // The state of an area tile.
 enum class AreaState : int {
-    STILL = 0,    // reached, not passed yet
-    CLEAR = 1,    // passed
-    COMPLETE = 2, // every star of the area won
+    Still = 0,    // reached, not passed yet
+    Clear = 1,    // passed
+    Complete = 2, // every star of the area won
 };
 
 class AreaTile : public eng::Component {
@@ -31,7 +31,7 @@ class AreaTile : public eng::Component {
 
     int areaNumber = 0;
     std::string areaName;
-    AreaState Type = AreaState::STILL;
+    AreaState Type = AreaState::Still;
     // Told the tile's area number when it is tapped.
     std::function<void(int number)> onSelect;
 

@@ -143,11 +143,11 @@ void WorldMapScreen::setWorldTip(int _worldId, int currentStage) {
             if (r.StageId / 100 == row->world_id) row->user_star += r.Rank;
 
         if (row->user_star == row->star)
-            tip->setArea(index + 1, row->title, complete_image, AreaState::COMPLETE);
+            tip->setArea(index + 1, row->title, complete_image, AreaState::Complete);
         else if (worldId < currentRegion || index < currentArea - 1)
-            tip->setArea(index + 1, row->title, clear_image, AreaState::CLEAR);
+            tip->setArea(index + 1, row->title, clear_image, AreaState::Clear);
         else
-            tip->setArea(index + 1, row->title, still_image, AreaState::STILL);
+            tip->setArea(index + 1, row->title, still_image, AreaState::Still);
         ++stageNum;
     }
 

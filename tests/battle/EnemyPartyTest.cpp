@@ -118,7 +118,7 @@ TEST_F(EnemyPartyTest, CriticalCutInShowsTenFramesThenTheStrikeTakesTwoPoints) {
     // flash begins.
     std::vector<std::pair<int, int>> shown; // (frame index, first update it showed)
     int update = 0;
-    while (fx.state == CriticalCutIn::CUTIN && update < 200) {
+    while (fx.state == CriticalCutIn::CutIn && update < 200) {
         session().frames(1);
         ++update;
         int idx = fx.cutInIndex;

@@ -36,7 +36,7 @@ TEST_F(SceneryTest, SeaStageHidesTheFrontLayerAndShowsItsGroundAndBack) {
     auto& bg = *manager().scenery;
     {
         eng::Game::Activation a(game());
-        bg.changeScenery(BattleScenery::SEA_NOON);
+        bg.changeScenery(BattleScenery::SeaNoon);
     }
     EXPECT_FALSE(bg.frontA->activeSelf());
     EXPECT_FALSE(bg.frontB->activeSelf());

@@ -113,8 +113,8 @@ TEST_F(Widgets, TheDialogReportsWhichButtonAndLeavesHidingToTheCaller) {
     inGame([&] { dlg->setSingleDialog("ありがとう！", "OK"); });
     EXPECT_FALSE(node("ShopScene:Canvas/Dialog/Window/DoubleUI")->activeSelf());
     tap("ShopScene:Canvas/Dialog/Window/SingleUI/SingleButton");
-    EXPECT_EQ(pressed, (std::vector<int>{DialogView::DialogButtons::RIGHT, DialogView::DialogButtons::LEFT,
-                                         DialogView::DialogButtons::SINGLE}));
+    EXPECT_EQ(pressed, (std::vector<int>{DialogView::DialogButtons::Right, DialogView::DialogButtons::Left,
+                                         DialogView::DialogButtons::Single}));
     EXPECT_EQ(pressed, (std::vector<int>{1, 2, 0}));
 }
 

@@ -59,9 +59,9 @@ TEST_F(WorldTest, TheRegionPictureSizesTheMap) {
 TEST_F(WorldTest, PassedAreasAreClearAndTheCurrentOneStill) {
     openWorld({{"User_CurrentStage", "10301"}, {"User_SelectStage", "10301"}});
     EXPECT_EQ(map().stageNum, 3);
-    EXPECT_EQ(tile(1).Type, AreaState::CLEAR);
-    EXPECT_EQ(tile(2).Type, AreaState::CLEAR);
-    EXPECT_EQ(tile(3).Type, AreaState::STILL);
+    EXPECT_EQ(tile(1).Type, AreaState::Clear);
+    EXPECT_EQ(tile(2).Type, AreaState::Clear);
+    EXPECT_EQ(tile(3).Type, AreaState::Still);
     EXPECT_EQ(tile(1).areaImage->sprite(), "World/tile_clear");
     EXPECT_TRUE(tile(1).node().activeSelf());
     EXPECT_TRUE(tile(2).node().activeSelf());
@@ -80,7 +80,7 @@ TEST_F(WorldTest, AnAreaWithAllItsStarsIsCompleteEvenWhenCurrent) {
     addStage(10103, 3);
     addStage(20101, 3); // another region's stars do not count here
     reenterWorld();
-    EXPECT_EQ(tile(1).Type, AreaState::COMPLETE);
+    EXPECT_EQ(tile(1).Type, AreaState::Complete);
     EXPECT_EQ(marker().areaImage->sprite(), "World/tile_complete");
     EXPECT_EQ(text(marker().wonStarLabel), "9");
 }
@@ -90,7 +90,7 @@ TEST_F(WorldTest, HeldStarsBelowTheTotalLeaveAPassedAreaClear) {
     addStage(10101, 3);
     addStage(10102, 2);
     reenterWorld();
-    EXPECT_EQ(tile(1).Type, AreaState::CLEAR);
+    EXPECT_EQ(tile(1).Type, AreaState::Clear);
     tile(1).onClick();
     EXPECT_EQ(text(marker().wonStarLabel), "5");
     EXPECT_EQ(text(marker().allStarLabel), "9");
@@ -104,7 +104,7 @@ TEST_F(WorldTest, AnEarlierRegionShowsAllItsAreasAndArrowsTowardsThePlayer) {
     EXPECT_EQ(map().worldId, 1);
     EXPECT_EQ(map().stageNum, 5);
     for (int area = 1; area <= 5; ++area)
-        EXPECT_NE(tile(area).Type, AreaState::STILL) << "area " << area;
+        EXPECT_NE(tile(area).Type, AreaState::Still) << "area " << area;
     EXPECT_EQ(marker().selectedNumber(), 5);
     EXPECT_FALSE(active("WorldSelect/LeftArrow"));
     EXPECT_TRUE(active("WorldSelect/RightArrow"));
