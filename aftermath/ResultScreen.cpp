@@ -183,8 +183,7 @@ void ResultScreen::loadMaster(int worldId) {
 void ResultScreen::setStrategy(int _strategyId) {
     strategy_id = _strategyId;
     strategy.reset();
-    for (const StrategyMaster& s : SharedTables::of(game()).getStrategyMaster())
-        if (s.strategy_id == strategy_id) strategy = s;
+    if (const StrategyMaster* s = SharedTables::of(game()).strategy(strategy_id)) strategy = *s;
     if (!strategy)
         game().log().warning(
             fmt::format("ResultManager: no strategy {} in the strategy master", strategy_id));
@@ -194,8 +193,7 @@ void ResultScreen::setStrategy(int _strategyId) {
 
 void ResultScreen::setArm(int armId) {
     arm.reset();
-    for (const ArmMaster& a : SharedTables::of(game()).getArmMaster())
-        if (a.arm_id == armId) arm = a;
+    if (const ArmMaster* a = SharedTables::of(game()).arm(armId)) arm = *a;
     if (!arm) {
         game().log().warning(fmt::format("ResultManager: no weapon {} in the weapon master", armId));
         armTip->node().setActive(false);

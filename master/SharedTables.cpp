@@ -40,3 +40,15 @@ std::vector<EnemyMaster>& SharedTables::getBossMaster() {
 std::vector<EnemyMaster>& SharedTables::getEnemyMaster() {
     return cached<EnemyTable>(enemyMasterList, "Master/enemy_master");
 }
+
+const StrategyMaster* SharedTables::strategy(int strategyId) {
+    for (const StrategyMaster& s : getStrategyMaster())
+        if (s.strategy_id == strategyId) return &s;
+    return nullptr;
+}
+
+const ArmMaster* SharedTables::arm(int armId) {
+    for (const ArmMaster& a : getArmMaster())
+        if (a.arm_id == armId) return &a;
+    return nullptr;
+}

@@ -28,6 +28,10 @@ class SharedTables {
     std::vector<EnemyMaster>& getBossMaster();                // "Master/boss_enemy_master"
     std::vector<EnemyMaster>& getEnemyMaster();               // "Master/enemy_master"
 
+    // The row of a strategy or weapon id, or nothing (the ids of a table are unique: check-data).
+    const StrategyMaster* strategy(int strategyId);
+    const ArmMaster* arm(int armId);
+
   private:
     template <class Reader, class T> std::vector<T>& cached(std::vector<T>& list, const char* path);
 

@@ -59,9 +59,8 @@ void PurchaseConfirm::setBuyStrategyConfirm(int tab, int item, int strategy) {
     itemId = item;
     strategyId = strategy;
     const ShopStrategyMaster& entry = entryOf(shopLoader->shopStrategyMasterList, item);
-    std::string name;
-    for (const StrategyMaster& s : SharedTables::of(game()).getStrategyMaster())
-        if (s.strategy_id == strategy) name = s.title;
+    const StrategyMaster* row = SharedTables::of(game()).strategy(strategy);
+    std::string name = row ? row->title : std::string();
     payment = entry.cost;
     show(strategyQuestion(name, payment));
 }

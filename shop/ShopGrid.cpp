@@ -19,12 +19,6 @@
 
 namespace {
 
-const StrategyMaster* findStrategy(eng::Game& game, int id) {
-    for (const StrategyMaster& s : SharedTables::of(game).getStrategyMaster())
-        if (s.strategy_id == id) return &s;
-    return nullptr;
-}
-
 bool bought(const std::vector<UserShop>& shops, int typeId, int itemId) {
     return std::any_of(shops.begin(), shops.end(),
                        [&](const UserShop& s) { return s.TypeId == typeId && s.ItemId == itemId; });
@@ -209,7 +203,7 @@ void ShopGrid::setItemDetail(int index, bool isSoldOut) {
     }
     if (tabId == 0) {
         const ShopStrategyMaster& row = shopStrategyList[index];
-        const StrategyMaster* strategy = findStrategy(game(), row.strategy_id);
+        const StrategyMaster* strategy = SharedTables::of(game()).strategy(row.strategy_id);
         if (!strategy)
             throw std::runtime_error("ShopItemList: strategy " + std::to_string(row.strategy_id) +
                                      " of shop_strategy has no row in strategy_master");

@@ -16,16 +16,6 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-const StrategyMaster* findStrategy(eng::Game& game, int id) {
-    for (const StrategyMaster& s : SharedTables::of(game).getStrategyMaster())
-        if (s.strategy_id == id) return &s;
-    return nullptr;
-}
-
-} // namespace
-
 void DeckBuildingScreen::awake() {
     deckSelector = require("DeckSelector").get<DeckBuildingSlots>();
     strategySelector = require("StrategyList").get<OwnedStrategyGrid>();
@@ -57,7 +47,7 @@ void DeckBuildingScreen::setDeck() {
     for (const UserDeck& d : DataService::of(game()).read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
-        if (const StrategyMaster* s = findStrategy(game(), d.StrategyId))
+        if (const StrategyMaster* s = SharedTables::of(game()).strategy(d.StrategyId))
             deckSelector->setStrategyInfo(d.ID - 1, *s);
     }
 }
@@ -67,7 +57,7 @@ void DeckBuildingScreen::setStrategy(int d) {
     firstSelect = 1;
     if (SharedTables::of(game()).getStrategyMaster().empty()) return;
     selectDeckId = d;
-    const StrategyMaster* s = d >= 1 && d <= 5 ? findStrategy(game(), strategyDeck[d]) : nullptr;
+    const StrategyMaster* s = d >= 1 && d <= 5 ? SharedTables::of(game()).strategy(strategyDeck[d]) : nullptr;
     if (!s) return;
     selectStrategy = *s;
     eng::textOf(*deckInfo->find("Title")).setText(s->title);

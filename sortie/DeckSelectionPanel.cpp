@@ -33,12 +33,6 @@ constexpr const char* kStagePath = "Master/StageMaster/stage_master_";
 const eng::Color kRedOutline{0.56f, 0.08f, 0.08f, 1};
 const eng::Color kGrayOutline{0.1f, 0.1f, 0.1f, 0.6f};
 
-const StrategyMaster* strategyWithId(eng::Game& game, int id) {
-    for (const StrategyMaster& s : SharedTables::of(game).getStrategyMaster())
-        if (s.strategy_id == id) return &s;
-    return nullptr;
-}
-
 } // namespace
 
 // ---- set-up ----
@@ -156,9 +150,7 @@ void DeckSelectionPanel::loadStage() {
 
 void DeckSelectionPanel::loadArm() {
     arm_id = StoredValues::of(game()).readEnc(prefkey::Active_Arm);
-    const ArmMaster* row = nullptr;
-    for (const ArmMaster& a : SharedTables::of(game()).getArmMaster())
-        if (a.arm_id == arm_id) row = &a;
+    const ArmMaster* row = SharedTables::of(game()).arm(arm_id);
     if (!row) {
         game().log().warning("SelectDeckManager: Active_Arm " + std::to_string(arm_id) + " is no weapon");
         return;
@@ -176,7 +168,7 @@ void DeckSelectionPanel::loadDeck() {
     for (const UserDeck& d : DataService::of(game()).read<UserDeck>()) {
         if (d.ID < 1 || d.ID > 5) continue;
         strategyDeck[d.ID] = d.StrategyId;
-        if (const StrategyMaster* s = strategyWithId(game(), d.StrategyId))
+        if (const StrategyMaster* s = SharedTables::of(game()).strategy(d.StrategyId))
             deckSelector->setStrategyInfo(d.ID - 1, *s);
     }
 }
@@ -192,7 +184,7 @@ void DeckSelectionPanel::setStrategy(int d) {
     firstSelect = 1;
     if (SharedTables::of(game()).getStrategyMaster().empty()) return;
     isSecondDeck = d == 2;
-    const StrategyMaster* s = d >= 1 && d <= 5 ? strategyWithId(game(), strategyDeck[d]) : nullptr;
+    const StrategyMaster* s = d >= 1 && d <= 5 ? SharedTables::of(game()).strategy(strategyDeck[d]) : nullptr;
     if (!s) return;
     selectStrategy = *s;
     eng::textOf(*deckInfo->find("Title")).setText(s->title);

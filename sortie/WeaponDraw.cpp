@@ -123,9 +123,7 @@ void WeaponDraw::loadMaster() {
 }
 
 const ArmMaster* WeaponDraw::findArm(int armId) const {
-    for (const ArmMaster& a : SharedTables::of(game()).getArmMaster())
-        if (a.arm_id == armId) return &a;
-    return nullptr;
+    return SharedTables::of(game()).arm(armId);
 }
 
 // ---- the draw ----

@@ -61,6 +61,20 @@ TEST_F(Caches, BossesAndEnemiesAreTwoListsOfOneType) {
     EXPECT_EQ(SharedTables::of(*g->game).getBossMaster()[0].id, 10103);
 }
 
+TEST_F(Caches, IdLookupsFindTheRowOrNothing) {
+    kit::writeFile(data.file("Master/arm_master.csv"),
+                   "arm_id,title,attack,weakType,weakValue,rarity,description\n"
+                   "10101,a,18,1,8,F,d\n10102,b,18,1,8,F,d\n");
+    SharedTables& tables = SharedTables::of(*g->game);
+    ASSERT_NE(tables.arm(10102), nullptr);
+    EXPECT_EQ(tables.arm(10102)->title, "b");
+    EXPECT_EQ(tables.arm(10103), nullptr);
+    kit::writeFile(data.file("Master/strategy_master.csv"),
+                   "strategy_id,title,text,effectType,value,description,cost,level\n101,a,t,1,12,d,-10,1\n");
+    EXPECT_EQ(tables.strategy(101)->title, "a");
+    EXPECT_EQ(tables.strategy(102), nullptr);
+}
+
 TEST_F(Caches, TwoGamesDoNotShareTheirLists) {
     kit::writeFile(data.file("Master/strategy_master.csv"),
                    "strategy_id,title,text,effectType,value,description,cost,level\n101,a,t,1,12,d,-10,1\n");
