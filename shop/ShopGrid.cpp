@@ -185,8 +185,10 @@ void ShopGrid::selectItem(int index, bool isSoldout, bool sound) {
 
 void ShopGrid::refreshSelectedItem() {
     for (eng::Node* tile : tiles()) {
-        eng::Color tint = tile->get<ShopTile>()->index == selectItemIndex ? kSelected : kUnselected;
+        bool picked = tile->get<ShopTile>()->index == selectItemIndex;
+        eng::Color tint = picked ? kSelected : kUnselected;
         tile->setColor(tint);
+        if (eng::Node* mark = tile->find("Select")) mark->setActive(picked);
         if (eng::Node* book = tile->find("Book")) book->setColor(tint);
         if (eng::Node* level = tile->find("Level")) level->setColor(tint);
     }

@@ -1,5 +1,6 @@
-// One tile of the shop grid. Children: "Book", "Level" (level badge), "Soldout", and "Lock" with
-// its text "Num" (the star total needed). Tapping it tells onSelect (set by the list).
+// One tile of the shop grid. Children: "Select" (the frame shown on the picked tile), "Book",
+// "Level" (level badge), "Soldout", and "Lock" with its text "Num" (the star total needed).
+// Tapping it tells onSelect (set by the list).
 #pragma once
 
 #include "engine/Component.h"

@@ -110,6 +110,12 @@ void PlayerMarker::placePlate(const std::vector<eng::Vec2>& others, float mapHal
         }
         pin->setLocalPosition(best->at.x, best->at.y, pin->localPosition().z);
         pin->setRotation(best->rotation);
+        // The face turns back so it stays upright; the shadow lies under a standing pin's tip only.
+        if (eng::Node* face = pin->find("Face")) face->setRotation(-best->rotation);
+        if (eng::Node* shadow = find("PinShadow")) {
+            shadow->setActive(best->rotation == 0);
+            shadow->setLocalPosition(best->at.x, shadow->localPosition().y, shadow->localPosition().z);
+        }
         if (pinBob_) bobPin(*pin); // bobbing already: from the new place
         if (best->rotation == 0) above = chosen.c.y + chosen.size.y / 2;
         chosen.weight = 8; // the plate keeps off the pin

@@ -4,8 +4,9 @@
 //
 // Layout: a node with a button and this component, children "MapTipImage" (image), "NumberText"
 // (text) and the plate below it, "Plate/TitleText", "Plate/AllStar", "Plate/GetStar" (texts); an
-// optional "Pin" bobs above it. The plate moves beside the tile when below it would hide another
-// area's tile.
+// optional "Pin" bobs above it, with its "Face" (kept upright when the pin lies on its side) and
+// its "PinShadow" on the ground below. The plate moves beside the tile when below it would hide
+// another area's tile.
 #pragma once
 
 #include "engine/Component.h"
