@@ -1,11 +1,13 @@
 // The shop headless: which goods each tab offers and how they sort, star locks and the buy
 // button's rule, the first-visit talks, and the three kinds of purchase with their records,
 // payment and events.
+#include "engine/Lookup.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "persistence/DataService.h"
 #include "shell/SystemBase.h"
 #include "shop/ShopGrid.h"
+#include "shop/ShopTile.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,13 @@ class ShopTest : public testsupport::GameTest {
         return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
     }
     std::string tip(int i) { return kGrid + "/Tip" + std::to_string(i); }
+    // The grid positions of the tiles showing the selection frame.
+    std::vector<int> framedTiles() {
+        std::vector<int> out;
+        for (eng::Node* t : list().tiles())
+            if (eng::requireChild(*t, "Select").activeInHierarchy()) out.push_back(t->get<ShopTile>()->index);
+        return out;
+    }
     eng::Button& buyButton() { return *session().find(kDetail + "/BuyButton")->get<eng::Button>(); }
     std::string buyPicture() {
         return session().find(kDetail + "/BuyButton/Image")->get<eng::Image>()->sprite();
@@ -183,15 +192,17 @@ TEST_F(ShopTest, ASoldEntrySortsLastWithItsMarkAndADisabledButton) {
     EXPECT_FALSE(buyButton().interactable);
     EXPECT_EQ(buyPicture(), "shop_buy_button2");
     EXPECT_FALSE(priceIsRed());
-    // Only the selected tile is lit.
+    // Only the selected tile is lit, and only it carries the frame.
     EXPECT_EQ(session().find(tip(last))->color().r, 1.0f);
     EXPECT_LT(session().find(tip(0))->color().r, 1.0f);
+    EXPECT_EQ(framedTiles(), std::vector<int>{last});
 
     session().tap("ShopScene:Canvas/Shop/Tabs/Item");
     ASSERT_EQ(list().shopItemList.size(), 2u);
     EXPECT_EQ(list().shopItemList.back().item_id, 2);
     EXPECT_TRUE(session().find(tip(1) + "/Soldout")->activeSelf());
     EXPECT_FALSE(session().find(tip(1) + "/Level")->activeSelf());
+    EXPECT_EQ(framedTiles(), std::vector<int>{0}); // the new tab's first tile
 }
 
 TEST_F(ShopTest, TabsSwitchFrameAndGridAndTheOpenTabDoesNothing) {

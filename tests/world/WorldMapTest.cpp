@@ -35,6 +35,8 @@ TEST_F(WorldTest, FirstLaunchShowsOnlyTheFirstAreaOfRegionOneSilently) {
     EXPECT_EQ(marker().node().find("Plate")->localPosition(), (eng::Vec3{0, -118, 0}));
     EXPECT_EQ(marker().node().find("Pin")->rotation(), 0);
     EXPECT_EQ(marker().node().find("Pin")->localPosition().x, 0);
+    EXPECT_EQ(marker().node().find("Pin/Face")->rotation(), 0);
+    EXPECT_TRUE(marker().node().find("PinShadow")->activeSelf());
     EXPECT_EQ(tile(1).node().localPosition(), (eng::Vec3{-250, -460, 0}));
 
     EXPECT_FALSE(active("WorldSelect/LeftArrow"));
@@ -260,4 +262,9 @@ TEST_F(WorldTest, TheMarkersPlateAndPinHideNoOtherAreasNumber) {
         EXPECT_FALSE(overlaps(number, plate.worldRect())) << "the plate hides area " << area;
         EXPECT_FALSE(overlaps(number, pin.worldRect())) << "the pin hides area " << area;
     }
+    // Here the pin lies beside the tile: its face is turned back upright, and a lying pin casts
+    // no standing pin's shadow.
+    ASSERT_NE(pin.rotation(), 0);
+    EXPECT_EQ(pin.rotation() + pin.find("Face")->rotation(), 0);
+    EXPECT_FALSE(marker().node().find("PinShadow")->activeSelf());
 }
