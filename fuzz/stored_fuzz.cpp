@@ -50,10 +50,8 @@ struct FuzzGame {
               eng::Platform p;
               p.settings = std::make_shared<GameSettings>(fuzzSettings());
               return p;
-          }()),
-          active(game) {}
+          }()) {}
     eng::Game game;
-    eng::Game::Activation active;
 };
 
 FuzzGame& fuzzGame() {
@@ -90,38 +88,39 @@ const std::string kVector = "Fuzz_Pos";
 // Every read of one stored text: none may throw, and they must agree with each other.
 void readStored(eng::IPrefStorage& prefs, const std::string& stored) {
     prefs.set(kKey, stored);
-    Bytes bytes = StoredValues::of(game()).readEncBytes(kKey);
-    std::string text = StoredValues::of(game()).readEncString(kKey);
+    Bytes bytes = StoredValues::of(fuzzGame().game).readEncBytes(kKey);
+    std::string text = StoredValues::of(fuzzGame().game).readEncString(kKey);
     check(text == Utf8Text::fromBytes(bytes));
     check(validUtf8(text));
     Bytes decoded;
     if (!Base64::tryDecode(stored, decoded)) check(text.empty() && bytes.empty());
-    check(StoredValues::of(game()).readEncInt(kKey, -7) == TextConversion::toInt(text, -7));
-    check(StoredValues::of(game()).readEncLong(kKey, -7) == TextConversion::toLong(text, -7));
-    float f = StoredValues::of(game()).readEncFloat(kKey, -7.5f), g = TextConversion::toFloat(text, -7.5f);
+    check(StoredValues::of(fuzzGame().game).readEncInt(kKey, -7) == TextConversion::toInt(text, -7));
+    check(StoredValues::of(fuzzGame().game).readEncLong(kKey, -7) == TextConversion::toLong(text, -7));
+    float f = StoredValues::of(fuzzGame().game).readEncFloat(kKey, -7.5f),
+          g = TextConversion::toFloat(text, -7.5f);
     check(f == g || (std::isnan(f) && std::isnan(g)));
-    (void)StoredValues::of(game()).readEncBool(kKey, true);
-    (void)StoredValues::of(game()).readInt(kKey, 3);
-    (void)StoredValues::of(game()).readFloat(kKey, 3);
+    (void)StoredValues::of(fuzzGame().game).readEncBool(kKey, true);
+    (void)StoredValues::of(fuzzGame().game).readInt(kKey, 3);
+    (void)StoredValues::of(fuzzGame().game).readFloat(kKey, 3);
     for (const char* prefix : {"V1_", "V2_", "V3_"})
         prefs.set(prefix + kVector, stored);
-    (void)StoredValues::of(game()).readEncVector3(kVector);
-    (void)StoredValues::of(game()).readVector3(kVector);
+    (void)StoredValues::of(fuzzGame().game).readEncVector3(kVector);
+    (void)StoredValues::of(fuzzGame().game).readVector3(kVector);
 }
 
 // Arbitrary plaintext behind a sound ciphertext.
 void readPlaintext(eng::IPrefStorage& prefs, const Bytes& plain) {
     if (plain.empty()) return;
-    std::string stored = Base64::encode(SaveCipher::encrypt(plain));
+    std::string stored = Base64::encode(SaveCipher::encrypt(plain, SaveCipher::of(fuzzGame().game)));
     prefs.set(kKey, stored);
-    check(StoredValues::of(game()).readEncBytes(kKey) == plain);
-    std::string text = StoredValues::of(game()).readEncString(kKey);
+    check(StoredValues::of(fuzzGame().game).readEncBytes(kKey) == plain);
+    std::string text = StoredValues::of(fuzzGame().game).readEncString(kKey);
     check(validUtf8(text));
     // Text the game writes reads back unchanged.
     std::string_view asText(reinterpret_cast<const char*>(plain.data()), plain.size());
     if (validUtf8(asText)) {
-        StoredValues::of(game()).writeEnc(kKey, std::string(asText));
-        check(StoredValues::of(game()).readEncString(kKey) == asText);
+        StoredValues::of(fuzzGame().game).writeEnc(kKey, std::string(asText));
+        check(StoredValues::of(fuzzGame().game).readEncString(kKey) == asText);
     }
 }
 
@@ -167,15 +166,15 @@ void writeSeeds(const char* dir) {
                             "12,345.5e1"};
     int n = 0;
     for (const char* v : values) {
-        StoredValues::of(game()).writeEnc(kKey, std::string(v));
+        StoredValues::of(fuzzGame().game).writeEnc(kKey, std::string(v));
         std::ofstream(std::string(dir) + "/value" + std::to_string(n++), std::ios::binary)
-            << StoredValues::of(game()).readString(kKey);
+            << StoredValues::of(fuzzGame().game).readString(kKey);
     }
     // A UTF-16 plaintext behind a sound ciphertext, and a ciphertext with its last block cut.
     Bytes utf16 = {0xFF, 0xFE, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE};
     std::ofstream(std::string(dir) + "/utf16", std::ios::binary)
-        << Base64::encode(SaveCipher::encrypt(utf16));
-    Bytes cut = SaveCipher::encrypt(Utf8Text::toBytes("0123456789abcdef"));
+        << Base64::encode(SaveCipher::encrypt(utf16, SaveCipher::of(fuzzGame().game)));
+    Bytes cut = SaveCipher::encrypt(Utf8Text::toBytes("0123456789abcdef"), SaveCipher::of(fuzzGame().game));
     cut.resize(16);
     std::ofstream(std::string(dir) + "/cut", std::ios::binary) << Base64::encode(cut);
 }

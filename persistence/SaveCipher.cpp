@@ -80,10 +80,6 @@ EVP_CIPHER_CTX* keyedCtx(const AesCipher& c, bool encrypt) {
 
 } // namespace
 
-const AesCipher& SaveCipher::current() {
-    return of(eng::currentGame());
-}
-
 const AesCipher& SaveCipher::of(eng::Game& game) {
     const GameSettings& s = GameSettings::of(game);
     // Fast path: the same secrets as last time on this thread.
@@ -118,10 +114,6 @@ void SaveCipher::buildKeys(AesCipher& cipher, const std::string& keyStr, const B
 
 // ---- AES -------------------------------------------------------------------------------------
 
-Bytes SaveCipher::encrypt(const Bytes& source) {
-    return encrypt(source, current());
-}
-
 Bytes SaveCipher::encrypt(const Bytes& source, const std::string& keyStr, const Bytes& key) {
     if (source.empty()) return {};
     AesCipher c;
@@ -139,10 +131,6 @@ Bytes SaveCipher::encrypt(const Bytes& source, const AesCipher& cipher) {
         throw std::runtime_error("encryption failed");
     out.resize(size_t(n1 + n2));
     return out;
-}
-
-Bytes SaveCipher::decrypt(const Bytes& source) {
-    return decrypt(source, current());
 }
 
 Bytes SaveCipher::decrypt(const Bytes& source, const std::string& keyStr, const Bytes& key) {

@@ -2,7 +2,7 @@
 // whose first 16 bytes are also the IV) and AES-256-CBC with PKCS#7 padding. The stored text of a
 // value is Base64 (persistence/Base64.h) of the cipher of its UTF-8 bytes (persistence/Utf8Text.h).
 //
-// The two secrets come from the running game's settings (persistence/SaveSecrets.h). The
+// The two secrets come from the game's settings (persistence/SaveSecrets.h). The
 // derivation depends only on them, so its result is kept for the life of the process; the stored
 // text is the same as with a fresh derivation per value. Nothing here ever logs a secret or a
 // value.
@@ -37,16 +37,13 @@ class SaveCipher {
     static AesCipher deriveKeys(const std::string& password, const Bytes& salt);
 
     // No bytes in: no bytes out. Else the ciphertext (a multiple of 16 bytes, never empty).
-    static Bytes encrypt(const Bytes& source);
     static Bytes encrypt(const Bytes& source, const std::string& password, const Bytes& salt);
     static Bytes encrypt(const Bytes& source, const AesCipher& cipher);
     // No bytes in: no bytes out. Else the plaintext; throws CipherError on a bad length or padding.
-    static Bytes decrypt(const Bytes& source);
     static Bytes decrypt(const Bytes& source, const std::string& password, const Bytes& salt);
     static Bytes decrypt(const Bytes& source, const AesCipher& cipher);
 
-    // The cipher of the current game's secrets (derived once per process and pair).
-    static const AesCipher& current();
-    // The cipher of the secrets of `game`'s settings.
+    // The cipher of the secrets of `game`'s settings (derived once per process and pair); throws
+    // std::runtime_error when the settings hold none or an unreadable salt.
     static const AesCipher& of(eng::Game& game);
 };

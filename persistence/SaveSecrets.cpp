@@ -35,11 +35,3 @@ Bytes SaveSecrets::salt(const GameSettings& s) {
     }
     return cache.bytes;
 }
-
-std::string SaveSecrets::password() {
-    return password(GameSettings::of(eng::currentGame()));
-}
-
-Bytes SaveSecrets::salt() {
-    return salt(GameSettings::of(eng::currentGame()));
-}

@@ -1,5 +1,5 @@
-// The two secrets of the save cipher, taken from the running game's settings (pref_password,
-// pref_salt). Nothing here ever logs them.
+// The two secrets of the save cipher, taken from a game's settings (pref_password, pref_salt).
+// Nothing here ever logs them.
 #pragma once
 
 #include "persistence/Bytes.h"
@@ -13,12 +13,8 @@ class SaveSecrets {
   public:
     static constexpr size_t kSaltSize = 1024;
 
-    // The password of the key derivation (100 printable characters) and the salt (1024 bytes),
-    // taken from the current game's settings. Throw std::runtime_error when the settings hold
-    // none or an unreadable salt.
-    static std::string password();
-    static Bytes salt();
-    // The same from the given settings.
+    // The password of the key derivation (100 printable characters) and the salt (1024 bytes).
+    // Throw std::runtime_error when the settings hold none or an unreadable salt.
     static std::string password(const GameSettings& settings);
     static Bytes salt(const GameSettings& settings);
 };

@@ -160,8 +160,7 @@ int prefsDump(const CommandLine& cl, std::ostream& out) {
     p.archiveFolder = AssetLoader::kArchiveFolder;
     p.prefs = integrations::openSave(saveDir, nullptr, true);
     eng::Game game(p);
-    eng::Game::Activation active(game);
-    int rc = runPrefsDump(game.prefs(), cl.raw, out);
+    int rc = runPrefsDump(game, cl.raw, out);
     // The values of a damaged file are those before the damage: listed, but never as a success.
     if (auto* file = dynamic_cast<FilePrefStorage*>(&game.prefs()); file && !file->damage().empty())
         throw std::runtime_error("the " + file->damage() +

@@ -13,6 +13,7 @@ class Crypto : public ::testing::Test {
   protected:
     kit::TempFolder dir;
     kit::TestGame g{dir.str()};
+    const AesCipher& cipher() { return SaveCipher::of(*g.game); }
 };
 
 TEST(Utf8Text, StringToBytesPutsTheUtf8MarkFirst) {
@@ -54,31 +55,31 @@ TEST(Base64, IsStrictStandardBase64) {
 
 TEST_F(Crypto, CiphertextLengthIsTheNextWholeBlock) {
     // "false" is 8 bytes with its mark: one block, 24 Base64 characters.
-    Bytes one = SaveCipher::encrypt(Utf8Text::toBytes("false"));
+    Bytes one = SaveCipher::encrypt(Utf8Text::toBytes("false"), cipher());
     EXPECT_EQ(one.size(), 16u);
     EXPECT_EQ(Base64::encode(one).size(), 24u);
     // 13 ASCII characters are 16 bytes with the mark: a whole block of padding follows.
-    Bytes two = SaveCipher::encrypt(Utf8Text::toBytes("thirteen_char"));
+    Bytes two = SaveCipher::encrypt(Utf8Text::toBytes("thirteen_char"), cipher());
     EXPECT_EQ(two.size(), 32u);
     EXPECT_EQ(Base64::encode(two).size(), 44u);
-    EXPECT_TRUE(SaveCipher::encrypt(Bytes{}).empty());
-    EXPECT_TRUE(SaveCipher::decrypt(Bytes{}).empty());
+    EXPECT_TRUE(SaveCipher::encrypt(Bytes{}, cipher()).empty());
+    EXPECT_TRUE(SaveCipher::decrypt(Bytes{}, cipher()).empty());
 }
 
 TEST_F(Crypto, RoundTripsAndIsDeterministic) {
     for (std::string text : std::vector<std::string>{
              "0", "false", "638725824000000000", "侵略じゃ！ペルカ様のお通りじゃ", std::string(1000, 'x')}) {
         Bytes plain = Utf8Text::toBytes(text);
-        Bytes c1 = SaveCipher::encrypt(plain);
-        EXPECT_EQ(c1, SaveCipher::encrypt(plain)); // fixed IV
-        EXPECT_EQ(Utf8Text::fromBytes(SaveCipher::decrypt(c1)), text);
+        Bytes c1 = SaveCipher::encrypt(plain, cipher());
+        EXPECT_EQ(c1, SaveCipher::encrypt(plain, cipher())); // fixed IV
+        EXPECT_EQ(Utf8Text::fromBytes(SaveCipher::decrypt(c1, cipher())), text);
     }
 }
 
 TEST_F(Crypto, DecryptRaisesOnBadLengthAndBadPadding) {
-    Bytes c = SaveCipher::encrypt(Utf8Text::toBytes("1000"));
+    Bytes c = SaveCipher::encrypt(Utf8Text::toBytes("1000"), cipher());
     Bytes shortened(c.begin(), c.end() - 1);
-    EXPECT_THROW(SaveCipher::decrypt(shortened), CipherError);
+    EXPECT_THROW(SaveCipher::decrypt(shortened, cipher()), CipherError);
     // A ciphertext made under another password decrypts to garbage with (almost surely) bad padding;
     // try a few to make an accidental valid pad irrelevant.
     int failures = 0;
@@ -87,14 +88,14 @@ TEST_F(Crypto, DecryptRaisesOnBadLengthAndBadPadding) {
         other[0] = char('A' + i);
         Bytes foreign = SaveCipher::encrypt(Utf8Text::toBytes("1000"), other, kit::testSaltBytes());
         try {
-            SaveCipher::decrypt(foreign);
+            SaveCipher::decrypt(foreign, cipher());
         } catch (const CipherError&) {
             ++failures;
         }
     }
     EXPECT_GE(failures, 6);
     // A failed decryption leaves nothing behind for the next one.
-    EXPECT_EQ(Utf8Text::fromBytes(SaveCipher::decrypt(c)), "1000");
+    EXPECT_EQ(Utf8Text::fromBytes(SaveCipher::decrypt(c, cipher())), "1000");
 }
 
 TEST_F(Crypto, DerivationGivesTheKeyAndItsPrefixAsIvAndIsCached) {
@@ -103,21 +104,21 @@ TEST_F(Crypto, DerivationGivesTheKeyAndItsPrefixAsIvAndIsCached) {
     AesCipher built;
     SaveCipher::buildKeys(built, kit::testPassword(), kit::testSaltBytes());
     EXPECT_EQ(built.key, fresh.key);
-    EXPECT_EQ(SaveCipher::current().key, fresh.key);
+    EXPECT_EQ(cipher().key, fresh.key);
     // The cached path and a fresh derivation store the same text.
     Bytes plain = Utf8Text::toBytes("87.5");
-    EXPECT_EQ(SaveCipher::encrypt(plain), SaveCipher::encrypt(plain, fresh));
+    EXPECT_EQ(SaveCipher::encrypt(plain, cipher()), SaveCipher::encrypt(plain, fresh));
 }
 
 TEST(SaveSecrets, MissingSecretsAreAClearErrorNotABuiltInKey) {
     kit::TempFolder dir;
     GameSettings none;
     kit::TestGame g(dir.str(), {}, none);
-    EXPECT_THROW(SaveCipher::encrypt(Utf8Text::toBytes("1")), std::runtime_error);
+    EXPECT_THROW(SaveCipher::of(*g.game), std::runtime_error);
     GameSettings badSalt = kit::testSettings();
     badSalt.pref_salt = "not base64!";
     kit::TestGame g2(dir.str() + "/2", {}, badSalt);
-    EXPECT_THROW(SaveCipher::encrypt(Utf8Text::toBytes("1")), std::runtime_error);
+    EXPECT_THROW(SaveCipher::of(*g2.game), std::runtime_error);
 }
 
 // Independent checks: Python's PBKDF2 and the openssl command line must agree with our cipher on
@@ -138,13 +139,13 @@ TEST_F(Crypto, DerivationMatchesPythonHashlib) {
 
 TEST_F(Crypto, CipherMatchesTheOpensslCommandLine) {
     if (!kit::haveTool("openssl")) GTEST_SKIP() << "openssl is not installed";
-    const AesCipher& c = SaveCipher::current();
+    const AesCipher& c = cipher();
     std::string key = kit::hex(c.key.data(), c.key.size()), iv = kit::hex(c.iv.data(), c.iv.size());
     for (std::string text : {"false", "thirteen_char", "スズネ、本気を出す"}) {
         Bytes plain = Utf8Text::toBytes(text);
         std::string in = dir.file("plain.bin"), enc = dir.file("enc.txt");
         kit::writeFile(in, std::string(plain.begin(), plain.end()));
-        std::string ours = Base64::encode(SaveCipher::encrypt(plain));
+        std::string ours = Base64::encode(SaveCipher::encrypt(plain, cipher()));
         std::string theirs =
             kit::run("openssl enc -aes-256-cbc -K " + key + " -iv " + iv + " -base64 -A -in '" + in + "'");
         EXPECT_EQ(theirs, ours) << text;
