@@ -674,11 +674,25 @@ void SceneRenderer::drawQuads(SDL_Texture* tex, Sprite* pic, const std::vector<Q
         SDL_GetTextureAlphaMod(tex, &a);
         tint = (Uint32{a} << 24) | (Uint32{r} << 16) | (Uint32{g} << 8) | b;
     }
+    // The pieces of a sliced picture meet on whole output pixels: each shared edge is rounded
+    // once, where SDL would cut each piece's box on its own and leave a seam of what lies below
+    // between two of them at a scale that is not whole.
+    bool tiled = quads.size() > 1 && x.identity();
+    float snapX = 1, snapY = 1;
+    if (tiled) SDL_RenderGetScale(renderer_, &snapX, &snapY);
     for (const Quad& q : quads) {
         SDL_Rect src{static_cast<int>(std::lround(q.sx)), static_cast<int>(std::lround(q.sy)),
                      std::max(1, static_cast<int>(std::lround(q.sw))),
                      std::max(1, static_cast<int>(std::lround(q.sh)))};
         SDL_FRect dst{bx + q.dx, by + q.dy, q.dw, q.dh};
+        if (tiled) {
+            int l = static_cast<int>(std::lround(dst.x * snapX)),
+                t = static_cast<int>(std::lround(dst.y * snapY));
+            int r = static_cast<int>(std::lround((dst.x + dst.w) * snapX)),
+                b = static_cast<int>(std::lround((dst.y + dst.h) * snapY));
+            if (r <= l || b <= t) continue; // a piece thinner than a pixel
+            dst = {logical(l, snapX), logical(t, snapY), (r - l + 0.5f) / snapX, (b - t + 0.5f) / snapY};
+        }
         if (x.identity() && preScale_ && pic && pic->pixels) {
             // The box in output pixels the renderer will give the copy (it truncates).
             float ow = dst.w * outX, oh = dst.h * outY;

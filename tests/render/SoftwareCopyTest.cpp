@@ -197,8 +197,47 @@ TEST_P(SoftwareCopyTest, APictureTweenedToANewSizeEachFrame) {
     expectSamePixels(6);
 }
 
-// The offscreen canvas's own size, and the default window's (its renderer scales by a half).
-INSTANTIATE_TEST_SUITE_P(OutputSizes, SoftwareCopyTest, ::testing::Values(1080, 540));
+TEST_P(SoftwareCopyTest, SlicedPanelsShowNoSeamOfWhatLiesBelow) {
+    // A dark ground and framed panels at fractional places and sizes over it: between two pieces
+    // of a panel no pixel of the ground may show, by either renderer.
+    picture(root(), "", 0, 0, kCanvasWidth, kCanvasHeight)->node().setColor({0, 0, 0, 1});
+    for (int i = 0; i < 6; ++i) {
+        Image* panel = picture(root(), "Test/panel", -300.3f + i * 101.7f, 600.6f - i * 233.9f,
+                               301.3f + i * 37.1f, 155.7f + i * 21.3f);
+        panel->slice[0] = panel->slice[1] = panel->slice[2] = panel->slice[3] = 6;
+        panel->node().setLocalScale(1 + i * 0.37f, 1 + i * 0.37f);
+    }
+    int w = GetParam(), h = w * 16 / 9;
+    for (bool fast : {false, true}) {
+        Canvas canvas(w, h, fast);
+        canvas.draw(*game);
+        canvas.draw(*game);
+        float scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+        // The drawn area (the surface is a little wider than the canvas at 501; no bars above).
+        int shownW = static_cast<int>(kCanvasWidth * scale), shownH = static_cast<int>(kCanvasHeight * scale);
+        for (auto& n : root().children()) {
+            if (n->name() != "Test/panel") continue;
+            eng::Rect r = n->worldRect();
+            // The panel's pixels, a pixel inside each of its edges.
+            int x0 = static_cast<int>(std::ceil((r.x + kCanvasWidth / 2) * scale)) + 1;
+            int x1 = static_cast<int>(std::floor((r.x + r.w + kCanvasWidth / 2) * scale)) - 1;
+            int y0 = static_cast<int>(std::ceil((kCanvasHeight / 2 - r.y - r.h) * scale)) + 1;
+            int y1 = static_cast<int>(std::floor((kCanvasHeight / 2 - r.y) * scale)) - 1;
+            long ground = 0;
+            for (int y = std::max(0, y0); y < std::min(shownH, y1); ++y)
+                for (int x = std::max(0, x0); x < std::min(shownW, x1); ++x)
+                    if ((static_cast<Uint32*>(canvas.surface->pixels)[y * canvas.surface->pitch / 4 + x] &
+                         0xFFFFFFu) == 0)
+                        ++ground;
+            EXPECT_EQ(ground, 0) << (fast ? "pre-scaled" : "SDL's") << " copy of the panel at " << r.x << ", "
+                                 << r.y;
+        }
+    }
+}
+
+// The offscreen canvas's own size, the default window's (its renderer scales by a half) and the
+// default window with the banner's strip below the canvas (a scale that is not whole).
+INSTANTIATE_TEST_SUITE_P(OutputSizes, SoftwareCopyTest, ::testing::Values(1080, 540, 501));
 
 TEST(SoftwareCopies, AreReleasedWhenTheirPictureIsDrawnAtAnotherSizeOrNotAtAll) {
     Game game{Platform{}};
