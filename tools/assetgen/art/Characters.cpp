@@ -1007,7 +1007,7 @@ void drawChara(Canvas& c, const Args& a) {
     // top and sides for what sticks out (ears, horns, a crown, wide hair).
     auto frontFacing = [&] {
         float s = std::min(W / 186, H / 256);
-        c.translate(W / 2, H - 6 * s);
+        c.translate(W / 2, H - 12 * s);
         c.scale(s);
         Pose front;
         front.armL = 10;
