@@ -228,7 +228,8 @@ bool isJapanese(char32_t c) {
 } // namespace
 
 std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float fontSize, float maxWidth,
-                                    const ITextMeasurer& measurer, float lineSpacing) {
+                                    const ITextMeasurer& measurer, float lineSpacing,
+                                    const PhraseBreaks* model) {
     // Flatten to glyphs with their run index.
     struct Glyph {
         char32_t c;
@@ -257,7 +258,7 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
         }
     }
 
-    const PhraseBreaks& phrases = PhraseBreaks::shared();
+    const PhraseBreaks& phrases = model ? *model : PhraseBreaks::shared();
     // Break positions: lines are [start, end) ranges of glyphs.
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t start = 0;
@@ -294,16 +295,20 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
         size_t end = i;
         if (!hardBreak && i < glyphs.size() && lastBreak != std::string::npos && lastBreak > start) {
             end = lastBreak;
-            // Prefer the end of a phrase to a cut inside a word, if the line stays full enough.
-            auto pick = [&](int atLeast) -> size_t {
-                for (size_t k = places.size(); k-- > 0;)
-                    if (places[k].score >= atLeast && places[k].width >= phrases.fill() * maxWidth)
-                        return places[k].at;
-                return std::string::npos;
-            };
+            // Prefer the end of a phrase to a cut inside a word, if the line stays full enough: the
+            // last good place, else the best of the places that score at least 0 (the later of
+            // equals), so that a line ends between two words rather than as late as it can.
             if (!phrases.empty()) {
-                size_t best = pick(phrases.good());
-                if (best == std::string::npos) best = pick(0);
+                size_t best = std::string::npos;
+                int bestScore = 0;
+                for (const Place& p : places) {
+                    if (p.width < phrases.fill() * maxWidth) continue;
+                    int score = std::min(p.score, phrases.good());
+                    if (score >= bestScore) {
+                        best = p.at;
+                        bestScore = score;
+                    }
+                }
                 if (best != std::string::npos && best > start) end = best;
             }
         }

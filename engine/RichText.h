@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class PhraseBreaks;
+
 // Widths of glyphs for layout. The SDL platform measures with the real font; tests and the
 // headless runtime without fonts use the approximate measurer.
 class ITextMeasurer {
@@ -49,8 +51,11 @@ struct LaidOutLine {
 
 // Breaks runs into lines no wider than maxWidth (0 or less: no wrapping; explicit "\n" always
 // breaks). No line starts with closing punctuation or small kana, none ends with an opening bracket.
+// Among the places those rules allow, lines end at phrase boundaries by `phrases` (default: the
+// shipped model, PhraseBreaks::shared()).
 std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float fontSize, float maxWidth,
-                                    const ITextMeasurer& measurer, float lineSpacing = 1.0f);
+                                    const ITextMeasurer& measurer, float lineSpacing = 1.0f,
+                                    const PhraseBreaks* phrases = nullptr);
 
 bool isNoLineStart(char32_t c);
 bool isNoLineEnd(char32_t c);

@@ -1,3 +1,5 @@
+#include "engine/PhraseBreaks.h"
+#include "engine/Resources.h"
 #include "engine/RichText.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +68,61 @@ TEST(JapaneseWrapping, HardBreaksLatinWordsAndHeights) {
     EXPECT_EQ(layoutText({}, 40, 100, m).size(), 1u);
     // A glyph wider than the line still progresses.
     EXPECT_EQ(layoutText(parseRichText("ああ"), 40, 10, m).size(), 2u);
+}
+
+namespace {
+std::vector<std::string> linesOf(const std::vector<LaidOutLine>& laid) {
+    std::vector<std::string> out;
+    for (auto& l : laid) {
+        std::string line;
+        for (auto& r : l.runs)
+            line += u32ToUtf8(r.text);
+        out.push_back(line);
+    }
+    return out;
+}
+} // namespace
+
+TEST(JapaneseWrapping, LinesEndBetweenPhrasesByTheShippedModel) {
+    auto file = Resources::readFileBytes(ZK_TEST_SRC_DATA "/Text/phrase_breaks.txt");
+    ASSERT_TRUE(file);
+    PhraseBreaks model = PhraseBreaks::parse(std::string(file->begin(), file->end()));
+    ApproxTextMeasurer m; // 40 px a full-width glyph
+    struct Case {
+        const char* text;
+        int glyphs; // on a line
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Not "…大魔王ペルカ" / "のひみつ基地。": a line may end short of full between two words.
+        {"ここは、じごくのかたすみにある大魔王ペルカのひみつ基地。",
+         23,
+         {"ここは、じごくのかたすみにある", "大魔王ペルカのひみつ基地。"}},
+        // Not "…してやるの" / "じゃ！".
+        {"あやつらに「積まなくてよい」と教えて、ぜんいんクズにしてやるのじゃ！",
+         16,
+         {"あやつらに「積まなくてよい」と", "教えて、ぜんいん", "クズにしてやるのじゃ！"}},
+        // After a comma as late as the line allows.
+        {"ここがじごくの入り口、さんずのかわらじゃ！",
+         16,
+         {"ここがじごくの入り口、", "さんずのかわらじゃ！"}},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(linesOf(layoutText(parseRichText(c.text), 40, c.glyphs * 40.0f, m, 1.0f, &model)), c.lines)
+            << c.text;
+}
+
+TEST(JapaneseWrapping, AsciiLeadersAndMarksInJapaneseAreSetFullWidth) {
+    ApproxTextMeasurer m;
+    struct Case {
+        const char* text;
+        const char* set;
+    } cases[] = {
+        {"やる気がたりない...", "やる気がたりない…"},
+        {"武器が出た!本当?", "武器が出た！本当？"},
+        {"OK... really?!", "OK... really?!"}, // no Japanese: as written
+        {"Lv2!", "Lv2!"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(linesOf(layoutText(parseRichText(c.text), 40, 0, m)), std::vector<std::string>{c.set})
+            << c.text;
 }
