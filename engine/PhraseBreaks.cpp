@@ -60,6 +60,17 @@ PhraseBreaks PhraseBreaks::parse(std::string_view text, const std::string& sourc
             if (!(words >> chars >> score)) throw std::runtime_error(where + ": expected after CHARS SCORE");
             for (char32_t c : utf8ToU32(chars))
                 m.after_[c] = score;
+        } else if (kind == "prefix") {
+            std::string chars;
+            int score = 0;
+            if (!(words >> chars >> score)) throw std::runtime_error(where + ": expected prefix CHARS SCORE");
+            for (char32_t c : utf8ToU32(chars))
+                m.prefix_[c] = score;
+        } else if (kind == "keep") {
+            std::string word;
+            while (words >> word)
+                if (utf8ToU32(word).size() >= 2) m.keep_.push_back(utf8ToU32(word));
+            if (m.keep_.empty()) throw std::runtime_error(where + ": expected keep WORD...");
         } else if (kind == "good") {
             if (!(words >> m.good_)) throw std::runtime_error(where + ": expected good N");
         } else if (kind == "fill") {
@@ -79,7 +90,19 @@ int PhraseBreaks::score(char32_t before, char32_t after) const {
         int bonus = classOf(after) == Hira ? it->second / 2 : it->second;
         s = std::max(s, bonus);
     }
+    // An honorific before a kanji word ("お店", "ご褒美") belongs to it.
+    if (auto it = prefix_.find(before); it != prefix_.end() && classOf(after) == Kanji) s = it->second;
     return s;
+}
+
+bool PhraseBreaks::splitsKeptWord(const std::u32string& text, size_t at) const {
+    for (const std::u32string& w : keep_) {
+        // Starts that would put the break strictly inside the word.
+        size_t first = at >= w.size() - 1 ? at - (w.size() - 1) : 0;
+        for (size_t p = first; p < at && p + w.size() <= text.size(); ++p)
+            if (text.compare(p, w.size(), w) == 0) return true;
+    }
+    return false;
 }
 
 const PhraseBreaks& PhraseBreaks::shared() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -20,6 +21,8 @@ class PhraseBreaks {
 
     // The score of a break between `before` and `after`.
     int score(char32_t before, char32_t after) const;
+    // Whether a break before text[at] would split one of the words kept whole ("やる気", "のじゃ").
+    bool splitsKeptWord(const std::u32string& text, size_t at) const;
     int good() const { return good_; }
     float fill() const { return fill_; }
     bool empty() const { return empty_; }
@@ -32,6 +35,8 @@ class PhraseBreaks {
   private:
     std::array<std::array<int, kClasses>, kClasses> pair_{};
     std::unordered_map<char32_t, int> after_;
+    std::vector<std::u32string> keep_;
+    std::unordered_map<char32_t, int> prefix_;
     int good_ = 50;
     float fill_ = 0.5f;
     bool empty_ = true;

@@ -259,6 +259,10 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
     }
 
     const PhraseBreaks& phrases = model ? *model : PhraseBreaks::shared();
+    std::u32string setText;
+    if (!phrases.empty())
+        for (const Glyph& g : glyphs)
+            setText.push_back(g.c);
     // Break positions: lines are [start, end) ranges of glyphs.
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t start = 0;
@@ -288,7 +292,10 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
                 bool asciiWord = c < 0x80 && next < 0x80 && c != U' ' && next != U' ';
                 if (!asciiWord && !isNoLineStart(next) && !isNoLineEnd(c)) {
                     lastBreak = i + 1;
-                    if (!phrases.empty()) places.push_back({i + 1, phrases.score(c, next), width});
+                    if (!phrases.empty())
+                        places.push_back(
+                            {i + 1, phrases.splitsKeptWord(setText, i + 1) ? -100 : phrases.score(c, next),
+                             width});
                 }
             }
         }

@@ -101,6 +101,12 @@ TEST(JapaneseWrapping, LinesEndBetweenPhrasesByTheShippedModel) {
         {"あやつらに「積まなくてよい」と教えて、ぜんいんクズにしてやるのじゃ！",
          16,
          {"あやつらに「積まなくてよい」と", "教えて、ぜんいん", "クズにしてやるのじゃ！"}},
+        // Not "…みなさんのやる" / "気が…": a word kept whole.
+        {"ペルカさま、みなさんのやる気がへってきました……",
+         13,
+         {"ペルカさま、みなさんの", "やる気がへってきました……"}},
+        // Not "みんなでお" / "茶を…": an honorific stays with its word.
+        {"みんなでお茶をのむのじゃ", 5, {"みんなで", "お茶を", "のむのじゃ"}},
         // After a comma as late as the line allows.
         {"ここがじごくの入り口、さんずのかわらじゃ！",
          16,
@@ -109,6 +115,17 @@ TEST(JapaneseWrapping, LinesEndBetweenPhrasesByTheShippedModel) {
     for (auto& c : cases)
         EXPECT_EQ(linesOf(layoutText(parseRichText(c.text), 40, c.glyphs * 40.0f, m, 1.0f, &model)), c.lines)
             << c.text;
+}
+
+TEST(JapaneseWrapping, AFaultyModelLineIsNamed) {
+    for (const char* text : {"good 50\nkeep\n", "good 50\nprefix お\n", "pair kana hira 10\n"}) {
+        try {
+            PhraseBreaks::parse(text, "m.txt");
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("m.txt:"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(JapaneseWrapping, AsciiLeadersAndMarksInJapaneseAreSetFullWidth) {
