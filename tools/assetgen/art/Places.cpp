@@ -1058,8 +1058,6 @@ void drawComic(Canvas& c, const Args& a) {
         ts.fill = Paint::solid(hex("#2a1a24"));
         drawText(c, p.line, bx, by, 50, ts);
     }
-    Style title = lined(Paint::solid(hex("#ff5a5a")), 4, hex("#ffffff"));
-    drawText(c, "ロード中…", W - 150, H - 20, 34, title);
 }
 
 // draw opening : the tall picture that scrolls up behind the narration, from the starry sky
