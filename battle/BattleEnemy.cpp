@@ -52,14 +52,16 @@ void BattleEnemy::defineStates() {
     };
     if (!animator->has("EnemyAttackEffect")) animator->define("EnemyAttackEffect", burst(1.0f));
     if (!animator->has("BossEnemyAttackEffect")) animator->define("BossEnemyAttackEffect", burst(1.6f));
+    // A beaten enemy fades out whole: its picture and what hangs on it (the small bar and its
+    // frame), which stay hidden until the next enemy is set up.
     if (!animator->has("EnemyDelete"))
         animator->define("EnemyDelete", [](eng::Node& enemy) {
-            eng::tween::fadeTo(enemy, 0, 0.8f)->setEase(eng::Ease::InOutFlash, 5);
+            eng::tween::groupFadeTo(enemy, 0, 0.8f)->setEase(eng::Ease::InOutFlash, 5);
         });
     if (!animator->has("BossEnemyDelete"))
         animator->define("BossEnemyDelete", [](eng::Node& enemy) {
             eng::tween::punchPosition(enemy, {24, 6, 0}, 1.6f, 24, 1);
-            eng::tween::fadeTo(enemy, 0, 1.6f)->setEase(eng::Ease::InOutFlash, 9);
+            eng::tween::groupFadeTo(enemy, 0, 1.6f)->setEase(eng::Ease::InOutFlash, 9);
         });
 }
 
@@ -85,6 +87,7 @@ void BattleEnemy::resetEnemy(int enemyId) {
     image->setSprite("Enemy/enemy_" + std::to_string(enemyId));
     image->setNativeSize();
     node().setColor(eng::Color::white());
+    node().setGroupAlpha(1); // back from the last one's fade-out
     gauge->node().setLocalScale(1, 1, 1);
     bossGauge->node().setLocalScale(1, 1, 1);
     showSmallBar(false);

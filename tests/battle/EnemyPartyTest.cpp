@@ -161,6 +161,47 @@ TEST_F(EnemyPartyTest, EnemyAttackHopsAndThePartyFlinchesOneAndAHalfSecondsLater
     EXPECT_FALSE(enemy().attackEffect->node().activeSelf());
 }
 
+// What of the enemy a player sees: the picture and its small bar, drawn at their own alpha
+// under every group fade above them.
+float seenAlpha(const eng::Node& n) {
+    return n.activeInHierarchy() ? n.effectiveAlpha() : 0.0f;
+}
+
+TEST_F(EnemyPartyTest, TheSmallBarGoesWithTheEnemyItBelongsTo) {
+    fightWith(3);
+    eng::Node& bar = enemy().gauge->node();
+    eng::Node& frame = *enemy().node().find("HPFrame");
+    EXPECT_GT(seenAlpha(bar), 0.9f);
+    EXPECT_GT(seenAlpha(frame), 0.9f);
+    // A hit that does not beat it leaves the bar up, shorter.
+    hit(0);
+    session().wait(0.9);
+    EXPECT_EQ(manager().state, BattleScreen::Battle);
+    EXPECT_GT(seenAlpha(frame), 0.9f);
+    // Beaten: the picture fades out in 0.8 s, and its bar with it, for the whole shower and walk
+    // that follow.
+    hit(2);
+    advanceUntil([&] { return manager().state == BattleScreen::Win; }, 2, "the win");
+    session().wait(1.0);
+    EXPECT_LT(seenAlpha(enemy().node()), 0.02f);
+    for (double t = 0; t < 12; t += 0.5) {
+        SCOPED_TRACE(t);
+        EXPECT_LT(seenAlpha(bar), 0.02f);
+        EXPECT_LT(seenAlpha(frame), 0.02f);
+        session().wait(0.5);
+    }
+    // The next enemy walks in with a full bar of its own.
+    {
+        eng::Game::Activation a(game());
+        manager().setEncounter(4);
+    }
+    advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the next fight");
+    EXPECT_GT(seenAlpha(enemy().node()), 0.9f);
+    EXPECT_GT(seenAlpha(bar), 0.9f);
+    EXPECT_GT(seenAlpha(frame), 0.9f);
+    EXPECT_NEAR(bar.localScale().x, 1.0f, 1e-4);
+}
+
 TEST_F(EnemyPartyTest, EnemiesMetAreRecordedOnceForTheCollection) {
     startNew({.stage = 10102, .seconds = 600});
     {
