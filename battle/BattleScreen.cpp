@@ -308,9 +308,8 @@ eng::Node* BattleScreen::costVolume() {
     n->setPivot({0, 0.5f});
     n->setSize(0, volume.size().y);
     auto* img = n->add<eng::Image>();
-    img->setSprite(HeaderBar::kGaugeGreen);
+    img->setSprite(kGainSprite);
     img->slice[0] = img->slice[2] = 18;
-    n->setColor({1, 1, 1, 0.55f});
     return n;
 }
 
@@ -330,13 +329,18 @@ void BattleScreen::setBattleCost() {
         cv->setLocalPosition(baseWidth - width, cv->localPosition().y, cv->localPosition().z);
         volume.setSize(baseWidth - width, volume.size().y);
     } else {
-        if (cost + hp >= maxHp) cv->setActive(false);
-        float width = frameWidth * (static_cast<float>(cost) / static_cast<float>(maxHp));
-        cv->setSize(width, cv->size().y);
-        cv->setLocalPosition(baseWidth <= 0 ? 0 : baseWidth - 5, cv->localPosition().y,
-                             cv->localPosition().z);
-        // Motivation never passes its ceiling: a gain that reaches it fills the frame, no further.
-        volume.setSize(std::min(baseWidth + width, std::max(baseWidth, frameWidth)), volume.size().y);
+        // The bar keeps the motivation there is; the gain is a band of its own after it, up to
+        // the ceiling (the frame's end), over the bar's rounded end by a few pixels.
+        if (auto* img = cv->get<eng::Image>()) img->setSprite(kGainSprite);
+        cv->setColor({1, 1, 1, 1});
+        float gain = frameWidth * (static_cast<float>(cost) / static_cast<float>(maxHp));
+        float left = baseWidth <= 0 ? 0 : baseWidth - kGainOverlap;
+        float right = std::min(baseWidth + gain, frameWidth);
+        cv->setSize(std::max(0.0f, right - left), cv->size().y);
+        cv->setLocalPosition(left, cv->localPosition().y, cv->localPosition().z);
+        // Motivation already at its ceiling has nothing to gain.
+        if (baseWidth >= frameWidth) cv->setActive(false);
+        volume.setSize(baseWidth, volume.size().y);
     }
 }
 

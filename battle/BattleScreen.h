@@ -151,6 +151,9 @@ class BattleScreen : public eng::Component {
 
     // Where an enemy enters and where it stops (local x of the enemy).
     static constexpr float kEnemyEnterX = 900, kEnemyStopX = 396;
+    // The motivation a rest gives back: a striped band after the bar, over its end by a few px.
+    static constexpr const char* kGainSprite = "Headder/motivation_gage_gain";
+    static constexpr float kGainOverlap = 5;
 
   private:
     void findParts();

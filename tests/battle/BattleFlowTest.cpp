@@ -197,8 +197,10 @@ TEST_F(BattleFlowTest, MotivationPreviewMarksTheCostOrTheGain) {
         bool shown;
         float ratio; // of the frame's width
     };
-    for (Case c : {Case{50, 70, false, 0.7f}, Case{50, 30, true, 0.3f}, Case{80, -20, true, 0.2f}}) {
-        SCOPED_TRACE(c.cost);
+    // A gain that passes the ceiling is marked up to it; at the ceiling there is nothing to mark.
+    for (Case c : {Case{50, 70, true, 0.7f}, Case{50, 30, true, 0.3f}, Case{80, -20, true, 0.2f},
+                   Case{100, 40, false, 0.4f}, Case{0, 30, true, 0.3f}}) {
+        SCOPED_TRACE(testing::Message() << c.hp << " " << c.cost);
         freshGame();
         startNew(
             {.stage = 10102, .seconds = 200, .hp = c.hp, .maxHp = 100, .cost = c.cost, .rest = c.cost > 0});
@@ -208,17 +210,25 @@ TEST_F(BattleFlowTest, MotivationPreviewMarksTheCostOrTheGain) {
         EXPECT_EQ(cv->activeSelf(), c.shown);
         float frame = gauge->find("Frame")->size().x;
         float base = manager().baseWidth;
+        EXPECT_NEAR(base, frame * c.hp / 100.0f, 0.01f);
         float width = frame * c.ratio;
-        EXPECT_NEAR(cv->size().x, width, 0.01f);
+        float volume = gauge->find("Volume")->size().x;
         if (c.cost < 0) {
+            EXPECT_NEAR(cv->size().x, width, 0.01f);
             EXPECT_NEAR(cv->localPosition().x, base - width, 0.01f);
-            EXPECT_NEAR(gauge->find("Volume")->size().x, base - width, 0.01f);
+            EXPECT_NEAR(volume, base - width, 0.01f);
             EXPECT_EQ(cv->get<eng::Image>()->sprite(), "Headder/motivation_gage_red");
-        } else {
-            EXPECT_NEAR(cv->localPosition().x, base - 5, 0.01f);
-            // The bar shows the motivation after the rest, at most the ceiling (the frame).
-            EXPECT_NEAR(gauge->find("Volume")->size().x, std::min(base + width, frame), 0.01f);
+            continue;
         }
+        // The bar stays as long as the motivation there is; the gain is a band of its own from
+        // the bar's end (over its last 5 px) to the motivation after the rest, at most the frame.
+        EXPECT_NEAR(volume, base, 0.01f);
+        if (!c.shown) continue;
+        float left = base <= 0 ? 0 : base - 5;
+        EXPECT_NEAR(cv->localPosition().x, left, 0.01f);
+        EXPECT_NEAR(cv->localPosition().x + cv->size().x, std::min(base + width, frame), 0.01f);
+        EXPECT_EQ(cv->get<eng::Image>()->sprite(), BattleScreen::kGainSprite);
+        EXPECT_EQ(cv->color(), (eng::Color{1, 1, 1, 1})); // opaque: nothing of the bar mixes in
     }
 }
 
