@@ -75,8 +75,10 @@ void DeckSelectionPanel::start() {
 
     stage_id = StoredValues::of(game()).readEnc(prefkey::User_ActiveStage);
     if (AssetLoader::readAssetBundleAssetBundle(game(), "worldasset")) {
-        background->setSprite("@worldasset/world_" + std::to_string(stage_id / 10000));
-        background->setNativeSize();
+        // The region's map without its names or compass, softened: nothing of the map screen
+        // reads through the veil over it. The small picture is shown at the map's size, which
+        // the layout gives.
+        background->setSprite("@worldasset/world_plain_" + std::to_string(stage_id / 10000));
     }
     loadStage();
     loadArm();

@@ -6,7 +6,7 @@
 // three-minute rest instead.
 //
 // Layout, under the node carrying "SelectDeckManager":
-//   background              the region's picture (worldasset "world_" + region)
+//   background              the region's map as a backdrop (worldasset "world_plain_" + region)
 //   StageTile                the stage tile (StageTile)
 //   WeaponCard                  the weapon card (WeaponCard)
 //   DeckSelector            the five slots (DeckSelector)

@@ -356,6 +356,19 @@ TEST_F(DeckTest, TheCostPreviewSitsAtTheEndOfTheMotivationBar) {
     EXPECT_FLOAT_EQ(cost->localPosition().x, volume - frame * 0.1f);
 }
 
+// Behind the panel: the region's map without names or compass (a small, soft picture), laid
+// over the whole screen at the map's own size under the veil.
+TEST_F(DeckTest, TheBackdropIsTheRegionsPlainMapAtTheMapsSize) {
+    openDeck({});
+    eng::Node& back = node(std::string(kDeck) + "/BackGround");
+    EXPECT_EQ(back.get<eng::Image>()->sprite(), "@worldasset/world_plain_1");
+    EXPECT_FLOAT_EQ(back.size().x, 1080);
+    EXPECT_FLOAT_EQ(back.size().y, 1400);
+    eng::Node& veil = node(std::string(kDeck) + "/Veil");
+    EXPECT_GE(veil.color().a, 0.85f);
+    EXPECT_GT(veil.siblingIndex(), back.siblingIndex());
+}
+
 TEST_F(DeckTest, ASortieWritesItsKeysAndAnnouncesItsEndAtThreeUtcForNoonInTokyo) {
     openDeck({{"Tweet_Arm", "10"}}, {{1, 701}});
     EXPECT_EQ(deckText("Rate/PercentText"), "82.2%");

@@ -513,7 +513,7 @@ void compassRose(Canvas& c) {
 
 // A region of Japan drawn from the prefecture outlines: the region's prefectures in their own
 // colours, the neighbouring land muted, sand along every coast, the sea between the islands.
-void drawJapanRegion(Canvas& c, const RegionLayout& L, const std::vector<Prefecture>& all, int region) {
+void drawJapanRegion(Canvas& c, const RegionLayout& L, const std::vector<Prefecture>& all, bool labels) {
     float W = float(c.width()), H = float(c.height());
     int w = c.width(), h = c.height();
     auto ringsPath = [&](const Prefecture& p, bool viaInset) {
@@ -580,8 +580,9 @@ void drawJapanRegion(Canvas& c, const RegionLayout& L, const std::vector<Prefect
         masked.clipTo(m);
         c.drawImage(masked, 0, 0);
         Style ts = lined(Paint::solid(hex("#ffffff")), 5, hex("#1a4a7a"));
-        drawText(c, "おきなわ", L.insetX + L.insetW / 2, L.insetY + 34, 30, ts);
+        if (labels) drawText(c, "おきなわ", L.insetX + L.insetW / 2, L.insetY + 34, 30, ts);
     }
+    if (!labels) return;
     // Area names under their tiles (the tile itself shows the number).
     auto tiles = L.tilePoints();
     for (size_t k = 0; k < L.members.size(); ++k) {
@@ -590,17 +591,72 @@ void drawJapanRegion(Canvas& c, const RegionLayout& L, const std::vector<Prefect
         Style ts = lined(Paint::solid(hex("#ffffff")), 5, hex("#2a4a2a"));
         drawText(c, p->name, at.x, at.y + 78, 30, ts);
     }
-    (void)region;
 }
+
+// The size of the region pictures: the world master's tile offsets are pixels of them.
+constexpr int kRegionMapWidth = 1080, kRegionMapHeight = 1400;
+
+// Separable box blur of an opaque picture, three passes, edges clamped (radius in pixels).
+void softened(Canvas& c, int radius) {
+    int w = c.width(), h = c.height();
+    std::vector<uint8_t> px = c.rgba8();
+    std::vector<float> f(px.begin(), px.end()), line;
+    auto pass = [&](int count, int stride, int lines, int lineStep) {
+        line.resize(size_t(count));
+        for (int l = 0; l < lines; ++l)
+            for (int ch = 0; ch < 4; ++ch) {
+                size_t base = size_t(l) * lineStep + ch;
+                for (int i = 0; i < count; ++i)
+                    line[size_t(i)] = f[base + size_t(i) * stride];
+                float sum = 0;
+                for (int i = -radius; i <= radius; ++i)
+                    sum += line[size_t(std::clamp(i, 0, count - 1))];
+                for (int i = 0; i < count; ++i) {
+                    f[base + size_t(i) * stride] = sum / float(2 * radius + 1);
+                    sum += line[size_t(std::min(i + radius + 1, count - 1))] -
+                           line[size_t(std::max(i - radius, 0))];
+                }
+            }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(w, 4, h, w * 4); // along the rows
+        pass(h, w * 4, w, 4); // down the columns
+    }
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint8_t(std::clamp(std::lround(f[i]), 0L, 255L));
+    c.fromRgba8(px, w, h);
+}
+
+void drawRegionMapLayers(Canvas& c, const Args& a, bool labels);
 
 } // namespace
 
-// draw map region=N : regions 2 to 9 are drawn from Japan's prefecture outlines (Geography.h;
-// the world master's tiles sit on their prefectures, `zk_assetgen --map-tiles` prints where).
-// The invented regions get land shaped around their area tiles (frame_x, frame_y: pixels from
-// the picture's centre, y up), one coloured field per area with its name under the tile.
-// Regions without rows get a hand-drawn outline.
+// draw map region=N [plain=1] : regions 2 to 9 are drawn from Japan's prefecture outlines
+// (Geography.h; the world master's tiles sit on their prefectures, `zk_assetgen --map-tiles`
+// prints where). The invented regions get land shaped around their area tiles (frame_x, frame_y:
+// pixels from the picture's centre, y up), one coloured field per area with its name under the
+// tile. Regions without rows get a hand-drawn outline.
+// plain=1: the same land and sea without a name or the compass, laid out as on the region
+// picture, fitted to the picture at hand, blurred and darkened: a backdrop that other screens
+// lay under their own panels.
 void drawRegionMap(Canvas& c, const Args& a) {
+    if (a.integer("plain", 0) == 0) {
+        drawRegionMapLayers(c, a, true);
+        return;
+    }
+    Canvas full(kRegionMapWidth, kRegionMapHeight);
+    drawRegionMapLayers(full, a, false);
+    c.drawImage(full, 0, 0,
+                std::min(float(c.width()) / kRegionMapWidth, float(c.height()) / kRegionMapHeight));
+    softened(c, std::max(1, int(std::lround(a.num("blur", 4)))));
+    Path all;
+    all.rect(0, 0, float(c.width()), float(c.height()));
+    c.fill(all, withAlpha(hex("#000000"), a.num("shade", 0.25f)));
+}
+
+namespace {
+
+void drawRegionMapLayers(Canvas& c, const Args& a, bool labels) {
     int region = a.integer("region", 1);
     float W = float(c.width()), H = float(c.height());
     Rng r(uint64_t(region) * 53);
@@ -619,8 +675,8 @@ void drawRegionMap(Canvas& c, const Args& a) {
     if (a.recipes && region >= 2 && region <= 9) {
         RegionLayout L = regionLayout(a.recipes->sourceData, region, W, H);
         if (!L.members.empty()) {
-            drawJapanRegion(c, L, japanPrefectures(a.recipes->sourceData), region);
-            compassRose(c);
+            drawJapanRegion(c, L, japanPrefectures(a.recipes->sourceData), labels);
+            if (labels) compassRose(c);
             return;
         }
     }
@@ -780,6 +836,7 @@ void drawRegionMap(Canvas& c, const Args& a) {
             c.fill(tr, hex("#6a4a2a"));
         }
     }
+    if (!labels) return;
     // Area names under their tiles.
     for (auto& ar : areas) {
         Style ts = lined(Paint::solid(hex("#ffffff")), 5, hell ? hex("#3a0a14") : hex("#2a4a2a"));
@@ -787,6 +844,8 @@ void drawRegionMap(Canvas& c, const Args& a) {
     }
     compassRose(c);
 }
+
+} // namespace
 
 // draw japan : the whole country from the prefecture outlines, each region in its own colour,
 // on a transparent picture (the opening's maps).
