@@ -23,7 +23,6 @@
 
 namespace {
 constexpr float kBigWorldHeight = 1000;
-constexpr float kBigWorldTopRoom = 200;
 constexpr float kMarkerRaise = 50;
 } // namespace
 
@@ -107,7 +106,9 @@ void WorldMapScreen::setWorldTip(int _worldId, int currentStage) {
     worldId = _worldId;
     std::vector<WorldMaster*> rows = world::regionRows(game(), worldId);
 
-    // The region's picture decides the size of the scrolling map.
+    // The region's picture decides the size of the scrolling map. The map's view starts below
+    // the region's title bar, so the content needs no room above the picture for the bar: the
+    // picture's top is the view's top when scrolled up, and nothing of it slides under the bar.
     std::string sprite = world::worldAssetSprite(game(), "world_" + std::to_string(worldId));
     if (!sprite.empty()) {
         worldBackground->setSprite(sprite);
@@ -115,9 +116,8 @@ void WorldMapScreen::setWorldTip(int _worldId, int currentStage) {
     }
     eng::Vec2 picture = worldBackground->node().size();
     isBigWorld = picture.y > kBigWorldHeight;
-    scrollViewContents->setSize(picture.x, picture.y + (isBigWorld ? kBigWorldTopRoom : 0));
-    targetNode->setLocalPosition(picture.x / 2,
-                                 isBigWorld ? -(picture.y / 2) - kBigWorldTopRoom : -picture.y);
+    scrollViewContents->setSize(picture.x, picture.y);
+    targetNode->setLocalPosition(picture.x / 2, isBigWorld ? -(picture.y / 2) : -picture.y);
 
     playerMapTip->node().setActive(true);
     for (AreaTile* tip : mapTipList)

@@ -3,6 +3,7 @@
 #include "WorldFixture.h"
 
 #include "engine/Widgets.h"
+#include "master/SharedTables.h"
 #include "world/AreaTile.h"
 #include "world/PlayerMarker.h"
 #include "world/RegionHeader.h"
@@ -52,10 +53,40 @@ TEST_F(WorldTest, TheRegionPictureSizesTheMap) {
     openWorld();
     EXPECT_EQ(sprite("WorldSelect/MapScroll/Contents/WorldBackGround"), "@worldasset/world_1");
     EXPECT_TRUE(map().isBigWorld); // 1080 x 1400
-    EXPECT_EQ(map().scrollViewContents->size(), (eng::Vec2{1080, 1600}));
-    EXPECT_EQ(map().targetNode->localPosition(), (eng::Vec3{540, -900, 0}));
+    EXPECT_EQ(map().scrollViewContents->size(), (eng::Vec2{1080, 1400}));
+    EXPECT_EQ(map().targetNode->localPosition(), (eng::Vec3{540, -700, 0}));
     // A tile below the middle scrolls the map to its bottom, one on the left to its left.
     EXPECT_EQ(map().scrollRect->normalizedPosition(), (eng::Vec2{0, 0}));
+}
+
+// The map's view starts below the region's title bar (its title, arrows and their labels), so no
+// picture, tile or name of any region runs under the bar; whichever area is selected, the map
+// scrolls so that its marker is in view.
+TEST_F(WorldTest, EveryRegionsMapLiesBelowItsTitleBarWithTheSelectedAreaInView) {
+    openWorld({{"User_CurrentStage", "100901"}, {"User_SelectStage", "10101"}});
+    eng::Rect view = node("WorldSelect/MapScroll").worldRect();
+    ASSERT_TRUE(node("WorldSelect/MapScroll").clipsChildren());
+    float barBottom = 1e9f;
+    for (const char* part : {"WorldSelect/WorldTitle", "WorldSelect/LeftArrow", "WorldSelect/RightArrow",
+                             "WorldSelect/LeftArrow/Title", "WorldSelect/RightArrow/Title"})
+        barBottom = std::min(barBottom, node(part).worldRect().y);
+    EXPECT_LE(view.y + view.h, barBottom + 1) << "the title bar lies over the map's view";
+    int regions = 0;
+    for (const WorldMaster& row : SharedTables::getWorldMaster())
+        regions = std::max(regions, row.world_id / 100);
+    ASSERT_GE(regions, 9);
+    for (int region = 1; region <= regions; ++region) {
+        map().setWorldTip(region, 100901);
+        for (int area = 1; area <= map().stageNum; ++area) {
+            SCOPED_TRACE(testing::Message() << "region " << region << " area " << area);
+            map().selectMapTip(area);
+            frames(1);
+            eng::Vec3 at = marker().node().worldPixels();
+            EXPECT_TRUE(view.contains({at.x, at.y}));
+            eng::Rect pin = marker().node().find("Pin")->worldRect();
+            EXPECT_LE(pin.y + pin.h, view.y + view.h + 1);
+        }
+    }
 }
 
 TEST_F(WorldTest, PassedAreasAreClearAndTheCurrentOneStill) {
