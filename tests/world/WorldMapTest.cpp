@@ -72,7 +72,7 @@ TEST_F(WorldTest, EveryRegionsMapLiesBelowItsTitleBarWithTheSelectedAreaInView) 
         barBottom = std::min(barBottom, node(part).worldRect().y);
     EXPECT_LE(view.y + view.h, barBottom + 1) << "the title bar lies over the map's view";
     int regions = 0;
-    for (const WorldMaster& row : SharedTables::getWorldMaster())
+    for (const WorldMaster& row : SharedTables::of(game()).getWorldMaster())
         regions = std::max(regions, row.world_id / 100);
     ASSERT_GE(regions, 9);
     for (int region = 1; region <= regions; ++region) {
