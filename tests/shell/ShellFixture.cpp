@@ -112,7 +112,6 @@ void ShellGameTest::launch() {
     };
     rec_.audio->stopMusic();
     game_ = std::make_unique<eng::Game>(driver::headlessPlatform(rec_, clock_, o));
-    eng::Game::Activation a(*game_);
     registerShellComponents(game_->registry());
     AppStartup::initialize(*game_);
     AppStartup::setDeveloperMode(*game_, developer_);
@@ -145,7 +144,6 @@ void ShellGameTest::tap(const std::string& path) {
     auto* b = n->get<eng::Button>();
     ASSERT_NE(b, nullptr) << path << " is not a button";
     ASSERT_TRUE(b->interactable && b->enabled()) << path << " is locked";
-    eng::Game::Activation a(*game_);
     b->click();
 }
 
@@ -159,26 +157,17 @@ std::string ShellGameTest::topScene() {
     return s ? s->name() : "";
 }
 
-void ShellGameTest::inGame(const std::function<void()>& fn) {
-    eng::Game::Activation a(*game_);
-    fn();
-}
-
 int ShellGameTest::pref(const std::string& key, int def) {
-    int v = def;
-    inGame([&] { v = StoredValues::of(game()).readEncInt(key, def); });
-    return v;
+    return StoredValues::of(game()).readEncInt(key, def);
 }
 std::string ShellGameTest::prefText(const std::string& key) {
-    std::string v;
-    inGame([&] { v = StoredValues::of(game()).readEncString(key); });
-    return v;
+    return StoredValues::of(game()).readEncString(key);
 }
 bool ShellGameTest::hasPref(const std::string& key) {
     return game_->prefs().has(key);
 }
 void ShellGameTest::setPref(const std::string& key, int value) {
-    inGame([&] { StoredValues::of(game()).writeEnc(key, value); });
+    StoredValues::of(game()).writeEnc(key, value);
 }
 
 void ShellGameTest::writeMusicArchive(const std::vector<std::pair<std::string, double>>& sounds) {

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,8 +44,6 @@ class ShellGameTest : public ::testing::Test {
     std::string prefText(const std::string& key);
     bool hasPref(const std::string& key);
     void setPref(const std::string& key, int value);
-    // Runs `fn` with this game current (for static game classes).
-    void inGame(const std::function<void()>& fn);
 
     // Writes a music archive with sounds of the given lengths into the stand-in data folder.
     void writeMusicArchive(const std::vector<std::pair<std::string, double>>& sounds);

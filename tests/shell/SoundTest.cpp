@@ -19,9 +19,7 @@ class Sound : public ShellGameTest {
         rec_.audio->musicStarts.clear();
     }
     MusicPlayer& bgm() { return *MusicPlayer::Instance(game()); }
-    void change(const std::string& id, bool loop) {
-        inGame([&] { bgm().changeBGM(id, loop); });
-    }
+    void change(const std::string& id, bool loop) { bgm().changeBGM(id, loop); }
 };
 
 } // namespace
@@ -62,20 +60,18 @@ TEST_F(Sound, AskingForThePlayingTrackDoesNotRestartIt) {
 
 TEST_F(Sound, ATrackOutsideTheLoopTableLoopsWhole) {
     change("battle_1", true);
-    inGame([&] { EXPECT_FALSE(bgm().node().get<LoopPlayback>()->current().has_value()); });
+    EXPECT_FALSE(bgm().node().get<LoopPlayback>()->current().has_value());
     seconds(9);
     EXPECT_TRUE(rec_.audio->musicPlaying());
     EXPECT_LT(rec_.audio->musicPosition(), 2.0) << "wrapped at the track's end";
-    inGame([&] { bgm().stopBGM(); });
+    bgm().stopBGM();
     EXPECT_FALSE(rec_.audio->musicPlaying());
 }
 
 TEST_F(Sound, EffectsPlayByIdAndResourceStyleNamesByTheirLastPart) {
-    inGame([&] {
-        EffectPlayer::Instance(game())->playSE("s_3");
-        EffectPlayer::Instance(game())->playSE("SE/s_3");
-        EffectPlayer::Instance(game())->playSE("s_99"); // not in the archive: nothing
-    });
+    EffectPlayer::Instance(game())->playSE("s_3");
+    EffectPlayer::Instance(game())->playSE("SE/s_3");
+    EffectPlayer::Instance(game())->playSE("s_99"); // not in the archive: nothing
     EXPECT_EQ(rec_.audio->effects, (std::vector<std::string>{"s_3", "s_3"}));
 }
 
@@ -83,10 +79,8 @@ TEST_F(Sound, WithoutTheMusicArchiveNothingPlaysAndNothingFails) {
     kill();
     std::filesystem::remove(data_ / "Android" / "musicasset");
     launch();
-    inGame([&] {
-        MusicPlayer::Instance(game())->changeBGM("b_2", true);
-        EffectPlayer::Instance(game())->playSE("s_1");
-    });
+    MusicPlayer::Instance(game())->changeBGM("b_2", true);
+    EffectPlayer::Instance(game())->playSE("s_1");
     EXPECT_FALSE(rec_.audio->musicPlaying());
     EXPECT_TRUE(rec_.audio->effects.empty());
 }

@@ -22,7 +22,7 @@ class Startup : public ShellGameTest {
     DataService& db() { return *game().object<DataService>(); }
     template <class T> std::vector<T> rows() {
         std::vector<T> out;
-        inGame([&] { out = db().read<T>(); });
+        out = db().read<T>();
         return out;
     }
     // A game past its first launch (values, tables and the opening done), stopped.
@@ -84,13 +84,11 @@ TEST_F(Startup, AFreshInstallWritesTheFirstValuesSeedsTheTablesAndPlaysTheOpenin
 TEST_F(Startup, TheStartUpAfterTheFirstOpeningKeepsTheTablesItCreated) {
     launch();
     ASSERT_TRUE(loaded("Opening"));
-    inGame([&] {
-        UserStory s;
-        s.StoryId = 101;
-        db().insert(s);
-        // The opening's end, in the same run as the first start-up.
-        game().scenes().load("RootScene");
-    });
+    UserStory s;
+    s.StoryId = 101;
+    db().insert(s);
+    // The opening's end, in the same run as the first start-up.
+    game().scenes().load("RootScene");
     frames(3);
     EXPECT_EQ(topScene(), "RootScene");
     EXPECT_EQ(rows<UserStory>().size(), 1u) << "the tables are not dropped again";
@@ -103,11 +101,9 @@ TEST_F(Startup, TheStartUpAfterTheFirstOpeningKeepsTheTablesItCreated) {
 TEST_F(Startup, TheSecondStartUpShowsTheTitleAndKeepsWhatThePlayerHas) {
     installed();
     launch();
-    inGame([&] {
-        UserStage s;
-        s.StageId = 10101;
-        db().insert(s);
-    });
+    UserStage s;
+    s.StageId = 10101;
+    db().insert(s);
     setPref("User_Coin", 55);
     rec_.audio->effects.clear();
     relaunch();
@@ -175,11 +171,9 @@ TEST_F(Startup, ResetAsksFirstThenErasesEverythingAndTheNextStartUpPlaysTheOpeni
     launch();
     setPref("User_Coin", 900);
     setPref("User_Tutorial", 6);
-    inGame([&] {
-        UserStrategy s;
-        s.StrategyId = 1201;
-        db().insert(s);
-    });
+    UserStrategy s;
+    s.StrategyId = 1201;
+    db().insert(s);
     auto* dialog = node("RootScene:Canvas/Dialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->activeSelf());
@@ -215,12 +209,10 @@ TEST_F(Startup, TheDeveloperShortcutIsHiddenUnlessAskedForAndOpensTheFirstFourWo
     kill();
     developer_ = true;
     launch();
-    inGame([&] {
-        UserStage known;
-        known.StageId = 10102;
-        known.Rank = 3;
-        db().insert(known);
-    });
+    UserStage known;
+    known.StageId = 10102;
+    known.Rank = 3;
+    db().insert(known);
     tap("RootScene:Canvas/Title/ClearButton");
     EXPECT_EQ(pref("User_CurrentStage"), 50101);
     EXPECT_EQ(pref("User_SelectStage"), 50101);

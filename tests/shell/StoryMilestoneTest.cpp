@@ -19,43 +19,41 @@ TEST_F(Milestones, ReadingStory109PassesItsMilestoneAndRaisesTheTutorial) {
     setPref("Story_Management", 30504);
     setPref("Story_Must", 1);
     setPref("User_Tutorial", 7);
-    inGame([&] { StoryMilestones::readStory(game(), 109); });
+    StoryMilestones::readStory(game(), 109);
     EXPECT_EQ(pref("Story_Management"), 30505);
     EXPECT_EQ(pref("User_Tutorial"), 8);
     EXPECT_EQ(pref("Story_Must"), 0);
 }
 
 TEST_F(Milestones, AStoryMilestoneFiresOnce) {
-    inGame([&] { StoryMilestones::isNextStory(game(), 10204); });
+    StoryMilestones::isNextStory(game(), 10204);
     EXPECT_EQ(pref("Load_StoryId"), 104);
     EXPECT_EQ(pref("Story_Must"), 1);
-    inGame([&] { StoryMilestones::readStory(game(), 104); });
+    StoryMilestones::readStory(game(), 104);
     EXPECT_EQ(pref("Story_Management"), 10204);
     EXPECT_EQ(pref("User_Tutorial"), 5);
     EXPECT_EQ(pref("Story_Must"), 0);
 
     setPref("Load_StoryId", 1005);
-    inGame([&] { StoryMilestones::isNextStory(game(), 10204); }); // won again
+    StoryMilestones::isNextStory(game(), 10204); // won again
     EXPECT_EQ(pref("Story_Must"), 0);
     EXPECT_EQ(pref("Load_StoryId"), 1005);
     setPref("User_Tutorial", 6);
-    inGame([&] { StoryMilestones::readStory(game(), 104); }); // read again from the collection
+    StoryMilestones::readStory(game(), 104); // read again from the collection
     EXPECT_EQ(pref("User_Tutorial"), 6);
 }
 
 TEST_F(Milestones, OtherStagesAndStoriesWriteNothing) {
-    inGame([&] {
-        StoryMilestones::isNextStory(game(), 10203);
-        StoryMilestones::readStory(game(), 1001);
-        StoryMilestones::readStory(game(), 101);
-    });
+    StoryMilestones::isNextStory(game(), 10203);
+    StoryMilestones::readStory(game(), 1001);
+    StoryMilestones::readStory(game(), 101);
     for (const char* key : {"Load_StoryId", "Story_Must", "Story_Management"})
         EXPECT_FALSE(hasPref(key)) << key;
 }
 
 TEST_F(Milestones, TheLastStoryLeadsIntoTheClosingShortStory) {
     setPref("Story_Management", 40505);
-    inGame([&] { StoryMilestones::readStory(game(), 113); });
+    StoryMilestones::readStory(game(), 113);
     EXPECT_EQ(pref("Story_Management"), 40705);
     EXPECT_EQ(pref("Load_StoryId"), 1012);
     EXPECT_EQ(pref("Story_Must"), 0);

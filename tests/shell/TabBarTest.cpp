@@ -63,7 +63,7 @@ TEST_F(TabBarFlow, TheCurrentTabIsMarkedAndTappingItAgainDoesNothing) {
     EXPECT_TRUE(shop->find("HighLight")->activeSelf());
     EXPECT_FALSE(node(item(2))->find("HighLight")->activeSelf());
     EXPECT_FALSE(shop->get<eng::Button>()->interactable) << "the current tab is not pressable";
-    inGame([&] { bar().selectTab(3); });
+    bar().selectTab(3);
     frames(1);
     EXPECT_EQ(topScene(), "ShopScene");
     EXPECT_FALSE(game().scenes().hasPending());
@@ -105,17 +105,15 @@ TEST_F(TabBarFlow, TheBackButtonRunsTheScreensActionAndAfterItTheSameTabReloads)
     writeMusicArchive({{"s_2", 0.2}, {"s_3", 0.2}});
     showScene("BuildDeckScene", 9, 0, 0);
     int backs = 0;
-    inGame([&] {
-        bar().isBackButton(true);
-        bar().backEvent = [&] { ++backs; };
-    });
+    bar().isBackButton(true);
+    bar().backEvent = [&] { ++backs; };
     tap(item(0));
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(bar().tabId, 0);
     EXPECT_EQ(rec_.audio->effects.back(), "s_2");
     EXPECT_TRUE(node(item(2))->find("HighLight")->activeSelf()) << "the bar keeps its look after back";
 
-    inGame([&] { bar().selectTab(2); }); // the deck tab while on the deck screen
+    bar().selectTab(2); // the deck tab while on the deck screen
     EXPECT_EQ(rec_.audio->effects.back(), "s_3");
     frames(1);
     EXPECT_EQ(topScene(), "BuildDeckScene");
@@ -125,12 +123,12 @@ TEST_F(TabBarFlow, TheBackButtonRunsTheScreensActionAndAfterItTheSameTabReloads)
 TEST_F(TabBarFlow, TheBackKeyPressesTheBackButtonOnlyWhileItIsShown) {
     showScene("CollectionScene", 9, 0, 0);
     int backs = 0;
-    inGame([&] { bar().backEvent = [&] { ++backs; }; });
-    inGame([&] { bar().isBackButton(false); });
+    bar().backEvent = [&] { ++backs; };
+    bar().isBackButton(false);
     game().input().queueBack();
     frames(1);
     EXPECT_EQ(backs, 0);
-    inGame([&] { bar().isBackButton(true); });
+    bar().isBackButton(true);
     game().input().queueBack();
     frames(1);
     EXPECT_EQ(backs, 1);

@@ -59,13 +59,13 @@ TEST_F(Widgets, TheGaugeIsScaledToTwoHundredAndTheTextFollowsTheFrame) {
     EXPECT_FLOAT_EQ(gauge->find("HPText")->localPosition().x,
                     gauge->find("Frame")->localPosition().x + width / 2 + 85);
 
-    inGame([&] { header().addMaxHP(10); });
+    header().addMaxHP(10);
     EXPECT_EQ(pref("User_MaxHP"), 110);
     EXPECT_EQ(pref("User_HP"), 110) << "motivation is filled to the new ceiling";
     EXPECT_EQ(text("HP/Gauge/HPText"), "<color=#65C987>110</color>/110");
     setPref("User_MaxHP", 200);
     setPref("User_HP", 200);
-    inGame([&] { header().showValues(); });
+    header().showValues();
     EXPECT_FLOAT_EQ(gauge->find("Frame")->size().x, width);
 }
 
@@ -73,11 +73,9 @@ TEST_F(Widgets, CoinsStarsAndPopulation) {
     showWorld(100, 100);
     EXPECT_EQ(text("Coin/CoinText"), "×0");
     EXPECT_EQ(text("RedCoin/RedCoinText"), "クズの人口: 0万人") << "nothing conquered at 10101";
-    inGame([&] {
-        header().addCoin(120);
-        header().addCoin(-20);
-        header().addStar(3);
-    });
+    header().addCoin(120);
+    header().addCoin(-20);
+    header().addStar(3);
     EXPECT_EQ(pref("User_Coin"), 100);
     EXPECT_EQ(text("Coin/CoinText"), "×100");
     EXPECT_EQ(pref("User_Star"), 3);
@@ -97,11 +95,9 @@ TEST_F(Widgets, TheDialogReportsWhichButtonAndLeavesHidingToTheCaller) {
     frames(2);
     auto* dlg = node("ShopScene:Canvas/Dialog")->get<DialogView>();
     std::vector<int> pressed;
-    inGame([&] {
-        dlg->initDialog([&](int b) { pressed.push_back(b); });
-        dlg->setDoubleDialog("かいますか？", "やめる", "かう");
-        dlg->show();
-    });
+    dlg->initDialog([&](int b) { pressed.push_back(b); });
+    dlg->setDoubleDialog("かいますか？", "やめる", "かう");
+    dlg->show();
     EXPECT_EQ(node("ShopScene:Canvas/Dialog/Window/DoubleUI/LeftButton")->get<eng::Button>()->label(),
               "やめる");
     EXPECT_EQ(node("ShopScene:Canvas/Dialog/Window/DoubleUI/RightButton")->get<eng::Button>()->label(),
@@ -110,7 +106,7 @@ TEST_F(Widgets, TheDialogReportsWhichButtonAndLeavesHidingToTheCaller) {
     tap("ShopScene:Canvas/Dialog/Window/DoubleUI/RightButton");
     tap("ShopScene:Canvas/Dialog/Window/DoubleUI/LeftButton");
     EXPECT_TRUE(dlg->shown()) << "the dialog never hides itself";
-    inGame([&] { dlg->setSingleDialog("ありがとう！", "OK"); });
+    dlg->setSingleDialog("ありがとう！", "OK");
     EXPECT_FALSE(node("ShopScene:Canvas/Dialog/Window/DoubleUI")->activeSelf());
     tap("ShopScene:Canvas/Dialog/Window/SingleUI/SingleButton");
     EXPECT_EQ(pressed, (std::vector<int>{DialogView::DialogButtons::Right, DialogView::DialogButtons::Left,
