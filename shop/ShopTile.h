@@ -1,6 +1,8 @@
-// One tile of the shop grid. Children: "Select" (the frame shown on the picked tile), "Book",
-// "Level" (level badge), "Soldout", and "Lock" with its text "Num" (the star total needed).
-// Tapping it tells onSelect (set by the list).
+// One tile of the shop grid. Children, drawn in this order: "Lock" (the cover of a tile the
+// player has too few stars for) with its text "Num" (the star total needed), "Select" (the frame
+// shown on the picked tile), "Book", "Level" (level badge), "Soldout" and "Label".
+// The badges and the sold-out stamp lie over the lock's cover. Tapping it tells onSelect (set by
+// the list).
 #pragma once
 
 #include "engine/Component.h"
