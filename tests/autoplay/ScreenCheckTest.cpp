@@ -20,7 +20,6 @@ class ScreenCheck : public testsupport::GameTest {
         game().scenes().load("BrokenScreen", eng::SceneManager::Mode::Additive);
         session().frames(3);
         if (video) {
-            eng::Game::Activation a(game());
             desktop::VideoOverlay::open(game(), 5, [](eng::VideoResult) {});
             session().frames(2);
         }

@@ -97,10 +97,7 @@ TEST_F(BattleFlowTest, BossBeatenBeforeTheEndTimeIsAClearWithoutJudgment) {
     EXPECT_NEAR(enemy().node().localPosition().x, BattleScreen::kEnemyEnterX, 3.0f); // one frame's step in
     advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss to arrive");
     EXPECT_TRUE(logHas("♦だつえばあ長があらわれた！"));
-    {
-        eng::Game::Activation a(game());
-        enemy().startDamage(2);
-    }
+    enemy().startDamage(2);
     advanceUntil([&] { return manager().state == BattleScreen::Win; }, 2, "the boss to fall");
     EXPECT_EQ(prefInt("BossHP"), 0);
     // The party walks on and no other enemy comes.

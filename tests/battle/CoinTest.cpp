@@ -81,10 +81,7 @@ TEST_F(CoinTest, AResumedBossSortieBanksTheShowerOfItsBoss) {
     resume({.stage = 10103, .seconds = 600, .bossHP = 1});
     advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the boss");
     log().state = BattleLog::None;
-    {
-        eng::Game::Activation a(game());
-        enemy().startDamage(0);
-    }
+    enemy().startDamage(0);
     advanceUntil([&] { return manager().state == BattleScreen::Win; }, 2, "the boss to fall");
     advanceUntil([&] { return manager().state == BattleScreen::Default; }, 12, "the walk on");
     int shower = coins().appearCoins;

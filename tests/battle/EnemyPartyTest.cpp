@@ -19,18 +19,12 @@ class EnemyPartyTest : public BattleTest {
     // An ordinary enemy standing in a fight with `hp` hit points.
     void fightWith(int hp) {
         startNew({.stage = 10102, .seconds = 600});
-        {
-            eng::Game::Activation a(game());
-            manager().setEncounter(3);
-        }
+        manager().setEncounter(3);
         advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the fight");
         enemy().hp = enemy().hpMax = hp;
         log().state = BattleLog::None; // no attacks of its own
     }
-    void hit(int type) {
-        eng::Game::Activation a(game());
-        enemy().startDamage(type);
-    }
+    void hit(int type) { enemy().startDamage(type); }
 };
 
 TEST_F(EnemyPartyTest, DamageLandsThirtyFramesAfterTheHitByItsType) {
@@ -86,10 +80,7 @@ TEST_F(EnemyPartyTest, EveryChangeOfTheBossesHitPointsIsMirroredInBossHP) {
 
 TEST_F(EnemyPartyTest, NormalAttackJumpsStrikesAndComesHome) {
     fightWith(5);
-    {
-        eng::Game::Activation a(game());
-        member(2).attachCharacter(2, false);
-    }
+    member(2).attachCharacter(2, false);
     session().wait(0.5);
     EXPECT_NEAR(member(2).node().position().x, -1.0f, 1e-3);
     EXPECT_TRUE(manager().attackEffect->node().activeSelf());
@@ -107,10 +98,7 @@ TEST_F(EnemyPartyTest, NormalAttackJumpsStrikesAndComesHome) {
 TEST_F(EnemyPartyTest, CriticalCutInShowsTenFramesThenTheStrikeTakesTwoPoints) {
     fightWith(5);
     auto& fx = *manager().criticalEffect;
-    {
-        eng::Game::Activation a(game());
-        manager().startCriticalAnimation(3);
-    }
+    manager().startCriticalAnimation(3);
     EXPECT_EQ(fx.cutIn->sprite(), "suzune_cutin/cutin1");
     EXPECT_EQ(effectCount("s_8"), 1);
     // Frame 1 goes at once (the clock starts at the given time), frames 2-4 and 6-10 stay 0.07 s
@@ -143,10 +131,7 @@ TEST_F(EnemyPartyTest, CriticalCutInShowsTenFramesThenTheStrikeTakesTwoPoints) {
 
 TEST_F(EnemyPartyTest, EnemyAttackHopsAndThePartyFlinchesOneAndAHalfSecondsLater) {
     fightWith(5);
-    {
-        eng::Game::Activation a(game());
-        manager().startAttackEnemyAnimation();
-    }
+    manager().startAttackEnemyAnimation();
     session().wait(0.55);
     EXPECT_TRUE(enemy().attackEffect->node().activeSelf());
     session().wait(1.0);
@@ -191,10 +176,7 @@ TEST_F(EnemyPartyTest, TheSmallBarGoesWithTheEnemyItBelongsTo) {
         session().wait(0.5);
     }
     // The next enemy walks in with a full bar of its own.
-    {
-        eng::Game::Activation a(game());
-        manager().setEncounter(4);
-    }
+    manager().setEncounter(4);
     advanceUntil([&] { return manager().state == BattleScreen::Battle; }, 5, "the next fight");
     EXPECT_GT(seenAlpha(enemy().node()), 0.9f);
     EXPECT_GT(seenAlpha(bar), 0.9f);
@@ -204,18 +186,15 @@ TEST_F(EnemyPartyTest, TheSmallBarGoesWithTheEnemyItBelongsTo) {
 
 TEST_F(EnemyPartyTest, EnemiesMetAreRecordedOnceForTheCollection) {
     startNew({.stage = 10102, .seconds = 600});
-    {
-        eng::Game::Activation a(game());
-        manager().setEncounter(4);
-        manager().setEncounter(4);
-        manager().setEncounter(7);
-        DataService* ds = DataService::find(game());
-        ASSERT_NE(ds, nullptr);
-        auto met = ds->read<UserEnemy>();
-        ASSERT_EQ(met.size(), 2u);
-        EXPECT_EQ(met[0].EnemyId, 4);
-        EXPECT_EQ(met[1].EnemyId, 7);
-    }
+    manager().setEncounter(4);
+    manager().setEncounter(4);
+    manager().setEncounter(7);
+    DataService* ds = DataService::find(game());
+    ASSERT_NE(ds, nullptr);
+    auto met = ds->read<UserEnemy>();
+    ASSERT_EQ(met.size(), 2u);
+    EXPECT_EQ(met[0].EnemyId, 4);
+    EXPECT_EQ(met[1].EnemyId, 7);
     EXPECT_EQ(enemy().image->sprite(), "Enemy/enemy_7");
 }
 

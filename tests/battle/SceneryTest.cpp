@@ -34,10 +34,7 @@ TEST(BattleSceneryCodes, TheTenBackgroundsAndTheirLayers) {
 TEST_F(SceneryTest, SeaStageHidesTheFrontLayerAndShowsItsGroundAndBack) {
     startNew({.stage = 10102, .seconds = 600});
     auto& bg = *manager().scenery;
-    {
-        eng::Game::Activation a(game());
-        bg.changeScenery(BattleScenery::SeaNoon);
-    }
+    bg.changeScenery(BattleScenery::SeaNoon);
     EXPECT_FALSE(bg.frontA->activeSelf());
     EXPECT_FALSE(bg.frontB->activeSelf());
     EXPECT_EQ(bg.groundA->get<eng::Image>()->sprite(), "@bgasset/bg_002_2");

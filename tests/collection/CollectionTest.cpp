@@ -15,22 +15,16 @@
 #include "shell/SystemBase.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
 class CollectionTest : public testsupport::GameTest {
   protected:
-    void TearDown() override {
-        active_.reset();
-        GameTest::TearDown();
-    }
     // A returning player with `prefs`; the title has created the record tables.
     void start(std::map<std::string, std::string> prefs = {}) {
         prefs.emplace("User_Tutorial", "9");
         prepareSave(prefs);
         launch();
-        active_.emplace(game());
         session().frames(2);
     }
     void open() {
@@ -65,7 +59,6 @@ class CollectionTest : public testsupport::GameTest {
             db().insert(w);
         }
     }
-    std::optional<eng::Game::Activation> active_;
 };
 
 TEST_F(CollectionTest, WeaponGroupsCrownSevenEightAndFourMetWeapons) {

@@ -10,20 +10,14 @@
 #include "social/ShareFlow.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
 class MakerTest : public testsupport::GameTest {
   protected:
-    void TearDown() override {
-        active_.reset();
-        GameTest::TearDown();
-    }
     void open() {
         prepareSave({{"User_Tutorial", "9"}});
         launch();
-        active_.emplace(game());
         session().frames(2);
         game().scenes().load("MossGateScene");
         session().frames(3);
@@ -34,7 +28,6 @@ class MakerTest : public testsupport::GameTest {
         return *session().find("MossGateScene:Canvas/CharacterDetail")->get<CharacterProfile>();
     }
     std::vector<std::string>& effects() { return session().recorders().audio->effects; }
-    std::optional<eng::Game::Activation> active_;
 };
 
 TEST_F(MakerTest, ProfileTwoShowsMilteThirtyAboveTheStart) {

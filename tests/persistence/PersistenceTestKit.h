@@ -103,9 +103,8 @@ class FolderApp : public eng::IApp {
     std::string folder_;
 };
 
-// A game with the real save database in `saveDir`, current for the object's lifetime. With
-// `separateFiles` the values live in the older preference file and DataService opens the database
-// on a connection of its own, as tools do.
+// A game with the real save database in `saveDir`. With `separateFiles` the values live in the
+// older preference file and DataService opens the database on a connection of its own, as tools do.
 class TestGame {
   public:
     explicit TestGame(const std::string& saveDir, std::vector<std::string> dataDirs = {},
@@ -123,16 +122,10 @@ class TestGame {
         p.dataDirs = std::move(dataDirs);
         p.archiveFolder = AssetLoader::kArchiveFolder;
         game = std::make_unique<eng::Game>(std::move(p));
-        active = std::make_unique<eng::Game::Activation>(*game);
-    }
-    ~TestGame() {
-        active.reset();
-        game.reset();
     }
     std::shared_ptr<CapturingLog> log;
     std::shared_ptr<eng::IPrefStorage> prefs;
     std::unique_ptr<eng::Game> game;
-    std::unique_ptr<eng::Game::Activation> active;
 };
 
 // Whether a command-line tool can be run (for independent checks that need one).

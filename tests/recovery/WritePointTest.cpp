@@ -247,7 +247,6 @@ Verdict checkSave(const std::string& dir) {
     p.settings = std::make_shared<GameSettings>(testsupport::testSettings());
     p.prefs = save;
     eng::Game game(p);
-    eng::Game::Activation active(game);
     if (StoredValues::of(game).readEncString("Status_isDBCreate") != "false")
         return v; // no tables yet: a first launch
     DataService db;

@@ -115,7 +115,6 @@ TEST(KillSoak, EveryKillLeavesASaveThatOpensAndNeverGoesBack) {
         }
         p.prefs = prefs;
         eng::Game game(p);
-        eng::Game::Activation active(game);
         std::string text = StoredValues::of(game).readEncString("Soak_Counter");
         int value = text.empty() ? 0 : std::atoi(text.c_str());
         if (value < last) {

@@ -46,10 +46,7 @@ TEST_F(Social, BattleShareDoublesCoinsOnceAndHidesTheButton) {
     EXPECT_TRUE(dialogShown());
     EXPECT_TRUE(session().visibleText("もらえるコインが2倍になった！"));
     EXPECT_FALSE(session().find("SocialFixture:Canvas/TweetButton")->activeSelf());
-    {
-        eng::Game::Activation active(game());
-        EXPECT_FALSE(ShareFlow::callbackMethod(game())) << "the handler clears the slot";
-    }
+    EXPECT_FALSE(ShareFlow::callbackMethod(game())) << "the handler clears the slot";
     // A second visit grants again but the key only ever holds 1.
     session().kill();
     session().launch();

@@ -12,7 +12,6 @@
 namespace storytest {
 
 void launchStoryLayer(eng::Game& game) {
-    eng::Game::Activation active(game);
     registerShellComponents(game.registry());
     registerSocialComponents(game.registry());
     registerStoryComponents(game.registry());

@@ -14,16 +14,10 @@
 
 namespace worldtest {
 
-void WorldTest::TearDown() {
-    active_.reset();
-    GameTest::TearDown();
-}
-
 void WorldTest::openWorld(std::map<std::string, std::string> prefs) {
     prefs.emplace("User_Tutorial", "4");
     prepareSave(prefs);
     launch();
-    active_.emplace(game());
     session().frames(2); // the title's start-up creates the record tables
     reenterWorld();
 }

@@ -15,7 +15,6 @@
 #include "world/WorldMapScreen.h"
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,8 @@ namespace worldtest {
 
 class WorldTest : public testsupport::GameTest {
   protected:
-    void TearDown() override;
     // A player past the tutorial with `prefs` on top, on the world map (its start has run). The
-    // effects heard so far are forgotten. From then on the test body runs with the game current,
-    // so it may call the screens' methods directly.
+    // effects heard so far are forgotten.
     void openWorld(std::map<std::string, std::string> prefs = {});
     // Loads the world map again (as the home tab would) and lets it start.
     void reenterWorld();
@@ -51,7 +48,6 @@ class WorldTest : public testsupport::GameTest {
     void frames(int n) { session().frames(n); }
 
     std::vector<UserStage> cache_;
-    std::optional<eng::Game::Activation> active_;
 };
 
 } // namespace worldtest
