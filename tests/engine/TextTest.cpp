@@ -105,6 +105,8 @@ TEST(JapaneseWrapping, LinesEndBetweenPhrasesByTheShippedModel) {
         {"ペルカさま、みなさんのやる気がへってきました……",
          13,
          {"ペルカさま、みなさんの", "やる気がへってきました……"}},
+        // Not "…してや" / "るのじゃ！" (や as a particle would end a phrase).
+        {"教えて、ぜんいんクズにしてやるのじゃ！", 17, {"教えて、ぜんいんクズに", "してやるのじゃ！"}},
         // Not "みんなでお" / "茶を…": an honorific stays with its word.
         {"みんなでお茶をのむのじゃ", 5, {"みんなで", "お茶を", "のむのじゃ"}},
         // After a comma as late as the line allows.
