@@ -178,12 +178,17 @@ void WorldMapScreen::selectMapTip(int n) {
     playerMapTip->setArea(n, tip->areaName, tip->areaImage->sprite(), row ? row->star : 0,
                           row ? row->user_star : 0);
     tip->node().setActive(false); // the marker stands in its place
+    // What the marker should not hide: the other tiles, and the areas not reached yet, whose
+    // names the region's picture shows at their places.
     std::vector<eng::Vec2> others;
     for (int i = 0; i < stageNum; ++i)
         if (i != n - 1) {
             eng::Vec3 p = mapTipList[static_cast<size_t>(i)]->node().localPosition();
             others.push_back({p.x, p.y});
         }
+    for (WorldMaster* area : world::regionRows(game(), worldId))
+        if (int index = area->world_id % 100 - 1; index >= stageNum && index != n - 1)
+            others.push_back({static_cast<float>(area->frame_x), static_cast<float>(area->frame_y)});
     playerMapTip->placePlate(others, scrollViewContents->size().x / 2);
 
     scrollRect->setNormalizedPosition({at.x >= 0 ? 1.0f : 0.0f, at.y >= 0 ? 1.0f : 0.0f});
