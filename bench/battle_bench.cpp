@@ -9,7 +9,7 @@
 //   battle_bench [FRAMES=120] [LOG_LINES=200]
 #include "app/core/AppContext.h"
 #include "app/core/BuildInfo.h"
-#include "battle/BattleEnemy.h"
+#include "app/core/FrameMeasure.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleScreen.h"
 #include "battle/CoinField.h"
@@ -188,38 +188,14 @@ int main(int argc, char** argv) {
     GameSettings settings = zarvok::parseSettings(buildinfo::settingsText(), "build settings");
     driver::Session s(zarvok::headlessOptions(
         save.string(), {buildinfo::sourceDataDir(), buildinfo::generatedDataDir()}, settings));
-    // A running sortie on a stage whose coins count twice, an hour from its end.
-    for (auto [k, v] : std::vector<std::pair<const char*, std::string>>{{"Status_isOpening", "false"},
-                                                                        {"Status_isFirstLogin", "false"},
-                                                                        {"User_Tutorial", "4"},
-                                                                        {"User_ActiveStage", "20101"},
-                                                                        {"SceneState", "4"}})
-        s.writePref(k, v);
-    s.writePref("Battle_FinishTime", std::to_string(s.clock().localTicks() + 3600 * eng::kTicksPerSecond));
-    s.launch();
-    if (!s.advanceUntil([&] { return s.sceneLoaded("BattleScene"); }, 5)) {
-        std::fprintf(stderr, "battle_bench: the battle scene did not open\n");
+    BattleScreen* m = nullptr;
+    try {
+        m = &zarvok::stageCoinShower(s, logLines);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "battle_bench: %s\n", e.what());
         return 1;
     }
-    s.frames(2);
     eng::Game& g = s.game();
-    auto* m = g.scenes().get("BattleScene")->root().getInChildren<BattleScreen>();
-    {
-        // A long sortie's log, an enemy met and beaten at once.
-        eng::Game::Activation a(g);
-        for (int i = 0; i < logLines; ++i)
-            m->logMaster->addText("♦ながい侵略のきろく " + std::to_string(i) + " 行目：てきはあくびをした。");
-        m->encounterRoll = 0;
-        m->setEncounter(1);
-    }
-    s.advanceUntil([&] { return m->state == BattleScreen::Battle; }, 5);
-    m->enemy->hp = 0;
-    // The shower: 20 to 29 coins over a second, a second after the victory.
-    s.advanceUntil([&] { return m->coinManager->node().childCount() >= 20; }, 4);
-    s.frames(20);
-    // The log keeps going through the measurement (a walking line every 10 s, here sooner).
-    m->logMaster->state = BattleLog::Default;
-    m->logMaster->timeleft = -9.5f;
 
     render::OffscreenCanvas canvas;
     canvas.draw(g);

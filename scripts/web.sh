@@ -7,6 +7,8 @@
 #   scripts/web.sh --port N        another port
 #   scripts/web.sh --no-serve      build only
 #   scripts/web.sh --test          build, then play it in headless chromium (tests/web/)
+#   scripts/web.sh --figures       build, then measure the README's browser figures beside the
+#                                  native build's (tests/web/figures.mjs)
 #   ZARVOK_JOBS=N                  build with N jobs (default: every core)
 set -euo pipefail
 # A step that fails says which one, rather than ending the script without a word.
@@ -15,12 +17,14 @@ cd "$(dirname "$0")/.."
 port=8080
 serve=1
 test=0
+figures=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=${2:?--port needs a number}; shift 2 ;;
     --no-serve) serve=0; shift ;;
     --test) serve=0; test=1; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --figures) serve=0; figures=1; shift ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -40,7 +44,7 @@ as_root() {
   fi
 }
 packages=(pngquant vorbis-tools libharfbuzz-bin)
-if [ "$test" = 1 ]; then
+if [ "$test" = 1 ] || [ "$figures" = 1 ]; then
   command -v chromium >/dev/null 2>&1 || packages+=(chromium)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
@@ -62,6 +66,8 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$native" --target zk_assets -j "$jobs"
+# The figures compare the browser with the native program.
+[ "$figures" = 0 ] || cmake --build "$native" --target zarvok -j "$jobs"
 
 # One retry: a package index busy with another apt run is the usual passing cause of a failure.
 prefix=$(ZARVOK_WEB_JOBS=$jobs scripts/web-deps.sh | tail -1) || {
@@ -77,6 +83,10 @@ echo "web.sh: the site is build-web/app/" >&2
 if [ "$test" = 1 ]; then
   (cd tests/web && npm ci --no-audit --no-fund --silent)
   exec node tests/web/browser_test.mjs --site build-web/app --zarvok "$native/app/zarvok" --out build-web/browser-test
+fi
+if [ "$figures" = 1 ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  exec node tests/web/figures.mjs --site build-web/app --zarvok "$native/app/zarvok"
 fi
 if [ "$serve" = 1 ]; then
   exec python3 platform/web/serve.py build-web/app --port "$port"

@@ -3,6 +3,7 @@
 #include "app/core/Autoplay.h"
 
 #include "app/core/BuildInfo.h"
+#include "app/core/FrameMeasure.h"
 #include "app/core/GameSetup.h"
 #include "app/core/Integrations.h"
 #include "master/AssetLoader.h"
@@ -87,6 +88,7 @@ driver::Options headlessOptions(const std::string& saveDir, std::vector<std::str
     o.launch = [](eng::Game& g) { launch(g); };
     integrations::fillHeadless(o);
     registerAutoplayCommands(o);
+    registerMeasureCommands(o);
     return o;
 }
 

@@ -1,6 +1,6 @@
 # The browser build's page: zarvok.js, zarvok.wasm and zarvok.data (the game's data, the pictures
-# and sounds a native build generated, the scenario scripts and the font), with index.html beside
-# them. Included from app/ for the zarvok target.
+# and sounds a native build generated, the scenario and measurement scripts and the font), with
+# index.html beside them. Included from app/ for the zarvok target.
 set(ZARVOK_NATIVE_GEN_DATA "" CACHE PATH "gen-data folder of a native build (pictures and sounds)")
 if(NOT EXISTS ${ZARVOK_NATIVE_GEN_DATA}/Android/musicasset)
   message(FATAL_ERROR "ZARVOK_NATIVE_GEN_DATA must name a native build's gen-data folder (got '${ZARVOK_NATIVE_GEN_DATA}')")
@@ -56,6 +56,7 @@ target_link_options(zarvok PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/Scenes@/data/Scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/Prefabs@/data/Prefabs"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scenarios@/tests/scenarios"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/bench/scripts@/bench/scripts"
   "SHELL:--preload-file ${_web_data}/game.ttf@/fonts/game.ttf")
 set_target_properties(zarvok PROPERTIES SUFFIX ".js" LINK_DEPENDS "${_web}/pre.js;${_web_data}/.stamp")
 add_custom_command(TARGET zarvok POST_BUILD

@@ -12,17 +12,14 @@
 //   tutorial-to-result  touch taps from a first launch through the tutorial's first sortie to
 //                  its result; a reload keeps the stars it won
 //   title-pixels   the title in the browser matches the desktop's headless screenshot
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
+import { firstFrames, launchBrowser, median, openPage, parseArgs, serve, unique, waitFor } from './chromium.mjs';
 
-const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
-  if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
-  return acc;
-}, []));
+const args = parseArgs(process.argv.slice(2));
 const site = args.site;
 const zarvok = args.zarvok;
 const out = args.out || fs.mkdtempSync(path.join(os.tmpdir(), 'zarvok-web-'));
@@ -31,35 +28,6 @@ if (!site || !fs.existsSync(path.join(site, 'index.html')) || !zarvok) {
   process.exit(2);
 }
 fs.mkdirSync(out, { recursive: true });
-const here = path.dirname(new URL(import.meta.url).pathname);
-const repo = path.resolve(here, '../..');
-
-function findChromium() {
-  if (process.env.ZARVOK_CHROMIUM) return process.env.ZARVOK_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  throw new Error('no chromium on PATH (apt-get install chromium, or set ZARVOK_CHROMIUM)');
-}
-
-// The page's server: the same one scripts/web.sh runs.
-async function serve() {
-  const server = spawn('python3', [path.join(repo, 'platform/web/serve.py'), site, '--port', '0'],
-                       { env: { ...process.env, ZARVOK_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = text.match(/http:\/\/[^/\s]+\//);
-      if (m) resolve(m[0]);
-    });
-    server.on('exit', (code) => reject(new Error('serve.py exited with ' + code)));
-  });
-  return { server, url };
-}
 
 const results = [];
 async function check(name, fn) {
@@ -71,23 +39,6 @@ async function check(name, fn) {
     results.push(false);
     console.log(`FAIL ${name}: ${e.message}`);
   }
-}
-
-async function waitFor(page, expr, seconds, what) {
-  try {
-    await page.waitForFunction(expr, { timeout: seconds * 1000, polling: 100 });
-  } catch {
-    throw new Error(`no ${what} within ${seconds} s (scenes: ${await page.evaluate(() => window.Module && Module.zarvokScenes)})`);
-  }
-}
-
-async function openPage(browser, url, log) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
-  page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
-  await page.goto(url);
-  return page;
 }
 
 // Where the game's drawing surface (1080 wide, the canvas and the banner strip below it) sits in
@@ -188,38 +139,17 @@ function pictureDifference(a, b, w = 135, h = 240) {
   return sum / (w * h * 3);
 }
 
-const chromium = findChromium();
-const { server, url } = await serve();
-const runAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: [...(runAsRoot ? ['--no-sandbox'] : []), '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-         '--window-size=390,844'],
-});
-const unique = () => 'T' + Date.now().toString(36) + Math.random().toString(36).slice(2, 6);
+const { server, url } = await serve(site);
+const browser = await launchBrowser();
 
 try {
   await check('first-frame', async () => {
     // Navigation to the first drawn frame of a first launch, five times in the running browser
     // (the first of them also starts the browser's own processes), and what the page downloaded.
-    const times = [];
-    let bytes = {};
-    for (let i = 0; i < 5; ++i) {
-      const page = await openPage(browser, url + '?save=' + unique(), []);
-      await waitFor(page, 'window.Module && Module.zarvokFrames >= 1', 60, 'first frame');
-      times.push(await page.evaluate(() => Module.zarvokFirstFrameMs));
-      if (i === 0)
-        bytes = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
-          .map((e) => [e.name.split('/').pop(), e.encodedBodySize])));
-      await page.close();
-    }
+    const { ms: times, bytes } = await firstFrames(browser, url, 5);
     const total = Object.values(bytes).reduce((a, b) => a + b, 0);
-    const sorted = [...times].sort((a, b) => a - b);
-    const median = sorted[Math.floor(sorted.length / 2)];
     const mb = (n) => (n / 1e6).toFixed(2);
-    const detail = `first frame ${Math.round(median)} ms after navigation (median of ${times.map(Math.round).join(', ')}); ` +
+    const detail = `first frame ${Math.round(median(times))} ms after navigation (median of ${times.map(Math.round).join(', ')}); ` +
       `download ${mb(total)} MB as served (${Object.entries(bytes).map(([k, v]) => k + ' ' + mb(v)).join(', ')})`;
     if (total > 15e6) throw new Error('the download is over 15 MB: ' + detail);
     return detail;
