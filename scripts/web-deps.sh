@@ -131,18 +131,25 @@ cmake_build "$(dir_of 'libsdl2-ttf-*')" sdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TT
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
 say "SQLite"
+# Built for size: the game runs a few statements per action, none while a frame is drawn.
 s=$(dir_of 'sqlite3-*')
 mkdir -p "$work/sqlite-native"
 (cd "$work/sqlite-native" && "$s/configure" >"$work/sqlite.log" 2>&1 && make sqlite3.c >>"$work/sqlite.log" 2>&1 \
-  && emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+  && emcc -Os -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
      -DSQLITE_ENABLE_DBSTAT_VTAB >>"$work/sqlite.log" 2>&1 \
   && emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/") \
   || { say "SQLite failed, see $work/sqlite.log"; exit 1; }
 
 say "OpenSSL libcrypto"
 o=$(dir_of 'openssl-*')
+# The game uses AES-256-CBC, SHA-1, SHA-256, HMAC and PBKDF2 only: the algorithm families it does
+# not use stay out (each one is otherwise registered by the default provider and linked whole).
 (cd "$o" && env -u CROSS_COMPILE ./Configure linux-generic32 no-asm no-threads no-shared no-dso \
-    no-engine no-tests no-ui-console no-sock no-afalgeng --prefix="$prefix" --libdir=lib \
+    no-engine no-tests no-ui-console no-sock no-afalgeng \
+    no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cmp no-cms no-comp no-ct \
+    no-des no-dh no-dsa no-ec no-ec2m no-gost no-idea no-md4 no-mdc2 no-ocb no-ocsp no-poly1305 \
+    no-rc2 no-rc4 no-rfc3779 no-rmd160 no-scrypt no-seed no-siphash no-siv no-sm2 no-sm3 no-sm4 \
+    no-srp no-ts no-whirlpool --prefix="$prefix" --libdir=lib \
     CC=emcc AR=emar RANLIB=emranlib >"$work/openssl.log" 2>&1 \
   && make -j "$jobs" build_generated >>"$work/openssl.log" 2>&1 \
   && make -j "$jobs" libcrypto.a >>"$work/openssl.log" 2>&1 \
