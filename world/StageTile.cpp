@@ -12,26 +12,27 @@ constexpr int kStars = 3;
 constexpr int kWeakSlots = 5;
 
 // The standard tile: a cream panel, the number and name on top, the weak attribute row on the left
-// and the three stars on the right.
+// and the three stars on the right, side by side inside the frame's trim (20 px in) even with all
+// five weak slots shown.
 const char* kTileChildren = R"json([
   {"name": "Frame", "size": [960, 280], "image": {"sprite": "UI/panel_blue", "slice": [40, 40, 40, 40]}},
   {"name": "TitleBand", "pos": [0, 70], "size": [900, 96],
    "image": {"sprite": "UI/panel_pink", "slice": [40, 40, 40, 40]}},
   {"name": "TitleText", "pos": [14, 72], "size": [820, 80],
    "text": {"text": "", "size": 50, "color": "#2A1A24", "align": "left", "wrap": false, "bold": true}},
-  {"name": "WeakLabel", "pos": [-370, -62], "size": [170, 50],
+  {"name": "WeakLabel", "pos": [-363, -62], "size": [170, 50],
    "text": {"text": "じゃくてん", "size": 32, "color": "#6A4A5A", "align": "center", "wrap": false}},
-  {"name": "Weak", "pos": [-20, -62], "size": [520, 100], "children": [
-    {"name": "Weak1", "pos": [-200, 0], "size": [92, 92], "children": [{"name": "Icon", "size": [88, 88], "image": {}}]},
-    {"name": "Weak2", "pos": [-100, 0], "size": [92, 92], "children": [{"name": "Icon", "size": [88, 88], "image": {}}]},
-    {"name": "Weak3", "pos": [0, 0], "size": [92, 92], "children": [{"name": "Icon", "size": [88, 88], "image": {}}]},
-    {"name": "Weak4", "pos": [100, 0], "size": [92, 92], "children": [{"name": "Icon", "size": [88, 88], "image": {}}]},
-    {"name": "Weak5", "pos": [200, 0], "size": [92, 92], "children": [{"name": "Icon", "size": [88, 88], "image": {}}]}
+  {"name": "Weak", "pos": [-50, -62], "size": [430, 100], "children": [
+    {"name": "Weak1", "pos": [-172, 0], "size": [86, 86], "children": [{"name": "Icon", "size": [82, 82], "image": {}}]},
+    {"name": "Weak2", "pos": [-86, 0], "size": [86, 86], "children": [{"name": "Icon", "size": [82, 82], "image": {}}]},
+    {"name": "Weak3", "pos": [0, 0], "size": [86, 86], "children": [{"name": "Icon", "size": [82, 82], "image": {}}]},
+    {"name": "Weak4", "pos": [86, 0], "size": [86, 86], "children": [{"name": "Icon", "size": [82, 82], "image": {}}]},
+    {"name": "Weak5", "pos": [172, 0], "size": [86, 86], "children": [{"name": "Icon", "size": [82, 82], "image": {}}]}
   ]},
-  {"name": "Stars", "pos": [330, -62], "size": [300, 100], "children": [
-    {"name": "Star1", "pos": [-92, 0], "size": [88, 88], "image": {"sprite": "Stage/blank_star"}},
-    {"name": "Star2", "pos": [0, 0], "size": [88, 88], "image": {"sprite": "Stage/blank_star"}},
-    {"name": "Star3", "pos": [92, 0], "size": [88, 88], "image": {"sprite": "Stage/blank_star"}}
+  {"name": "Stars", "pos": [310, -62], "size": [250, 100], "children": [
+    {"name": "Star1", "pos": [-84, 0], "size": [82, 82], "image": {"sprite": "Stage/blank_star"}},
+    {"name": "Star2", "pos": [0, 0], "size": [82, 82], "image": {"sprite": "Stage/blank_star"}},
+    {"name": "Star3", "pos": [84, 0], "size": [82, 82], "image": {"sprite": "Stage/blank_star"}}
   ]}
 ])json";
 

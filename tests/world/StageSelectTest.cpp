@@ -2,6 +2,7 @@
 // shown weaknesses, stars and weak icons, and opening the talk.
 #include "WorldFixture.h"
 
+#include "engine/Lookup.h"
 #include "engine/Widgets.h"
 #include "world/StageList.h"
 #include "world/StageTile.h"
@@ -178,4 +179,23 @@ TEST_F(WorldTest, TheStandardTileShowsStarsAndWeakSlots) {
     tip->setStageTip(10203, "3. 関所", {3, 0, 0, 0, 0}, 0);
     EXPECT_EQ(sprites(*tip, false), (std::vector<std::string>{"o", "o", "o"}));
     EXPECT_EQ(sprites(*tip, true), (std::vector<std::string>{"Weak/weak3", "-", "-", "-", "-"}));
+
+    // A stage with all five weaknesses: the label, the five icons and the three stars stand side by
+    // side, inside the frame's trim.
+    tip->setStageTip(40103, "3. 名人の干し場", {1, 2, 3, 4, 100}, 3);
+    std::vector<eng::Node*> row{&eng::requireChild(tip->node(), "WeakLabel")};
+    for (eng::Node* slot : tip->weakObjList)
+        row.push_back(slot->find("Icon"));
+    for (eng::Image* star : tip->starList)
+        row.push_back(&star->node());
+    eng::Rect frame = tip->node().worldRect();
+    float trim = 20 * tip->node().worldScale().x;
+    for (size_t i = 0; i < row.size(); ++i) {
+        eng::Rect r = row[i]->worldRect();
+        EXPECT_TRUE(r.x >= frame.x + trim && r.x + r.w <= frame.x + frame.w - trim) << row[i]->path();
+        if (i > 0) {
+            eng::Rect left = row[i - 1]->worldRect();
+            EXPECT_LE(left.x + left.w, r.x) << row[i - 1]->path() << " runs into " << row[i]->path();
+        }
+    }
 }
