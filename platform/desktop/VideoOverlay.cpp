@@ -1,6 +1,7 @@
 #include "platform/desktop/VideoOverlay.h"
 
 #include "engine/Game.h"
+#include "engine/LayoutMarks.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "platform/desktop/OverlayParts.h"
@@ -18,6 +19,10 @@ VideoOverlay& VideoOverlay::open(eng::Game& game, float seconds, std::function<v
     eng::Node* shade = panel(root, kNodeName, {0, 0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
                              {0.05f, 0.05f, 0.1f, 0.94f});
     shade->get<eng::Image>()->raycastTarget = true;
+    // The video fills the screen: the banner's strip below the canvas goes as dark as the game.
+    if (float strip = eng::surfaceHeight(game) - eng::kCanvasHeight; strip > 0)
+        panel(*shade, "Strip", {0, -(eng::kCanvasHeight + strip) / 2, 0}, {eng::kCanvasWidth, strip},
+              shade->color());
     // The "advert": a short cartoon for a pillow, its pictures changing like a clip.
     eng::Node* screen = panel(*shade, "Screen", {0, 200, 0}, {960, 540}, eng::Color::white());
     screen->get<eng::Image>()->setSprite(frameName(1));

@@ -509,6 +509,22 @@ TEST_F(AdvertTest, TheStripSwallowsTapsMeantForTheGameBelowIt) {
     EXPECT_EQ(game.hitTest({0, -eng::kCanvasHeight / 2 - 20}), nullptr);
 }
 
+TEST_F(AdvertTest, AVideoDarkensTheBannersStripAsItDarkensTheGame) {
+    PlaceholderBanner banner(log);
+    SimulatedVideo video(true, log, 2.0f);
+    eng::Game::Activation a(game);
+    banner.request("unit-1");
+    video.show("rewardedVideo", [](eng::VideoResult) {});
+    ASSERT_NE(overlay(), nullptr);
+    eng::Node* strip = overlay()->find("Strip");
+    ASSERT_NE(strip, nullptr);
+    eng::Rect r = strip->worldRect();
+    EXPECT_FLOAT_EQ(r.y, -eng::kCanvasHeight / 2 - PlaceholderBanner::kHeight);
+    EXPECT_FLOAT_EQ(r.y + r.h, -eng::kCanvasHeight / 2);
+    EXPECT_FLOAT_EQ(r.w, eng::kCanvasWidth);
+    EXPECT_FLOAT_EQ(strip->color().a, overlay()->color().a);
+}
+
 TEST(BannerShade, ADialogsShadeDimsTheStripAsMuchAsTheGame) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Scenes");
