@@ -569,6 +569,7 @@ class Visits {
         tab(2, "BuildDeckScene");
         tab(1, "WorldScene");
         video();
+        fights();
         regions();
     }
 
@@ -592,6 +593,19 @@ class Visits {
             press("Canvas/Dialog/Window/SingleUI/SingleButton", 30);
         }
         g.platform().video = recorder;
+    }
+
+    // The sorties above were waited out by moving the clock: two more are watched as they run,
+    // for the fight's end and the coins a beaten enemy leaves.
+    void fights() {
+        tour_.watchFights(2);
+        Autoplay player(s_);
+        player.afterFrames = [&] { tour_.observe(); };
+        Autoplay::Goal goal;
+        goal.kind = Autoplay::Goal::Kind::Sorties;
+        goal.value = 2;
+        player.play(goal);
+        tour_.watchFights(0);
     }
 
     // Every region's map, as a player who has come to the last one sees them going back: the
@@ -652,21 +666,32 @@ std::vector<ScreenFinding> inspectScreen(eng::Game& game, const std::string& scr
 }
 
 // Nodes that tell screens of one layout apart: by their picture (a won, lost or tutorial result,
-// the banner of a rest, the region a map shows) or by being shown at all (a battle's enemy, its
-// boss gauge, the party resting).
+// the banner of a rest, the region a map shows), by being seen at all (a battle's enemy, faded
+// out once beaten; its boss gauge; the party resting) or by holding something shown (the coins a
+// beaten enemy leaves on the field).
+enum class Tells { Picture, Seen, Holding };
 struct Telling {
     const char* scene;
     const char* path;
-    bool byPicture;
+    Tells by;
 };
 constexpr Telling kTelling[] = {
-    {"ResultScene", "Canvas/Result/ResultPanel", true},
-    {"RestScene", "Canvas/Rest/Banner", true},
-    {"WorldScene", "Canvas/WorldSelect/WorldTitle", true},
-    {"BattleScene", "Canvas/BattleView/Field/Enemy", false},
-    {"BattleScene", "Canvas/BattleView/HUD/BossHP", false},
-    {"BattleScene", "Canvas/BattleView/Field/RestStage", false},
+    {"ResultScene", "Canvas/Result/ResultPanel", Tells::Picture},
+    {"RestScene", "Canvas/Rest/Banner", Tells::Picture},
+    {"WorldScene", "Canvas/WorldSelect/WorldTitle", Tells::Picture},
+    {"BattleScene", "Canvas/BattleView/Field/Enemy", Tells::Seen},
+    {"BattleScene", "Canvas/BattleView/HUD/BossHP", Tells::Seen},
+    {"BattleScene", "Canvas/BattleView/Field/RestStage", Tells::Seen},
+    {"BattleScene", "Canvas/BattleView/Field/CoinManager", Tells::Holding},
 };
+
+bool tells(const Telling& t, const eng::Node& n) {
+    if (!drawnVisible(n)) return false;
+    if (t.by != Tells::Holding) return true;
+    for (auto& c : n.children())
+        if (drawnVisible(*c)) return true;
+    return false;
+}
 
 std::string screenState(eng::Game& game) {
     std::string state;
@@ -685,9 +710,9 @@ std::string screenState(eng::Game& game) {
         for (const Telling& t : kTelling) {
             if (s->name() != t.scene) continue;
             eng::Node* n = s->root().find(t.path);
-            if (!n || !n->activeInHierarchy()) continue;
+            if (!n || !tells(t, *n)) continue;
             auto* img = n->get<eng::Image>();
-            state += " " + (t.byPicture && img ? img->sprite() : n->name());
+            state += " " + (t.by == Tells::Picture && img ? img->sprite() : n->name());
         }
     }
     // What the platform lays over every scene (the simulated video).
@@ -704,6 +729,9 @@ ScreenTour::ScreenTour(driver::Session& session, std::string outDir)
 void ScreenTour::observe() {
     if (!s_.running() || inside_) return;
     std::string state = screenState(s_.game());
+    if (!watching_ && fightsToWatch_ > 0 && state.rfind("BattleScene", 0) == 0 &&
+        state.find("RestStage") == std::string::npos)
+        watchFight();
     if (seen_.count(state)) return;
     // A new screen: let its fades and slide-ins finish (about half a second) as a person would
     // wait to look, unless it moves on by itself first.
@@ -715,6 +743,32 @@ void ScreenTour::observe() {
     }
     inside_ = false;
     if (steady) inspect(state);
+}
+
+void ScreenTour::watchFight() {
+    watching_ = true;
+    --fightsToWatch_;
+    auto coinsSeen = [&] {
+        std::string state = screenState(s_.game());
+        return state.find(" CoinManager") != std::string::npos && seen_.count(state) > 0;
+    };
+    // The watch leaves the sortie a few seconds before its end: whoever plays it finds the
+    // battle as it left it.
+    auto running = [&] {
+        if (!s_.running() || !s_.sceneLoaded("BattleScene")) return false;
+        long long finish = 0;
+        if (auto v = s_.readPref("Battle_FinishTime")) finish = std::atoll(v->c_str());
+        return finish - s_.game().clock().localTicks() > 3 * eng::kTicksPerSecond;
+    };
+    for (int frame = 0; frame < kWatchSeconds * 60 && running(); frame += 10) {
+        s_.frames(10);
+        observe();
+        if (coinsSeen()) {
+            fightsToWatch_ = 0;
+            break;
+        }
+    }
+    watching_ = false;
 }
 
 void ScreenTour::look() {

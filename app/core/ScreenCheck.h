@@ -58,18 +58,26 @@ class ScreenTour {
     // Inspects the screen now under a name of its own (`what` is added to the state's name), for
     // screens that differ only in what they hold: a shop tab, a profile, a region's map.
     void lookAs(const std::string& what);
+    // Watches the next `count` sorties frame by frame (see watchFight); 0 stops watching.
+    void watchFights(int count) { fightsToWatch_ = count; }
     const std::vector<ScreenFinding>& findings() const { return findings_; }
     int screens() const { return static_cast<int>(seen_.size()); }
 
   private:
     void inspect(const std::string& state);
+    // Sorties are mostly waited out by moving the clock: a few are watched frame by frame
+    // instead, until a beaten enemy's coins lie on the field (or the sortie ends).
+    void watchFight();
     driver::Session& s_;
     std::string outDir_;
     std::set<std::string> seen_;
     std::set<std::string> reported_; // path + kind, each once
     std::vector<ScreenFinding> findings_;
     static constexpr int kSettleFrames = 40;
+    static constexpr double kWatchSeconds = 90;
     bool inside_ = false;
+    bool watching_ = false;
+    int fightsToWatch_ = 0;
 };
 
 // `zarvok check-screens [--out DIR]`: prints one line per finding; 1 when anything is found.
