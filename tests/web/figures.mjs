@@ -9,7 +9,7 @@
 //                running browser (the first of them also starts the browser's own processes)
 //   battle frame bench/scripts/battle_frame.zs (the coin shower with a long log, 300 frames each
 //                updated and drawn on the 1080 x 1920 software canvas; medians timed inside the
-//                program) in the page and in the native program, N rounds (default 3) taking turns;
+//                program) in the page and in the native program, N rounds (default 5) taking turns;
 //                the ratio of the two medians
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -20,7 +20,7 @@ import { firstFrames, launchBrowser, median, openPage, parseArgs, serve, unique,
 const args = parseArgs(process.argv.slice(2));
 const site = args.site;
 const zarvok = args.zarvok;
-const rounds = Number(args.rounds || 3);
+const rounds = Number(args.rounds || 5);
 if (!site || !fs.existsSync(path.join(site, 'index.html')) || !zarvok || !(rounds >= 1)) {
   console.error('usage: node tests/web/figures.mjs --site build-web/app --zarvok build/app/zarvok [--rounds N]');
   process.exit(2);
