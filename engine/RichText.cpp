@@ -304,11 +304,14 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
             end = lastBreak;
             // Prefer the end of a phrase to a cut inside a word, if the line stays full enough: the
             // last good place, else the best of the places that score at least 0 (the later of
-            // equals), so that a line ends between two words rather than as late as it can.
+            // equals), so that a line ends between two words rather than as late as it can. With
+            // none of those, a line a little short ends at the last good place rather than inside
+            // a word (「みんなきっちりして／おる」).
             if (!phrases.empty()) {
-                size_t best = std::string::npos;
+                size_t best = std::string::npos, lastGood = std::string::npos;
                 int bestScore = 0;
                 for (const Place& p : places) {
+                    if (p.score >= phrases.good()) lastGood = p.at;
                     if (p.width < phrases.fill() * maxWidth) continue;
                     int score = std::min(p.score, phrases.good());
                     if (score >= bestScore) {
@@ -316,6 +319,7 @@ std::vector<LaidOutLine> layoutText(const std::vector<TextRun>& runs, float font
                         bestScore = score;
                     }
                 }
+                if (best == std::string::npos) best = lastGood;
                 if (best != std::string::npos && best > start) end = best;
             }
         }

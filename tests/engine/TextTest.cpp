@@ -109,6 +109,8 @@ TEST(JapaneseWrapping, LinesEndBetweenPhrasesByTheShippedModel) {
         {"教えて、ぜんいんクズにしてやるのじゃ！", 17, {"教えて、ぜんいんクズに", "してやるのじゃ！"}},
         // Not "みんなでお" / "茶を…": an honorific stays with its word.
         {"みんなでお茶をのむのじゃ", 5, {"みんなで", "お茶を", "のむのじゃ"}},
+        // Not "…きっちりして" / "おる": short of full at the comma rather than inside a word.
+        {"落ちつきすぎて、みんなきっちりしておる", 17, {"落ちつきすぎて、", "みんなきっちりしておる"}},
         // After a comma as late as the line allows.
         {"ここがじごくの入り口、さんずのかわらじゃ！",
          16,
