@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace zk::assetcheck;
 
@@ -109,4 +111,29 @@ TEST(ShippedAssets, MapTilesSitOnTheirPrefecturesAndNoPrefectureIsCutOff) {
         }
     }
     EXPECT_EQ(prefectures, 47);
+}
+
+TEST(ShippedAssets, CardsBadgesAndFramesLieWholeInTheirPictures) {
+    // A shape whose outline runs past its picture's edge is drawn cut there (a weapon card with
+    // its corners cut, a badge flat on top): the pictures' outermost pixels stay clear.
+    std::vector<std::string> names{"UI/new", "UI/select_frame", "Shop/pick_frame", "World/marker_face"};
+    for (const char* frame : {"normal", "bronze", "silver", "gold"}) {
+        names.push_back(std::string("Arm/weapon_flame_") + frame);
+        names.push_back(std::string("Arm/weapon_bg_") + frame);
+    }
+    for (int level = 1; level <= 9; ++level)
+        names.push_back("level" + std::to_string(level));
+    for (const std::string& name : names) {
+        std::ifstream in(kGen / "Resources" / (name + ".png"), std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, h = 0;
+        auto rgba = zk::art::decodePng(bytes, w, h);
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4) << name;
+        int solid = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && rgba[(y * w + x) * 4 + 3] > 16) ++solid;
+        EXPECT_EQ(solid, 0) << name << ": pixels drawn on the picture's edge";
+    }
 }
