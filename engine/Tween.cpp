@@ -361,6 +361,12 @@ TweenPtr localMoveYTo(Node& n, float y, float d) {
     return t;
 }
 
+TweenPtr bob(Node& n, float height, float halfPeriod) {
+    TweenPtr t = localMoveYTo(n, n.localPosition().y + height, halfPeriod);
+    t->setEase(Ease::InOutSine).setLoops(-1, LoopType::Yoyo);
+    return t;
+}
+
 TweenPtr moveTo(Node& n, Vec3 units, float d) {
     auto t = make(n, d);
     auto s = std::make_shared<Start3>();

@@ -144,6 +144,9 @@ TweenPtr moveTo(Node& n, Vec3 units, float duration);
 TweenPtr localMoveTo(Node& n, Vec3 pixels, float duration);
 TweenPtr localMoveXTo(Node& n, float x, float duration);
 TweenPtr localMoveYTo(Node& n, float y, float duration);
+// Floats a node `height` pixels up from where it is and back, forever (in-out sine, `halfPeriod`
+// seconds each way): a plate or a pin that bobs around its own place.
+TweenPtr bob(Node& n, float height, float halfPeriod);
 // Arc to a world position (units) with a jump height in units and a number of jumps.
 TweenPtr jumpTo(Node& n, Vec3 units, float power, int jumps, float duration);
 // Arc to a local position (pixels) with a height in pixels.

@@ -19,8 +19,7 @@ void BattleShareButton::start() {
     if (auto* b = node().get<eng::Button>()) b->addListener([this] { twitterBattlePost(); });
     if (plateView) {
         // The plate bobs a little around its own place (the canvas keeps no camera offsets).
-        tween = eng::tween::localMoveYTo(*plateView, plateView->localPosition().y + kBob, 0.7f);
-        tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+        tween = eng::tween::bob(*plateView, kBob, 0.7f);
     }
     if (StoredValues::of(game()).readEnc(prefkey::User_Tutorial) < 4) {
         node().setActive(false);

@@ -16,8 +16,7 @@ void RewardedVideoCountdown::start() {
     if (plateView) {
         if (eng::Node* t = plateView->find("Text")) timeLabel = t->get<eng::Text>();
         // The plate bobs a little around its own place (the canvas keeps no camera offsets).
-        tween = eng::tween::localMoveYTo(*plateView, plateView->localPosition().y + kTimerBob, 0.7f);
-        tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+        tween = eng::tween::bob(*plateView, kTimerBob, 0.7f);
     }
     presentButton = node().get<eng::Button>();
     startTimer();

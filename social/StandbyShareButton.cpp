@@ -19,8 +19,7 @@ void StandbyShareButton::start() {
     if (auto* b = node().get<eng::Button>()) b->addListener([this] { twitterStandbyPost(); });
     if (plateView) {
         // The plate bobs a little around its own place (the canvas keeps no camera offsets).
-        tween = eng::tween::localMoveYTo(*plateView, plateView->localPosition().y + kShareBob, 0.7f);
-        tween->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+        tween = eng::tween::bob(*plateView, kShareBob, 0.7f);
     }
     tutorialId = StoredValues::of(game()).readEnc(prefkey::User_Tutorial);
     if (tutorialId > 2 && StoredValues::of(game()).readEnc(prefkey::Tweet_Arm) <= 0) {

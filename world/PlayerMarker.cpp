@@ -25,8 +25,7 @@ void PlayerMarker::start() {
 
 void PlayerMarker::bobPin(eng::Node& pin) {
     if (pinBob_) pinBob_->kill();
-    pinBob_ = eng::tween::localMoveYTo(pin, pin.localPosition().y + kPinBob, 0.6f);
-    pinBob_->setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+    pinBob_ = eng::tween::bob(pin, kPinBob, 0.6f);
 }
 
 void PlayerMarker::setArea(int _number, const std::string& _title, const std::string& picture, int allStar,

@@ -66,6 +66,20 @@ TEST(Tweens, EndlessYoyoGoesBackAndForth) {
     EXPECT_TRUE(t->isActive());
 }
 
+TEST(Tweens, ABobFloatsUpFromItsOwnPlaceAndBackForever) {
+    Game g({});
+    Node& n = *g.persistentRoot().createChild("n");
+    n.setLocalPosition({5, 40, 0});
+    auto t = tween::bob(n, 12, 0.5f);
+    run(g, 0.5f);
+    EXPECT_NEAR(n.localPosition().y, 52, 0.1);
+    run(g, 0.5f);
+    EXPECT_NEAR(n.localPosition().y, 40, 0.1);
+    EXPECT_EQ(n.localPosition().x, 5);
+    run(g, 10);
+    EXPECT_TRUE(t->isActive());
+}
+
 TEST(Tweens, JumpArcsAndLandsAtTheTarget) {
     Game g({});
     Node& n = *g.persistentRoot().createChild("n");
