@@ -10,12 +10,11 @@
 
 #include "engine/Component.h"
 
-#include <optional>
 #include <string>
 
 class BattleScenery : public eng::Component {
   public:
-    // The stage master's `bg`.
+    // The stage master's `bg` (their layers: shell/Backdrop.h).
     enum Backdrop : int {
         GreenfieldNoon = 1,
         GreenfieldSunset = 2,
@@ -28,12 +27,6 @@ class BattleScenery : public eng::Component {
         GreenfieldNight = 9,
         TownNight = 10,
     };
-    struct LayerCodes {
-        std::string front, ground, back;
-    };
-    // Picture codes of the three layers; "000" is an empty layer. Nothing for other values.
-    static std::optional<LayerCodes> codesOf(int type);
-
     void start() override;
     void update(float dt) override;
 
@@ -60,5 +53,4 @@ class BattleScenery : public eng::Component {
 
   private:
     void findImages();
-    void setLayer(eng::Node* a, eng::Node* b, const std::string& code, const char* suffix, bool bundle);
 };

@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 #include "engine/Widgets.h"
 #include "master/AssetLoader.h"
+#include "shell/Backdrop.h"
 
 void StandbyScenery::awake() {
     const char* paths[] = {"Front/FrontA",   "Front/FrontB", "Ground/GroundA",
@@ -11,38 +12,16 @@ void StandbyScenery::awake() {
         images_[i] = &require(paths[i]);
 }
 
-const StandbyScenery::Layers* StandbyScenery::layersOf(int bg) {
-    static const Layers table[] = {
-        {"001", "001", "001"}, {"001", "001", "002"}, {"002", "003", "003"}, {"001", "001", "004"},
-        {"001", "001", "005"}, {"002", "003", "006"}, {"000", "002", "001"}, {"000", "002", "007"},
-        {"011", "011", "011"}, {"011", "011", "012"},
-    };
-    return bg >= 1 && bg <= 10 ? &table[bg - 1] : nullptr;
-}
-
 void StandbyScenery::changeScenery(int bg) {
-    if (const Layers* l = layersOf(bg)) setImage(l->front, l->ground, l->back);
+    if (auto layers = shell::backdropLayers(bg)) setImage(layers->front, layers->ground, layers->back);
 }
 
 void StandbyScenery::setImage(const std::string& front, const std::string& ground, const std::string& back) {
     bool bundle = AssetLoader::readAssetBundleAssetBundle(game(), "bgasset") != nullptr;
     const std::string* codes[] = {&front, &ground, &back};
-    for (int layer = 0; layer < 3; ++layer) {
-        eng::Node* a = images_[layer * 2];
-        eng::Node* b = images_[layer * 2 + 1];
-        const std::string& code = *codes[layer];
-        if (code == "000") {
-            a->setActive(false);
-            b->setActive(false);
-            continue;
-        }
-        a->setActive(true);
-        b->setActive(true);
-        if (!bundle) continue;
-        std::string sprite = "@bgasset/bg_" + code + "_" + std::to_string(layer + 1);
-        for (eng::Node* n : {a, b})
-            if (auto* img = n->get<eng::Image>()) img->setSprite(sprite);
-    }
+    for (int layer = 0; layer < 3; ++layer)
+        shell::showBackdropLayer(*images_[layer * 2], *images_[layer * 2 + 1], *codes[layer], layer + 1,
+                                 bundle);
 }
 
 void StandbyScenery::update(float dt) {

@@ -15,14 +15,6 @@
 
 class StandbyScenery : public eng::Component {
   public:
-    // Picture codes of the three layers for a background number; "000" leaves a layer empty.
-    struct Layers {
-        const char* front;
-        const char* ground;
-        const char* back;
-    };
-    static const Layers* layersOf(int bg);
-
     void awake() override;
     void update(float dt) override;
 

@@ -6,6 +6,7 @@
 #include "battle/FlickGesture.h"
 #include "battle/SortieTimer.h"
 #include "engine/Widgets.h"
+#include "shell/Backdrop.h"
 
 namespace battletest {
 namespace {
@@ -21,14 +22,14 @@ TEST(BattleSceneryCodes, TheTenBackgroundsAndTheirLayers) {
                    Case{4, "001", "001", "004"}, Case{5, "001", "001", "005"}, Case{6, "002", "003", "006"},
                    Case{7, "000", "002", "001"}, Case{8, "000", "002", "007"}, Case{9, "011", "011", "011"},
                    Case{10, "011", "011", "012"}}) {
-        auto codes = BattleScenery::codesOf(c.bg);
+        auto codes = shell::backdropLayers(c.bg);
         ASSERT_TRUE(codes.has_value()) << c.bg;
         EXPECT_EQ(codes->front, c.front) << c.bg;
         EXPECT_EQ(codes->ground, c.ground) << c.bg;
         EXPECT_EQ(codes->back, c.back) << c.bg;
     }
-    EXPECT_FALSE(BattleScenery::codesOf(0).has_value());
-    EXPECT_FALSE(BattleScenery::codesOf(11).has_value());
+    EXPECT_FALSE(shell::backdropLayers(0).has_value());
+    EXPECT_FALSE(shell::backdropLayers(11).has_value());
 }
 
 TEST_F(SceneryTest, SeaStageHidesTheFrontLayerAndShowsItsGroundAndBack) {
