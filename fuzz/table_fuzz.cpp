@@ -116,8 +116,9 @@ template <class T, class Base> void loadAs(std::string_view text, size_t maxLine
         check(std::string_view(e.what()).rfind(kSource, 0) == 0);
         // An error always points at a record line (the header is line 1 or later).
         check(e.line >= 2 && size_t(e.line) <= maxLine);
-        // ... and at the column, by name or, for a column the header left unnamed, by place.
-        check(e.columnNumber > 0);
+        // ... and at the column: by name (a column missing from the header has no place), or by
+        // place for a column the header left unnamed.
+        check(!e.column.empty() || e.columnNumber > 0);
         check(std::string_view(e.what()).find(": column ") != std::string_view::npos);
         if (!base.recordLines().empty()) check(base.recordLines().back() < e.line);
     }
