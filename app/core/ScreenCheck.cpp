@@ -677,6 +677,11 @@ struct Telling {
 };
 constexpr Telling kTelling[] = {
     {"ResultScene", "Canvas/Result/ResultPanel", Tells::Picture},
+    {"ResultScene", "Canvas/Result/Card/Weak/Weak1/New", Tells::Seen},
+    {"ResultScene", "Canvas/Result/Card/Weak/Weak2/New", Tells::Seen},
+    {"ResultScene", "Canvas/Result/Card/Weak/Weak3/New", Tells::Seen},
+    {"ResultScene", "Canvas/Result/Card/Weak/Weak4/New", Tells::Seen},
+    {"ResultScene", "Canvas/Result/Card/Weak/Weak5/New", Tells::Seen},
     {"RestScene", "Canvas/Rest/Banner", Tells::Picture},
     {"WorldScene", "Canvas/WorldSelect/WorldTitle", Tells::Picture},
     {"BattleScene", "Canvas/BattleView/Field/Enemy", Tells::Seen},
