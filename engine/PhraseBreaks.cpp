@@ -54,18 +54,14 @@ PhraseBreaks PhraseBreaks::parse(std::string_view text, const std::string& sourc
             if (!(words >> a >> b >> score))
                 throw std::runtime_error(where + ": expected pair BEFORE AFTER SCORE");
             m.pair_[classNamed(a, where)][classNamed(b, where)] = score;
-        } else if (kind == "after") {
+        } else if (kind == "after" || kind == "prefix") {
             std::string chars;
             int score = 0;
-            if (!(words >> chars >> score)) throw std::runtime_error(where + ": expected after CHARS SCORE");
+            if (!(words >> chars >> score))
+                throw std::runtime_error(where + ": expected " + kind + " CHARS SCORE");
+            auto& scores = kind == "after" ? m.after_ : m.prefix_;
             for (char32_t c : utf8ToU32(chars))
-                m.after_[c] = score;
-        } else if (kind == "prefix") {
-            std::string chars;
-            int score = 0;
-            if (!(words >> chars >> score)) throw std::runtime_error(where + ": expected prefix CHARS SCORE");
-            for (char32_t c : utf8ToU32(chars))
-                m.prefix_[c] = score;
+                scores[c] = score;
         } else if (kind == "keep") {
             std::string word;
             while (words >> word)

@@ -373,6 +373,21 @@ class WritePointRun {
         ::_exit(0);
     }
 
+    // What the child `pid` wrote into the pipe before it ended (the parent's end of the pipe is
+    // pipeFd[0]; both ends are closed here).
+    static std::string reportOf(pid_t pid, int pipeFd[2]) {
+        ::close(pipeFd[1]);
+        std::string report;
+        char buf[512];
+        ssize_t got;
+        while ((got = ::read(pipeFd[0], buf, sizeof buf)) > 0)
+            report.append(buf, size_t(got));
+        ::close(pipeFd[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return report;
+    }
+
     // Forks a child that plays on from write point n with that write and every later one
     // refused; returns its report.
     std::string refuse(int n, bool relaunch) {
@@ -392,15 +407,7 @@ class WritePointRun {
             points().onGoingOn = [this](const std::string& e) { finishRefused(e); };
             return {}; // back into the write, which is now refused
         }
-        ::close(pipeFd[1]);
-        std::string report;
-        char buf[512];
-        ssize_t got;
-        while ((got = ::read(pipeFd[0], buf, sizeof buf)) > 0)
-            report.append(buf, size_t(got));
-        ::close(pipeFd[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        std::string report = reportOf(pid, pipeFd);
         return report.empty() ? std::string("reported? the child did not finish") : report;
     }
 
@@ -420,15 +427,7 @@ class WritePointRun {
             (void)ignored;
             ::_exit(0);
         }
-        ::close(pipeFd[1]);
-        std::string report;
-        char buf[512];
-        ssize_t got;
-        while ((got = ::read(pipeFd[0], buf, sizeof buf)) > 0)
-            report.append(buf, size_t(got));
-        ::close(pipeFd[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        std::string report = reportOf(pid, pipeFd);
         if (relaunch) ++relaunched;
         // "stars purchases problem…"
         std::istringstream in(report);
